@@ -1,0 +1,112 @@
+// velk - registries: find masses and links by number (IndexMap) or by Id (IDMap).
+#ifndef VELK_MODEL_REGISTRY_H
+#define VELK_MODEL_REGISTRY_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "table_map.h"
+
+namespace velk {
+
+// Bit i of n becomes bit 31 - i, so that consecutive numbers land far apart in key order.
+inline uint32_t reverseBits(uint32_t n)
+{
+    uint32_t r = 0;
+    for (int i = 0; i < 32; ++i) {
+        r = (r << 1) | (n & 1u);
+        n >>= 1;
+    }
+    return r;
+}
+
+// Items by number. The map owns its items. Keys are the bit-reversed numbers, held in a
+// size_t because flext's map reads every key as a size_t.
+template <typename T>
+class IndexMap {
+public:
+    using Table = TablePtrMap<size_t, T *, 64>;
+
+    IndexMap() = default;
+    IndexMap(const IndexMap &) = delete;
+    IndexMap &operator=(const IndexMap &) = delete;
+    ~IndexMap() { reset(); }
+
+    static size_t keyOf(uint32_t nr) { return size_t(reverseBits(nr)); }
+
+    void insert(uint32_t nr, T *item) { table.insert(keyOf(nr), item); }
+    T *find(uint32_t nr) const { return table.find(keyOf(nr)); }
+    T *remove(uint32_t nr) { return table.remove(keyOf(nr)); }
+    int size() const { return table.size(); }
+
+    // Deletes every item, in iteration order, then empties the map.
+    void reset()
+    {
+        for (iterator it(table); it; ++it) delete it.data();
+        table.clear();
+    }
+
+    // Visits the items in ascending order of the bit-reversed number.
+    class iterator : public Table::iterator {
+    public:
+        explicit iterator(const IndexMap &m) : Table::iterator(m.table) {}
+        explicit iterator(const Table &t) : Table::iterator(t) {}
+    };
+
+private:
+    Table table;
+};
+
+// Items by Id. A group is a set of item pointers ordered by address; groups are owned,
+// their items are not. A group stays, possibly empty, until reset.
+template <typename T>
+class IDMap {
+public:
+    using Group = TablePtrMap<T *, T *, 4>;
+    using Table = TablePtrMap<const t_symbol *, Group *, 4>;
+
+    IDMap() = default;
+    IDMap(const IDMap &) = delete;
+    IDMap &operator=(const IDMap &) = delete;
+    ~IDMap() { reset(); }
+
+    void insert(T *item)
+    {
+        Group *g = table.find(item->Id);
+        if (!g) {
+            g = new Group;
+            table.insert(item->Id, g);
+        }
+        g->insert(item, item);
+    }
+
+    // The group of Id, or null for an Id that never had one.
+    const Group *find(const t_symbol *id) const { return table.find(id); }
+
+    void erase(T *item)
+    {
+        if (Group *g = table.find(item->Id)) g->remove(item);
+    }
+
+    void refile(T *item, const t_symbol *newId)
+    {
+        erase(item);
+        item->Id = newId;
+        insert(item);
+    }
+
+    void reset()
+    {
+        for (typename Table::iterator it(table); it; ++it) delete it.data();
+        table.clear();
+    }
+
+    int groupCount() const { return table.size(); }
+
+private:
+    Table table;
+};
+
+} // namespace velk
+
+#endif

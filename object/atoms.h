@@ -1,0 +1,42 @@
+// velk - reading message atoms as numbers, integers, No/Id arguments.
+#ifndef VELK_OBJECT_ATOMS_H
+#define VELK_OBJECT_ATOMS_H
+
+#include <cstdint>
+
+#include "flext_host.h"
+
+namespace velk {
+
+// A float atom as it is, an integer atom converted, anything else 0.
+inline float readNumber(const t_atom &a)
+{
+    if (flext::IsFloat(a)) return flext::GetFloat(a);
+    if (flext::IsInt(a)) return float(flext::GetInt(a));
+    return 0;
+}
+
+// Truncated toward zero, saturated to the 32-bit range, not-a-number read as 0: defined for
+// every float, so a huge or infinite number simply names no item.
+inline int32_t truncateToInt(float f)
+{
+    if (f != f) return 0;
+    if (f >= 2147483648.0f) return INT32_MAX;
+    if (f <= -2147483648.0f) return INT32_MIN;
+    return int32_t(f);
+}
+
+// An integer atom as it is, a float atom truncated, anything else 0.
+inline int32_t readInteger(const t_atom &a)
+{
+    if (flext::IsInt(a)) return int32_t(flext::GetInt(a));
+    if (flext::IsFloat(a)) return truncateToInt(flext::GetFloat(a));
+    return 0;
+}
+
+inline bool isSymbol(const t_atom &a) { return flext::IsSymbol(a); }
+inline const t_symbol *symbolOf(const t_atom &a) { return flext::GetSymbol(a); }
+
+} // namespace velk
+
+#endif

@@ -1,0 +1,138 @@
+// velk - "mass", "link", "iLink", "tLink", "nLink": building the network by message.
+#ifndef VELK_OBJECT_CREATION_H
+#define VELK_OBJECT_CREATION_H
+
+#include <vector>
+
+namespace velk {
+
+// The masses that one end of a link message names.
+template <int N>
+struct EndSelection {
+    std::vector<Mass<N> *> masses;
+    bool missing = false;  // a number that no mass carries
+};
+
+// A symbol selects its group (a snapshot, in group order); anything else one mass by number.
+template <int N>
+EndSelection<N> selectEnd(const Model<N> &model, const t_atom &a, bool byIdOnly)
+{
+    EndSelection<N> sel;
+    if (isSymbol(a)) {
+        if (const auto *group = model.massIds.find(symbolOf(a)))
+            for (typename IDMap<Mass<N>>::Group::iterator it(*group); it; ++it) sel.masses.push_back(it.data());
+    }
+    else if (!byIdOnly) {
+        if (Mass<N> *m = model.findMass(readInteger(a)))
+            sel.masses.push_back(m);
+        else
+            sel.missing = true;
+    }
+    return sel;
+}
+
+template <int N>
+void velkN<N>::m_mass(int argc, const t_atom *argv)
+{
+    if (argc != N + 3 || !isSymbol(argv[0])) {
+        report("mass : Id mobile mass X%s%s", N >= 2 ? " Y" : "", N >= 3 ? " Z" : "");
+        return;
+    }
+    float position[N];
+    for (int i = 0; i < N; ++i) position[i] = readNumber(argv[3 + i]);
+    const bool mobile = readInteger(argv[1]) != 0;
+    // filed before it is announced, so that a receiver answering the echo finds it
+    MassT *m = model.addMass(symbolOf(argv[0]), mobile, readNumber(argv[2]), position);
+    outmass(out[selMass], *m);
+}
+
+template <int N>
+void velkN<N>::m_link(int argc, const t_atom *argv)
+{
+    if (argc < 5 || argc > 8 || !isSymbol(argv[0])) {
+        report("%s - %s Syntax : Id No/Idmass1 No/Idmass2 K D1 (pow Lmin Lmax)", className, "link");
+        return;
+    }
+    createLinks("link", argc, argv, plainLink, false, out[selLink], out[selILink]);
+}
+
+template <int N>
+void velkN<N>::m_ilink(int argc, const t_atom *argv)
+{
+    if (argc < 5 || argc > 8 || !isSymbol(argv[0])) {
+        report("%s - %s Syntax : Id Idmass1 Idmass2 K D1 (pow Lmin Lmax)", className, "iLink");
+        return;
+    }
+    createLinks("iLink", argc, argv, plainLink, true, out[selILink], out[selILink]);
+}
+
+template <int N>
+void velkN<N>::m_tlink(int argc, const t_atom *argv)
+{
+    if (argc < 5 + N || argc > 8 + N || !isSymbol(argv[0])) {
+        report("%s - %s Syntax : Id Nomass1 Nomass2 K D1 xa%s%s (pow Lmin Lmax)", className, "tLink",
+               N >= 2 ? " ya" : "", N >= 3 ? " za" : "");
+        return;
+    }
+    createLinks("tLink", argc, argv, tangentialLink, false, out[selTLink], out[selILink]);
+}
+
+template <int N>
+void velkN<N>::m_nlink(int argc, const t_atom *argv)
+{
+    if (argc < 5 + N || argc > 8 + N || (N > 1 && !isSymbol(argv[0]))) {
+        report("%s - %s Syntax : Id No/Idmass1 No/Idmass2 K D1 xa%s%s (pow Lmin Lmax)", className, "nLink",
+               N >= 2 ? " ya" : "", N >= 3 ? " za" : "");
+        return;
+    }
+    if (N == 1) {
+        report("%s - %s : No normal Link in 1D", className, "nLink");
+        return;
+    }
+    createLinks("nLink", argc, argv, normalLink, false, out[selNLink], out[selNLink]);
+}
+
+// Arguments: Id end1 end2 K D1 [direction, N components] [pow [Lmin [Lmax]]], counts checked.
+template <int N>
+void velkN<N>::createLinks(const char *sel, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
+                           const t_symbol *numbered, const t_symbol *grouped)
+{
+    const float k = readNumber(argv[3]);
+    const float d1 = readNumber(argv[4]);
+    float direction[3] = {0, 0, 0};
+    int next = 5;
+    if (kind != plainLink)
+        for (int i = 0; i < N; ++i) direction[i] = readNumber(argv[next++]);
+    const float pow = argc > next ? readNumber(argv[next]) : 1.0f;
+    const float lmin = argc > next + 1 ? readNumber(argv[next + 1]) : 0.0f;
+    const float lmax = argc > next + 2 ? readNumber(argv[next + 2]) : 1e10f;
+
+    if (kind != plainLink && LinkT::nullDirection(kind, direction[0], direction[1], direction[2])) {
+        report("%s - %s : Null direction", className, sel);
+        return;
+    }
+
+    const EndSelection<N> ends1 = selectEnd(model, argv[1], byIdOnly);
+    const EndSelection<N> ends2 = selectEnd(model, argv[2], byIdOnly);
+    if (ends1.missing || ends2.missing) {
+        reportIndexNotFound(sel);
+        return;
+    }
+    const bool byNumbers = !isSymbol(argv[1]) && !isSymbol(argv[2]) && !byIdOnly;
+    const t_symbol *echo = byNumbers ? numbered : grouped;
+    const t_symbol *id = symbolOf(argv[0]);
+    for (MassT *m1 : ends1.masses)
+        for (MassT *m2 : ends2.masses) createLink(echo, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
+}
+
+template <int N>
+void velkN<N>::createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1,
+                          int32_t kind, const float *direction, float pow, float lmin, float lmax)
+{
+    LinkT *l = model.addLink(id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
+    outlink(sel, *l);
+}
+
+} // namespace velk
+
+#endif

@@ -1,0 +1,58 @@
+// velk - how a mass or a link is described on the control outlet, and "infosL".
+#ifndef VELK_OBJECT_DESCRIPTIONS_H
+#define VELK_OBJECT_DESCRIPTIONS_H
+
+namespace velk {
+
+// nr Id mobile M x [y [z]]
+template <int N>
+void velkN<N>::outmass(const t_symbol *sel, const MassT &m) const
+{
+    t_atom atoms[4 + N];
+    SetInt(atoms[0], m.nr);
+    SetSymbol(atoms[1], m.Id);
+    SetInt(atoms[2], m.invM != 0 ? 1 : 0);
+    SetFloat(atoms[3], m.M);
+    for (int i = 0; i < N; ++i) SetFloat(atoms[4 + i], m.pos[i]);
+    ToOutAnything(1, sel, 4 + N, atoms);
+}
+
+// nr Id mass1 mass2 K D1 [direction weights] [pow [Lmin [Lmax]]], trailing defaults left out
+template <int N>
+void velkN<N>::outlink(const t_symbol *sel, const LinkT &l) const
+{
+    t_atom atoms[15];
+    int n = 0;
+    SetInt(atoms[n++], l.nr);
+    SetSymbol(atoms[n++], l.Id);
+    SetInt(atoms[n++], l.mass1->nr);
+    SetInt(atoms[n++], l.mass2->nr);
+    SetFloat(atoms[n++], l.K);
+    SetFloat(atoms[n++], l.D1);
+    if (l.kind == tangentialLink || l.kind == normalLink) {
+        for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir1[i]);
+        if (l.kind == normalLink && N == 3)
+            for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir2[i]);
+    }
+    int tail = 0;
+    if (l.Lmax != 1e10f)
+        tail = 3;
+    else if (l.Lmin != 0)
+        tail = 2;
+    else if (l.pow != 1)
+        tail = 1;
+    const float optional[3] = {l.pow, l.Lmin, l.Lmax};
+    for (int i = 0; i < tail; ++i) SetFloat(atoms[n++], optional[i]);
+    ToOutAnything(1, sel, n, atoms);
+}
+
+template <int N>
+void velkN<N>::m_info_dumpl()
+{
+    for (typename IndexMap<MassT>::iterator it(model.massIndex); it; ++it) outmass(out[selMass], *it.data());
+    for (typename IndexMap<LinkT>::iterator it(model.linkIndex); it; ++it) outlink(out[selLink], *it.data());
+}
+
+} // namespace velk
+
+#endif

@@ -1,0 +1,54 @@
+// velk - creation and destruction of the object, reports, "bang" and "reset".
+#ifndef VELK_OBJECT_LIFECYCLE_H
+#define VELK_OBJECT_LIFECYCLE_H
+
+namespace velk {
+
+template <int N>
+velkN<N>::velkN(int, t_atom *)  // creation arguments are accepted and ignored
+{
+    for (int i = 0; i < N; ++i) limits[i] = Bounds{-1e10f, 1e10f};
+    AddInAnything("bang, reset, etc.");
+    AddOutAnything("infos on masses");
+    AddOutAnything("control");
+}
+
+template <int N>
+velkN<N>::~velkN()
+{
+    model.clear();
+}
+
+template <int N>
+void velkN<N>::report(const char *format, ...) const
+{
+    char text[MAXPDSTRING];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+#if FLEXT_SYS == FLEXT_SYS_PD
+    // attached to the object, so that "Find last error" leads to its box
+    pd_error(const_cast<t_object *>(static_cast<const t_object *>(thisHdr())), "%s", text);
+#else
+    error("%s", text);
+#endif
+}
+
+template <int N>
+void velkN<N>::m_bang()
+{
+    model.step(limits);
+}
+
+template <int N>
+void velkN<N>::m_reset()
+{
+    model.clear();
+    grabbing = false;
+    ToOutAnything(1, out[selReset], 0, nullptr);
+}
+
+} // namespace velk
+
+#endif
