@@ -31,6 +31,7 @@ struct Mass {
     float force[N];  // accumulated for the coming step
     float lastForce[N];
     LinkList<N> links;
+    bool dead = false;  // taken out of the model; freed once no handler can still hold it
 
     Mass(int32_t nr_, const t_symbol *id, bool mobile, float m, const float *position)
         : nr(nr_), Id(id), M(m), invM(inverseMass(mobile, m))

@@ -46,6 +46,9 @@ public:
         table.clear();
     }
 
+    // Empties the map, leaving the items to the caller.
+    void release() { table.clear(); }
+
     // Visits the items in ascending order of the bit-reversed number.
     class iterator : public Table::iterator {
     public:

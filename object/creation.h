@@ -18,10 +18,8 @@ template <int N>
 EndSelection<N> selectEnd(const Model<N> &model, const t_atom &a, bool byIdOnly)
 {
     EndSelection<N> sel;
-    if (isSymbol(a)) {
-        if (const auto *group = model.massIds.find(symbolOf(a)))
-            for (typename IDMap<Mass<N>>::Group::iterator it(*group); it; ++it) sel.masses.push_back(it.data());
-    }
+    if (isSymbol(a))
+        sel.masses = Model<N>::snapshot(model.massIds, symbolOf(a));
     else if (!byIdOnly) {
         if (Mass<N> *m = model.findMass(readInteger(a)))
             sel.masses.push_back(m);
@@ -121,8 +119,13 @@ void velkN<N>::createLinks(const char *sel, int argc, const t_atom *argv, int32_
     const bool byNumbers = !isSymbol(argv[1]) && !isSymbol(argv[2]) && !byIdOnly;
     const t_symbol *echo = byNumbers ? numbered : grouped;
     const t_symbol *id = symbolOf(argv[0]);
+    // Each link is announced before the next is made; a receiver may delete masses (or
+    // reset) meanwhile, and the loop goes on with the masses that are still there.
     for (MassT *m1 : ends1.masses)
-        for (MassT *m2 : ends2.masses) createLink(echo, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
+        for (MassT *m2 : ends2.masses) {
+            if (m1->dead) break;
+            if (!m2->dead) createLink(echo, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
+        }
 }
 
 template <int N>

@@ -49,8 +49,13 @@ void velkN<N>::outlink(const t_symbol *sel, const LinkT &l) const
 template <int N>
 void velkN<N>::m_info_dumpl()
 {
-    for (typename IndexMap<MassT>::iterator it(model.massIndex); it; ++it) outmass(out[selMass], *it.data());
-    for (typename IndexMap<LinkT>::iterator it(model.linkIndex); it; ++it) outlink(out[selLink], *it.data());
+    // Taken before the first reply: receivers may change the model while the list goes out.
+    const std::vector<MassT *> masses = Model<N>::snapshot(model.massIndex);
+    const std::vector<LinkT *> links = Model<N>::snapshot(model.linkIndex);
+    for (MassT *m : masses)
+        if (!m->dead) outmass(out[selMass], *m);
+    for (LinkT *l : links)
+        if (!l->dead) outlink(out[selLink], *l);
 }
 
 } // namespace velk

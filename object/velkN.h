@@ -1,8 +1,9 @@
 // velk - the velk, velk2D and velk3D objects: a mass-spring network driven by messages.
 //
 // The class is one template over the dimension N. Handlers live in one header per group:
-// descriptions.h (what a mass or link looks like on the control outlet), creation.h
-// (masses and links), and class_setup.h, which holds the whole message table.
+// lifecycle.h (construction, "bang", "reset"), descriptions.h (what a mass or link looks like
+// on the control outlet), creation.h, deletion.h, driving.h (masses), tuning.h (links),
+// queries.h ("get"), list_outputs.h, and class_setup.h, which holds the whole message table.
 #ifndef VELK_OBJECT_VELKN_H
 #define VELK_OBJECT_VELKN_H
 
@@ -126,6 +127,17 @@ private:
     Bounds limits[N];
     bool grabbing = false;
     int32_t grabbedNr = 0;
+    int running = 0;  // handlers on the stack: outlets call into the patch, which may call back
+
+    // Held by every handler: deleted items are freed once the outermost handler returns.
+    struct Running {
+        velkN &o;
+        explicit Running(velkN &obj) : o(obj) { ++o.running; }
+        ~Running()
+        {
+            if (--o.running == 0) o.model.collect();
+        }
+    };
 
     // --- reports: on the host's error output, with the object attached where the host can
     void report(const char *format, ...) const;
@@ -150,6 +162,47 @@ private:
                      const t_symbol *numbered, const t_symbol *grouped);
     void createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1,
                     int32_t kind, const float *direction, float pow, float lmin, float lmax);
+
+    // --- deletion
+    void m_delete_link(int argc, const t_atom *argv);
+    void m_delete_mass(int argc, const t_atom *argv);
+    void deleteLinkNoticed(LinkT *l);
+
+    // --- selection by a No/Id argument; false when a number names no item (reported)
+    template <typename F> bool forMasses(const char *sel, const t_atom &a, F &&f);
+    template <typename F> bool forLinks(const char *sel, const t_atom &a, F &&f);
+    bool axisInRange(const char *sel, int32_t axis) const;
+
+    // --- driving masses
+    void m_force(int argc, const t_atom *argv, int axis, const char *sel);
+    void m_pos(int argc, const t_atom *argv, int axis, const char *sel);
+    void m_forceN(int argc, const t_atom *argv);
+    void m_posN(int argc, const t_atom *argv);
+    void m_limit(int argc, const t_atom *argv, int axis, int bound, const char *sel);
+    void m_limitN(int argc, const t_atom *argv, int bound, const char *sel);
+    void m_set_mobile(int argc, const t_atom *argv, bool mobile, const char *sel);
+    void m_setMassId(int argc, const t_atom *argv);
+    void m_grab_mass(int argc, const t_atom *argv);
+    void placeAxis(MassT &m, int axis, float v) const;
+
+    // --- tuning links
+    template <typename F> void tuneLinks(int argc, const t_atom *argv, const char *sel, F &&set);
+    void m_setK(int argc, const t_atom *argv);
+    void m_setD(int argc, const t_atom *argv);
+    void m_setL(int argc, const t_atom *argv);
+    void m_setD2(int argc, const t_atom *argv);
+    void m_setLinkId(int argc, const t_atom *argv);
+
+    // --- queries
+    void m_get(int argc, const t_atom *argv);
+
+    // --- list outputs
+    template <typename F> void listOut(const char *sel, const t_symbol *reply, int perMass, F &&write);
+    void m_mass_dumpl();
+    void m_mass_dump_xl();
+    void m_mass_dump_yl();
+    void m_mass_dump_zl();
+    void m_force_dumpl();
 };
 
 template <int N> const t_symbol *velkN<N>::out[outSelectorCount];
@@ -159,6 +212,12 @@ template <int N> const t_symbol *velkN<N>::out[outSelectorCount];
 #include "lifecycle.h"
 #include "descriptions.h"
 #include "creation.h"
+#include "deletion.h"
+#include "selection.h"
+#include "driving.h"
+#include "tuning.h"
+#include "queries.h"
+#include "list_outputs.h"
 #include "class_setup.h"
 
 #endif

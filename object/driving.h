@@ -1,0 +1,153 @@
+// velk - driving masses: forces, positions, bounds, mobility, Ids and the pointer drag.
+#ifndef VELK_OBJECT_DRIVING_H
+#define VELK_OBJECT_DRIVING_H
+
+namespace velk {
+
+// Overwrites one component of the force accumulator; it acts during the next step only.
+template <int N>
+void velkN<N>::m_force(int argc, const t_atom *argv, int axis, const char *sel)
+{
+    if (argc != 2) {
+        report("%s - %s Syntax : Id/Nomass value", className, sel);
+        return;
+    }
+    const float v = readNumber(argv[1]);
+    forMasses(sel, argv[0], [&](MassT &m) { m.force[axis] = v; });
+}
+
+// Both pos and pos2: a placed mass starts again from rest along that axis.
+template <int N>
+void velkN<N>::placeAxis(MassT &m, int axis, float v) const
+{
+    m.pos[axis] = v;
+    m.pos2[axis] = v;
+}
+
+template <int N>
+void velkN<N>::m_pos(int argc, const t_atom *argv, int axis, const char *sel)
+{
+    if (argc != 2) {
+        report("%s - %s Syntax : Id/Nomass value", className, sel);
+        return;
+    }
+    const float v = readNumber(argv[1]);
+    // outside the bounds: refused before any mass is looked up, and without a report
+    if (v > limits[axis].max || v < limits[axis].min) return;
+    forMasses(sel, argv[0], [&](MassT &m) { placeAxis(m, axis, v); });
+}
+
+template <int N>
+void velkN<N>::m_forceN(int argc, const t_atom *argv)
+{
+    if (argc != 3) {
+        report("%s - %s Syntax : N Id/Nomass value", className, "forceN");
+        return;
+    }
+    const int32_t axis = readInteger(argv[0]);
+    if (axisInRange("forceN", axis)) m_force(2, argv + 1, axis - 1, "forceN");
+}
+
+template <int N>
+void velkN<N>::m_posN(int argc, const t_atom *argv)
+{
+    if (argc != 3) {
+        report("%s - %s Syntax : N Id/Nomass value", className, "posN");
+        return;
+    }
+    const int32_t axis = readInteger(argv[0]);
+    if (axisInRange("posN", axis)) m_pos(2, argv + 1, axis - 1, "posN");
+}
+
+// bound 0 is the lower, 1 the upper; nothing checks that they stay ordered.
+template <int N>
+void velkN<N>::m_limit(int argc, const t_atom *argv, int axis, int bound, const char *sel)
+{
+    if (argc != 1) {
+        report("%s - %s Syntax : Value", className, sel);
+        return;
+    }
+    const float v = readNumber(argv[0]);
+    if (bound == 0)
+        limits[axis].min = v;
+    else
+        limits[axis].max = v;
+}
+
+template <int N>
+void velkN<N>::m_limitN(int argc, const t_atom *argv, int bound, const char *sel)
+{
+    if (argc != 2) {
+        report("%s - %s Syntax : N value", className, sel);
+        return;
+    }
+    const int32_t axis = readInteger(argv[0]);
+    if (axisInRange(sel, axis)) m_limit(1, argv + 1, axis - 1, bound, sel);
+}
+
+template <int N>
+void velkN<N>::m_set_mobile(int argc, const t_atom *argv, bool mobile, const char *sel)
+{
+    if (argc != 1) {
+        report("%s - %s Syntax : Id/Nomass", className, sel);
+        return;
+    }
+    forMasses(sel, argv[0], [&](MassT &m) { m.invM = MassT::inverseMass(mobile, m.M); });
+}
+
+template <int N>
+void velkN<N>::m_setMassId(int argc, const t_atom *argv)
+{
+    if (argc != 2 || !isSymbol(argv[1])) {
+        report("%s - %s Syntax : OldId/NoMass NewId", className, "setMassId");
+        return;
+    }
+    const t_symbol *id = symbolOf(argv[1]);
+    forMasses("setMassId", argv[0], [&](MassT &m) { model.massIds.refile(&m, id); });
+}
+
+// X Y click: click 1 holds the mass nearest to (X, Y) when the drag starts and moves it
+// there, in the plane of the first two axes; any other click releases.
+template <int N>
+void velkN<N>::m_grab_mass(int argc, const t_atom *argv)
+{
+    if (argc != 3) {
+        report("grabMass : X Y click");
+        return;
+    }
+    const float x = readNumber(argv[0]);
+    const float y = readNumber(argv[1]);
+    const int32_t click = readInteger(argv[2]);
+    if (click != 1 || model.massIndex.size() == 0) {
+        grabbing = false;
+        return;
+    }
+    if (!grabbing) {
+        // the first mass visited wins ties: only a strictly nearer one replaces it
+        MassT *nearest = nullptr;
+        float best = 0;
+        for (typename IndexMap<MassT>::iterator it(model.massIndex); it; ++it) {
+            MassT *m = it.data();
+            const float dx = m->pos[0] - x;
+            const float dy = m->pos[1] - y;
+            const float d = dx * dx + dy * dy;
+            if (!nearest || d < best) {
+                nearest = m;
+                best = d;
+            }
+        }
+        grabbedNr = nearest->nr;
+    }
+    MassT *held = model.findMass(grabbedNr);
+    if (!held) {  // deleted while held
+        grabbing = false;
+        return;
+    }
+    if (!(x > limits[0].max || x < limits[0].min)) placeAxis(*held, 0, x);
+    if (!(y > limits[1].max || y < limits[1].min)) placeAxis(*held, 1, y);
+    grabbing = true;
+}
+
+} // namespace velk
+
+#endif

@@ -1,0 +1,66 @@
+// velk - one flat list of a value of every mass, in mass number order.
+#ifndef VELK_OBJECT_LIST_OUTPUTS_H
+#define VELK_OBJECT_LIST_OUTPUTS_H
+
+#include <vector>
+
+namespace velk {
+
+// The list carries no numbers: mass m fills atoms m*k to m*k+k-1. That holds only while the
+// masses are numbered 0 to count-1, that is until the first deletion of a mass.
+template <int N>
+template <typename F>
+void velkN<N>::listOut(const char *sel, const t_symbol *reply, int perMass, F &&write)
+{
+    if (model.massDeleted) {
+        report("%s - %s : Message Forbidden when deletion is used", className, sel);
+        return;
+    }
+    const size_t count = size_t(model.massIndex.size());
+    std::vector<t_atom> atoms(count * size_t(perMass));
+    for (typename IndexMap<MassT>::iterator it(model.massIndex); it; ++it) {
+        const MassT &m = *it.data();
+        if (size_t(m.nr) < count) write(m, &atoms[size_t(m.nr) * size_t(perMass)]);
+    }
+    ToOutAnything(0, reply, int(atoms.size()), atoms.data());
+}
+
+template <int N>
+void velkN<N>::m_mass_dumpl()
+{
+    listOut("massesPosL", out[selMassesPosL], N, [](const MassT &m, t_atom *a) {
+        for (int i = 0; i < N; ++i) SetFloat(a[i], m.pos[i]);
+    });
+}
+
+template <int N>
+void velkN<N>::m_mass_dump_xl()
+{
+    listOut("massesPosXL", out[selMassesPosXL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.pos[0]); });
+}
+
+template <int N>
+void velkN<N>::m_mass_dump_yl()
+{
+    if constexpr (N >= 2)
+        listOut("massesPosYL", out[selMassesPosYL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.pos[1]); });
+}
+
+template <int N>
+void velkN<N>::m_mass_dump_zl()
+{
+    if constexpr (N >= 3)
+        listOut("massesPosZL", out[selMassesPosZL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.pos[2]); });
+}
+
+template <int N>
+void velkN<N>::m_force_dumpl()
+{
+    listOut("massesForcesL", out[selMassesForcesL], N, [](const MassT &m, t_atom *a) {
+        for (int i = 0; i < N; ++i) SetFloat(a[i], m.lastForce[i]);
+    });
+}
+
+} // namespace velk
+
+#endif

@@ -1,0 +1,55 @@
+// velk - selecting masses and links by a No/Id argument.
+#ifndef VELK_OBJECT_SELECTION_H
+#define VELK_OBJECT_SELECTION_H
+
+namespace velk {
+
+// A symbol selects every member of its group, in group order, and an unknown Id nothing;
+// anything else names one item by number, and a number that no item carries is reported.
+// The group is copied first: f may move items to another Id.
+template <int N>
+template <typename F>
+bool velkN<N>::forMasses(const char *sel, const t_atom &a, F &&f)
+{
+    if (isSymbol(a)) {
+        for (MassT *m : Model<N>::snapshot(model.massIds, symbolOf(a))) f(*m);
+        return true;
+    }
+    MassT *m = model.findMass(readInteger(a));
+    if (!m) {
+        reportIndexNotFound(sel);
+        return false;
+    }
+    f(*m);
+    return true;
+}
+
+template <int N>
+template <typename F>
+bool velkN<N>::forLinks(const char *sel, const t_atom &a, F &&f)
+{
+    if (isSymbol(a)) {
+        for (LinkT *l : Model<N>::snapshot(model.linkIds, symbolOf(a))) f(*l);
+        return true;
+    }
+    LinkT *l = model.findLink(readInteger(a));
+    if (!l) {
+        reportIndexNotFound(sel);
+        return false;
+    }
+    f(*l);
+    return true;
+}
+
+// Axis numbers count from 1; one outside the object's dimensions touches nothing.
+template <int N>
+bool velkN<N>::axisInRange(const char *sel, int32_t axis) const
+{
+    if (axis >= 1 && axis <= N) return true;
+    report("%s - %s : Axis out of range", className, sel);
+    return false;
+}
+
+} // namespace velk
+
+#endif

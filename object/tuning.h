@@ -1,0 +1,66 @@
+// velk - tuning links: stiffness, dampings, rest length and Id.
+#ifndef VELK_OBJECT_TUNING_H
+#define VELK_OBJECT_TUNING_H
+
+namespace velk {
+
+// No/Id value: set(link, value) for every selected link.
+template <int N>
+template <typename F>
+void velkN<N>::tuneLinks(int argc, const t_atom *argv, const char *sel, F &&set)
+{
+    if (argc != 2) {
+        report("%s - %s Syntax : Id/NoLink Value", className, sel);
+        return;
+    }
+    const float v = readNumber(argv[1]);
+    forLinks(sel, argv[0], [&](LinkT &l) { set(l, v); });
+}
+
+template <int N>
+void velkN<N>::m_setK(int argc, const t_atom *argv)
+{
+    tuneLinks(argc, argv, "setK", [](LinkT &l, float v) { l.K = v; });
+}
+
+template <int N>
+void velkN<N>::m_setD(int argc, const t_atom *argv)
+{
+    tuneLinks(argc, argv, "setD", [](LinkT &l, float v) { l.D1 = v; });
+}
+
+// The length measured at the previous step is set too, so the next step's D1 term sees the
+// link as having grown from the new rest length.
+template <int N>
+void velkN<N>::m_setL(int argc, const t_atom *argv)
+{
+    tuneLinks(argc, argv, "setL", [](LinkT &l, float v) { l.L = l.prevLength = v; });
+}
+
+// By Id only: a number selects nothing.
+template <int N>
+void velkN<N>::m_setD2(int argc, const t_atom *argv)
+{
+    if (argc != 2) {
+        report("%s - %s Syntax : IdLink Value", className, "setD2");
+        return;
+    }
+    if (!isSymbol(argv[0])) return;
+    const float v = readNumber(argv[1]);
+    for (LinkT *l : Model<N>::snapshot(model.linkIds, symbolOf(argv[0]))) l->D2 = v;
+}
+
+template <int N>
+void velkN<N>::m_setLinkId(int argc, const t_atom *argv)
+{
+    if (argc != 2 || !isSymbol(argv[1])) {
+        report("%s - %s Syntax : OldId/NoLink NewId", className, "setLinkId");
+        return;
+    }
+    const t_symbol *id = symbolOf(argv[1]);
+    forLinks("setLinkId", argv[0], [&](LinkT &l) { model.linkIds.refile(&l, id); });
+}
+
+} // namespace velk
+
+#endif
