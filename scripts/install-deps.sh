@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing velk needs.
+# Idempotent: when every package is already installed it does nothing (and needs no network).
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config         # toolchain
+  puredata-core puredata-dev        # the Pd host (pd binary) and its headers
+  pd-flext-dev                      # flext headers, compiled inline into each external
+  googletest libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
+  valgrind                          # memory checks
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -qx 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  echo "install-deps: all ${#packages[@]} packages are installed"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  as_root=(sudo)
+fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y --no-install-recommends "${missing[@]}"
