@@ -10,6 +10,7 @@
 #error "velk compiles flext inline: build with -DFLEXT_INLINE"
 #endif
 
+#include <flprefix.h>
 #include <flstdc.h>
 #include <flmap.h>
 

@@ -1,0 +1,320 @@
+// velk model tests - the registries: reverseBits, IndexMap, IDMap and LinkList.
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "support.h"
+
+namespace {
+
+using velk::IDMap;
+using velk::IndexMap;
+using velk::reverseBits;
+
+// A registry item that logs its destruction, to see what a map deletes and in which order.
+struct Item {
+    explicit Item(int t, const t_symbol *id = nullptr, std::vector<int> *log_ = nullptr)
+        : tag(t), Id(id), log(log_)
+    {
+    }
+    ~Item()
+    {
+        if (log) log->push_back(tag);
+    }
+    int tag;
+    const t_symbol *Id;
+    std::vector<int> *log;
+};
+
+std::vector<int> tagsOf(const IndexMap<Item> &map)
+{
+    std::vector<int> tags;
+    for (IndexMap<Item>::iterator it(map); it; ++it) tags.push_back(it.data()->tag);
+    return tags;
+}
+
+std::vector<const Item *> groupOf(const IDMap<Item> &ids, const t_symbol *id)
+{
+    std::vector<const Item *> items;
+    if (const auto *g = ids.find(id))
+        for (IDMap<Item>::Group::iterator it(*g); it; ++it) items.push_back(it.data());
+    return items;
+}
+
+TEST(ReverseBits, MirrorsTheThirtyTwoBits)
+{
+    struct Case {
+        uint32_t n, reversed;
+    };
+    const Case cases[] = {
+        {0, 0},
+        {1, 0x80000000u},
+        {2, 0x40000000u},
+        {3, 0xC0000000u},
+        {5, 0xA0000000u},
+        {0x80000000u, 1},
+        {0xFFFFFFFFu, 0xFFFFFFFFu},
+        {0x0000FFFFu, 0xFFFF0000u},
+        {0x12345678u, 0x1E6A2C48u},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(reverseBits(c.n), c.reversed) << std::hex << c.n;
+        EXPECT_EQ(reverseBits(c.reversed), c.n) << std::hex << c.n;
+    }
+}
+
+TEST(IndexMap, VisitsTenNumbersInBitReversedOrder)
+{
+    const std::vector<int> expected = {0, 8, 4, 2, 6, 1, 9, 5, 3, 7};
+    for (bool ascending : {true, false}) {
+        IndexMap<Item> map;
+        for (int i = 0; i < 10; ++i) {
+            const int nr = ascending ? i : 9 - i;
+            map.insert(uint32_t(nr), new Item(nr));
+        }
+        EXPECT_EQ(map.size(), 10);
+        EXPECT_EQ(tagsOf(map), expected);
+    }
+}
+
+// Enough items for many 64-entry nodes, filed in a scrambled order.
+TEST(IndexMap, VisitsManyNumbersInAscendingBitReversedOrder)
+{
+    const int count = 1000;
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::shuffle(order.begin(), order.end(), std::mt19937(12345));
+    IndexMap<Item> map;
+    for (int nr : order) map.insert(uint32_t(nr), new Item(nr));
+    ASSERT_EQ(map.size(), count);
+
+    std::vector<int> expected(count);
+    std::iota(expected.begin(), expected.end(), 0);
+    std::sort(expected.begin(), expected.end(),
+              [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); });
+    EXPECT_EQ(tagsOf(map), expected);
+    for (IndexMap<Item>::iterator it(map); it; ++it)
+        EXPECT_EQ(it.key(), size_t(reverseBits(uint32_t(it.data()->tag))));
+}
+
+TEST(IndexMap, InsertFindRemoveAcrossSeveralNodes)
+{
+    std::vector<int> deleted;
+    IndexMap<Item> map;
+    EXPECT_EQ(map.find(0), nullptr);
+    EXPECT_EQ(map.remove(0), nullptr);
+    EXPECT_EQ(map.size(), 0);
+    EXPECT_FALSE(IndexMap<Item>::iterator(map));
+
+    const int count = 300;
+    for (int nr = 0; nr < count; ++nr) map.insert(uint32_t(nr), new Item(nr, nullptr, &deleted));
+    EXPECT_EQ(map.size(), count);
+    for (int nr = 0; nr < count; ++nr) {
+        Item *item = map.find(uint32_t(nr));
+        ASSERT_NE(item, nullptr) << nr;
+        EXPECT_EQ(item->tag, nr);
+    }
+    for (uint32_t absent : {300u, 301u, 1000u, 0x80000000u, 0xFFFFFFFFu})
+        EXPECT_EQ(map.find(absent), nullptr) << absent;
+
+    // remove hands the item back without deleting it.
+    std::vector<Item *> removed;
+    int size = count;
+    for (int nr : {0, 63, 64, 65, 130, 200, 299}) {
+        Item *item = map.remove(uint32_t(nr));
+        ASSERT_NE(item, nullptr) << nr;
+        EXPECT_EQ(item->tag, nr);
+        removed.push_back(item);
+        EXPECT_EQ(map.size(), --size);
+        EXPECT_EQ(map.find(uint32_t(nr)), nullptr) << nr;
+        EXPECT_EQ(map.remove(uint32_t(nr)), nullptr) << nr;
+        EXPECT_EQ(map.size(), size);
+    }
+    EXPECT_TRUE(deleted.empty());
+    for (int nr = 0; nr < count; ++nr) {
+        const bool gone = std::any_of(removed.begin(), removed.end(),
+                                      [nr](const Item *i) { return i->tag == nr; });
+        if (!gone) {
+            EXPECT_NE(map.find(uint32_t(nr)), nullptr) << nr;
+        }
+    }
+
+    const std::vector<int> tags = tagsOf(map);
+    EXPECT_EQ(int(tags.size()), size);
+    EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end(), [](int a, int b) {
+        return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b));
+    }));
+
+    // A removed number can be filed again.
+    map.insert(64, removed[2]);
+    removed.erase(removed.begin() + 2);
+    EXPECT_EQ(map.find(64)->tag, 64);
+    EXPECT_EQ(map.size(), size + 1);
+    for (Item *item : removed) delete item;
+}
+
+// The map owns its items: reset deletes them in iteration order, and so does its destructor.
+TEST(IndexMap, ResetDeletesItemsInIterationOrder)
+{
+    std::vector<int> deleted;
+    {
+        IndexMap<Item> map;
+        for (int nr = 0; nr < 10; ++nr) map.insert(uint32_t(nr), new Item(nr, nullptr, &deleted));
+        map.reset();
+        EXPECT_EQ(deleted, (std::vector<int>{0, 8, 4, 2, 6, 1, 9, 5, 3, 7}));
+        EXPECT_EQ(map.size(), 0);
+        EXPECT_EQ(map.find(3), nullptr);
+        EXPECT_FALSE(IndexMap<Item>::iterator(map));
+
+        deleted.clear();
+        map.insert(3, new Item(3, nullptr, &deleted));
+        EXPECT_EQ(map.find(3)->tag, 3);
+        EXPECT_TRUE(deleted.empty());
+    }
+    EXPECT_EQ(deleted, std::vector<int>{3});
+}
+
+// A group is ordered by item address, which here is neither filing order nor tag order.
+TEST(IDMap, GroupsHoldTheirItemsInAddressOrder)
+{
+    velk_test::Symbols sym;
+    const t_symbol *even = sym("even"), *odd = sym("odd");
+    std::vector<Item> items;
+    items.reserve(6);  // contiguous: ascending addresses
+    for (int i = 0; i < 6; ++i) items.emplace_back(60 - i, i % 2 ? odd : even);
+
+    IDMap<Item> ids;
+    for (int i : {5, 2, 0, 3, 4, 1}) ids.insert(&items[size_t(i)]);
+    EXPECT_EQ(ids.groupCount(), 2);
+    EXPECT_EQ(groupOf(ids, even), (std::vector<const Item *>{&items[0], &items[2], &items[4]}));
+    EXPECT_EQ(groupOf(ids, odd), (std::vector<const Item *>{&items[1], &items[3], &items[5]}));
+    EXPECT_EQ(ids.find(sym("never")), nullptr);
+    // An Id is a symbol's identity, not its name.
+    t_symbol lookalike{};
+    lookalike.s_name = "even";
+    EXPECT_EQ(ids.find(&lookalike), nullptr);
+}
+
+TEST(IDMap, EraseLeavesTheGroupInPlace)
+{
+    velk_test::Symbols sym;
+    const t_symbol *a = sym("a"), *b = sym("b");
+    Item x(1, a), y(2, a), stranger(3, a), loner(4, b);
+    IDMap<Item> ids;
+    ids.insert(&x);
+    ids.insert(&y);
+
+    ids.erase(&x);
+    EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&y});
+    ids.erase(&x);        // no longer in the group
+    ids.erase(&stranger); // never filed
+    EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&y});
+    ids.erase(&loner);    // its Id has no group, and erasing creates none
+    EXPECT_EQ(ids.find(b), nullptr);
+    EXPECT_EQ(ids.groupCount(), 1);
+
+    ids.erase(&y);
+    ASSERT_NE(ids.find(a), nullptr);  // the empty group stays until reset
+    EXPECT_EQ(ids.find(a)->size(), 0);
+    EXPECT_TRUE(groupOf(ids, a).empty());
+    EXPECT_EQ(ids.groupCount(), 1);
+
+    // erase looks in the group of the Id the item carries now: an Id changed behind the map's
+    // back leaves the item where it was. Every change of Id goes through refile for this reason.
+    ids.insert(&x);
+    x.Id = b;
+    ids.erase(&x);
+    EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&x});
+}
+
+TEST(IDMap, RefileMovesAnItemToItsNewGroup)
+{
+    velk_test::Symbols sym;
+    const t_symbol *a = sym("a"), *b = sym("b"), *c = sym("c");
+    std::vector<Item> items;
+    items.reserve(4);
+    for (int i = 0; i < 4; ++i) items.emplace_back(i, a);
+    IDMap<Item> ids;
+    for (Item &i : items) ids.insert(&i);
+
+    ids.refile(&items[1], b);
+    EXPECT_EQ(items[1].Id, b);
+    EXPECT_EQ(groupOf(ids, a), (std::vector<const Item *>{&items[0], &items[2], &items[3]}));
+    EXPECT_EQ(groupOf(ids, b), std::vector<const Item *>{&items[1]});
+
+    ids.refile(&items[1], b);  // same Id: still there once
+    EXPECT_EQ(groupOf(ids, b), std::vector<const Item *>{&items[1]});
+
+    // Refiling a whole group: take the selection first, since refiling changes the group.
+    for (Item *i : velk::Model<1>::snapshot(ids, a)) ids.refile(i, c);
+    ASSERT_NE(ids.find(a), nullptr);
+    EXPECT_TRUE(groupOf(ids, a).empty());
+    EXPECT_EQ(groupOf(ids, c), (std::vector<const Item *>{&items[0], &items[2], &items[3]}));
+    for (const Item *i : groupOf(ids, c)) EXPECT_EQ(i->Id, c);
+    EXPECT_EQ(ids.groupCount(), 3);
+}
+
+// reset discards the groups; the items belong to someone else and are left alone.
+TEST(IDMap, ResetDiscardsGroupsButNotItems)
+{
+    velk_test::Symbols sym;
+    std::vector<int> deleted;
+    Item x(1, sym("a"), &deleted), y(2, sym("b"), &deleted);
+    {
+        IDMap<Item> ids;
+        ids.insert(&x);
+        ids.insert(&y);
+        ids.reset();
+        EXPECT_EQ(ids.groupCount(), 0);
+        EXPECT_EQ(ids.find(sym("a")), nullptr);
+        EXPECT_EQ(ids.find(sym("b")), nullptr);
+        ids.insert(&x);
+        EXPECT_EQ(groupOf(ids, sym("a")), std::vector<const Item *>{&x});
+    }
+    EXPECT_TRUE(deleted.empty());
+}
+
+std::vector<const velk::Link<1> *> entries(const velk::LinkList<1> &list)
+{
+    std::vector<const velk::Link<1> *> v;
+    for (int i = 0; i < list.size(); ++i) v.push_back(list[i]);
+    return v;
+}
+
+TEST(LinkList, KeepsAttachmentOrderWithoutDuplicates)
+{
+    auto a = velk_test::massAt<1>(0), b = velk_test::massAt<1>(1);
+    using L = velk::Link<1>;
+    L l1(0, nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f);
+    L l2(1, nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f);
+    L l3(2, nullptr, &b, &a, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f);
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l2, &l3}));
+    EXPECT_EQ(entries(b.links), (std::vector<const L *>{&l1, &l2, &l3}));
+
+    velk::LinkList<1> list;
+    EXPECT_TRUE(list.empty());
+    for (L *l : {&l1, &l2, &l3, &l2, &l1, &l3}) list.insert(l);
+    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l2, &l3}));
+
+    list.erase(&l2);
+    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3}));
+    EXPECT_FALSE(list.contains(&l2));
+    list.erase(&l2);  // absent: nothing happens
+    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3}));
+    list.insert(&l2);
+    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3, &l2}));
+    list.erase(&l1);
+    EXPECT_EQ(entries(list), (std::vector<const L *>{&l3, &l2}));
+    EXPECT_EQ(list.front(), &l3);
+}
+
+TEST(LinkList, SelfLinkIsListedOnce)
+{
+    auto m = velk_test::massAt<1>(2);
+    const velk::Link<1> self(0, nullptr, &m, &m, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f);
+    EXPECT_EQ(entries(m.links), std::vector<const velk::Link<1> *>{&self});
+}
+
+} // namespace

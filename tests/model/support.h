@@ -1,0 +1,106 @@
+// velk model tests - shared helpers: dimensions, symbols, vectors and bit patterns.
+#ifndef VELK_TESTS_MODEL_SUPPORT_H
+#define VELK_TESTS_MODEL_SUPPORT_H
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <type_traits>
+
+#include <gtest/gtest.h>
+
+#include "model/model.h"
+
+namespace velk_test {
+
+// Every behaviour shared by the three dimensions runs once for N = 1, 2 and 3.
+using Dims = ::testing::Types<std::integral_constant<int, 1>, std::integral_constant<int, 2>,
+                              std::integral_constant<int, 3>>;
+
+struct DimName {
+    template <typename T>
+    static std::string GetName(int) { return std::to_string(T::value) + "D"; }
+};
+
+// Interned symbols without a host: one t_symbol per name, so that equal names give the
+// same address, as the host's gensym does. Ids are compared by identity only.
+class Symbols {
+public:
+    const t_symbol *operator()(const char *name)
+    {
+        for (const t_symbol &s : symbols)
+            if (std::strcmp(s.s_name, name) == 0) return &s;
+        names.emplace_back(name);
+        t_symbol s{};
+        s.s_name = names.back().c_str();
+        symbols.push_back(s);
+        return &symbols.back();
+    }
+
+private:
+    std::deque<std::string> names;  // deque: elements never move, so s_name stays valid
+    std::deque<t_symbol> symbols;
+};
+
+inline uint32_t bitsOf(float f)
+{
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// A point of the model's space: the first N of up to three coordinates.
+template <int N>
+std::array<float, N> point(float x, float y = 0, float z = 0)
+{
+    const float all[3] = {x, y, z};
+    std::array<float, N> p{};
+    for (int i = 0; i < N; ++i) p[size_t(i)] = all[i];
+    return p;
+}
+
+// The limits an object starts with: (-1e10, 1e10) on every axis.
+template <int N>
+std::array<velk::Bounds, N> openLimits()
+{
+    std::array<velk::Bounds, N> b{};
+    for (auto &axis : b) axis = {-1e10f, 1e10f};
+    return b;
+}
+
+// A mass at (x, y, z) cut to N axes.
+template <int N>
+velk::Mass<N> massAt(float x, float y = 0, float z = 0, float m = 1, bool mobile = true)
+{
+    const auto p = point<N>(x, y, z);
+    return velk::Mass<N>(0, nullptr, mobile, m, p.data());
+}
+
+// FNV-1a, 64-bit, over raw bytes.
+class Fnv1a {
+public:
+    void add(const void *data, size_t n)
+    {
+        const auto *p = static_cast<const unsigned char *>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 0x100000001b3ull;
+        }
+    }
+    void add(float f)
+    {
+        const uint32_t u = bitsOf(f);
+        add(&u, sizeof u);
+    }
+    uint64_t value() const { return h; }
+
+private:
+    uint64_t h = 0xcbf29ce484222325ull;
+};
+
+} // namespace velk_test
+
+#endif
