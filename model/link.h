@@ -11,33 +11,138 @@ namespace velk {
 
 enum LinkKind : int32_t { plainLink = 0, tangentialLink = 1, normalLink = 2 };
 
+// What one link pass found for a link: the force along each axis, to be pushed into both
+// masses with the link's D2, if the link acts at all.
+template <int N>
+struct LinkShare {
+    float h[N] = {};  // F d
+    float D2 = 0;
+    uint32_t active = 0;
+
+    // mass1 gets -(D2 v1 + h), mass2 gets (h - D2 v2)
+    void pushFirst(MassState<N> &m) const
+    {
+        for (int i = 0; i < N; ++i) m.force[i] = m.force[i] - (D2 * m.speed[i] + h[i]);
+    }
+    void pushSecond(MassState<N> &m) const
+    {
+        for (int i = 0; i < N; ++i) m.force[i] = m.force[i] + (h[i] - D2 * m.speed[i]);
+    }
+};
+
+// What the simulation step reads and writes of a link, kept apart from the rest of the
+// record so that a model can hold it in dense memory.
+template <int N>
+struct LinkState {
+    MassState<N> *a = nullptr;  // mass1
+    MassState<N> *b = nullptr;  // mass2
+    float K = 0;
+    float D1 = 0;    // damps the change of length per step
+    float D2 = 0;    // damps each end mass's own speed
+    float L = 0;     // rest length
+    float Lmin = 0;  // the link acts only inside [Lmin, Lmax]
+    float Lmax = 0;
+    float prevLength = 0;
+    float pow = 1;
+    int32_t kind = plainLink;
+    float w[N] = {};  // per-axis weights: dir1, or dir1 + dir2 for a normal link
+
+    // Present length: Euclidean for a plain link, weighted per axis for the other kinds.
+    float length() const
+    {
+        if (kind == plainLink) return distance<N>(a->pos, b->pos);
+        if (kind != tangentialLink && kind != normalLink) return 0;
+        float sum = 0;
+        for (int i = 0; i < N; ++i) {
+            const float d = (a->pos[i] - b->pos[i]) * w[i];
+            sum = sum + d * d;
+        }
+        return float(std::sqrt(double(sum)));
+    }
+
+    // base^pow in double; pow(x, 1) is x exactly, so the common exponent skips the call.
+    static double elastic(float base, float exponent)
+    {
+        if (exponent == 1.0f) return double(base);
+        return std::pow(double(base), double(exponent));
+    }
+
+    // e = l - L;  F = (sign(e) K |e|^pow + D1 (l - l_prev)) / l;  h = F d, d = pos1 - pos2 (weighted)
+    // Outside [Lmin, Lmax], at l = 0 or between two fixed masses the link does not act.
+    void measure(LinkShare<N> &out)
+    {
+        out.active = 0;
+        if (a->invM == 0 && b->invM == 0) return;  // not even prevLength changes
+        const float l = length();
+        if (!(l < Lmin) && !(l > Lmax) && l != 0) {
+            float base, s;
+            const float e = l - L;
+            if (e > 0) {
+                base = e;
+                s = K;
+            }
+            else {
+                base = L - l;
+                s = -K;
+            }
+            const double P = elastic(base, pow);
+            const float damping = D1 * (l - prevLength);
+            const float F = float((double(s) * P + double(damping)) / double(l));
+            for (int i = 0; i < N; ++i) {
+                float f = F * (a->pos[i] - b->pos[i]);
+                if (kind != plainLink) f = f * w[i];
+                out.h[i] = f;
+            }
+            out.D2 = D2;
+            out.active = 1;
+        }
+        prevLength = l;
+    }
+};
+
 template <int N>
 struct Link {
+private:
+    LinkState<N> own_;  // the state of a link made on its own, outside a model
+
+public:
+    LinkState<N> &state;
     int32_t nr;
     const t_symbol *Id;
     Mass<N> *mass1;  // not owned
     Mass<N> *mass2;  // not owned
-    float K;
-    float D1;    // damps the change of length per step
-    float D2;    // damps each end mass's own speed
-    float L;     // rest length
-    float Lmin;  // the link acts only inside [Lmin, Lmax]
-    float Lmax;
-    float prevLength;
-    float pow;
+    float &K;
+    float &D1;
+    float &D2;
+    float &L;
+    float &Lmin;
+    float &Lmax;
+    float &prevLength;
+    float &pow;
     int32_t kind;
     float dir1[3];  // per-axis weights of tangential and normal links
     float dir2[3];  // second weights of a 3-D normal link
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
+    uint32_t slot = 0;  // where a model keeps the state
 
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
     // weights, so creators check it with nullDirection() first. Attaches the link to the
-    // lists of both masses.
-    Link(int32_t nr_, const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1,
-         int32_t kind_, float x, float y, float z, float pow_, float lmin, float lmax)
-        : nr(nr_), Id(id), mass1(m1), mass2(m2), K(k), D1(d1), D2(0), L(0), Lmin(lmin),
-          Lmax(lmax), prevLength(0), pow(pow_), kind(kind_), dir1{0, 0, 0}, dir2{0, 0, 0}
+    // lists of both masses. storage: where the state lives, in a model.
+    Link(int32_t nr_, const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind_, float x,
+         float y, float z, float pow_, float lmin, float lmax, LinkState<N> *storage = nullptr)
+        : state(storage ? *storage : own_), nr(nr_), Id(id), mass1(m1), mass2(m2), K(state.K), D1(state.D1),
+          D2(state.D2), L(state.L), Lmin(state.Lmin), Lmax(state.Lmax), prevLength(state.prevLength),
+          pow(state.pow), kind(kind_), dir1{0, 0, 0}, dir2{0, 0, 0}
     {
+        state = LinkState<N>();
+        state.a = &m1->state;
+        state.b = &m2->state;
+        state.kind = kind;
+        K = k;
+        D1 = d1;
+        Lmin = lmin;
+        Lmax = lmax;
+        pow = pow_;
         if (kind == tangentialLink) {
             // n = |(x, y, z)|, the sum formed from y on
             float sum = y * y;
@@ -70,10 +175,13 @@ struct Link {
                 dir2[2] = c * v;
             }
         }
+        for (int i = 0; i < N; ++i) state.w[i] = weight(i);
         L = prevLength = length();
         mass1->links.insert(this);
         mass2->links.insert(this);
     }
+    Link(const Link &) = delete;
+    Link &operator=(const Link &) = delete;
 
     // True when the sums of squares that normalise (x, y, z) for this kind are 0, so that
     // the weights would divide by zero. A 3-D normal along Z alone is valid.
@@ -103,60 +211,24 @@ struct Link {
     // The weight of axis i in lengths and forces; 1 for a plain link.
     float weight(int i) const
     {
+        if (kind == plainLink) return 1;
         if (kind == tangentialLink) return dir1[i];
         return dir1[i] + dir2[i];
     }
 
-    // Present length: Euclidean for a plain link, weighted per axis for the other kinds.
-    float length() const
-    {
-        if (kind == plainLink) return Mass<N>::dist(*mass1, *mass2);
-        if (kind != tangentialLink && kind != normalLink) return 0;
-        float sum = 0;
-        for (int i = 0; i < N; ++i) {
-            const float d = (mass1->pos[i] - mass2->pos[i]) * weight(i);
-            sum = sum + d * d;
-        }
-        return root(sum);
-    }
+    float length() const { return state.length(); }
 
-    // e = l - L;  F = (sign(e) K |e|^pow + D1 (l - l_prev)) / l
-    // mass1 gets -(F d + D2 v1), mass2 gets (F d - D2 v2), d = pos1 - pos2 (weighted).
+    // The link on its own: measured, then pushed into mass1 and mass2, in that order.
     void compute()
     {
-        if (mass1->invM == 0 && mass2->invM == 0) return;
-        const float l = length();
-        if (!(l < Lmin) && !(l > Lmax) && l != 0) {
-            float base, s;
-            const float e = l - L;
-            if (e > 0) {
-                base = e;
-                s = K;
-            }
-            else {
-                base = L - l;
-                s = -K;
-            }
-            const double P = elastic(base, pow);
-            const float damping = D1 * (l - prevLength);
-            const float F = float((double(s) * P + double(damping)) / double(l));
-            for (int i = 0; i < N; ++i) {
-                float h = F * (mass1->pos[i] - mass2->pos[i]);
-                if (kind != plainLink) h = h * weight(i);
-                mass1->force[i] = mass1->force[i] - (D2 * mass1->speed[i] + h);
-                mass2->force[i] = mass2->force[i] + (h - D2 * mass2->speed[i]);
-            }
-        }
-        prevLength = l;
+        LinkShare<N> share;
+        state.measure(share);
+        if (!share.active) return;
+        share.pushFirst(*state.a);
+        share.pushSecond(*state.b);
     }
 
-    // base^pow in double; pow(x, 1) is x exactly, so the common exponent skips the call.
-    static double elastic(float base, float exponent)
-    {
-        if (exponent == 1.0f) return double(base);
-        return std::pow(double(base), double(exponent));
-    }
-
+    static double elastic(float base, float exponent) { return LinkState<N>::elastic(base, exponent); }
     static float root(float sum) { return float(std::sqrt(double(sum))); }
 };
 

@@ -17,46 +17,22 @@ struct Bounds {
     float max;
 };
 
+// What the simulation step reads and writes of a mass, kept together and apart from the
+// rest of the record so that a model can hold it in dense memory.
 template <int N>
-struct Mass {
+struct MassState {
     static_assert(N >= 1 && N <= 3, "velk models 1, 2 or 3 dimensions");
 
-    int32_t nr;
-    const t_symbol *Id;
-    float M;         // as given at creation, reported but never used by the dynamics
-    float invM;      // 0 for a fixed mass; the only mobility flag there is
-    float speed[N];  // displacement of the last step
-    float pos[N];
-    float pos2[N];   // position before the last step
-    float force[N];  // accumulated for the coming step
-    float lastForce[N];
-    LinkList<N> links;
-    bool dead = false;  // taken out of the model; freed once no handler can still hold it
-
-    Mass(int32_t nr_, const t_symbol *id, bool mobile, float m, const float *position)
-        : nr(nr_), Id(id), M(m), invM(inverseMass(mobile, m))
-    {
-        for (int i = 0; i < N; ++i) {
-            speed[i] = 0;
-            force[i] = 0;
-            lastForce[i] = 0;
-            pos[i] = position[i];
-            pos2[i] = position[i];
-        }
-    }
-
-    // A mobile mass of value 0 moves as if it weighed 1.
-    static float inverseMass(bool mobile, float m)
-    {
-        if (!mobile) return 0;
-        return m == 0 ? 1.0f : 1.0f / m;
-    }
-
-    bool mobile() const { return invM != 0; }
+    float invM = 0;       // 0 for a fixed mass; the only mobility flag there is
+    float speed[N] = {};  // displacement of the last step
+    float pos[N] = {};
+    float pos2[N] = {};   // position before the last step
+    float force[N] = {};  // accumulated for the coming step
+    float lastForce[N] = {};
 
     // Position Verlet with a time step of one bang: x' = F/m + 2x - x_prev, then clamped.
     // Fixed masses are stepped too (invM 0), so they keep any displacement they had.
-    void compute(const Bounds *limits)
+    void integrate(const Bounds *limits)
     {
         for (int i = 0; i < N; ++i) {
             float x = pos[i] + pos[i];
@@ -73,18 +49,69 @@ struct Mass {
             force[i] = 0;
         }
     }
+};
 
-    // |a - b|: Euclidean from two axes on (float sum, double root), a plain difference in 1-D.
-    static float dist(const Mass &a, const Mass &b)
-    {
-        if (N == 1) return std::fabs(a.pos[0] - b.pos[0]);
-        float sum = 0;
-        for (int i = 0; i < N; ++i) {
-            const float d = a.pos[i] - b.pos[i];
-            sum = sum + d * d;
-        }
-        return float(std::sqrt(double(sum)));
+// |a - b|: Euclidean from two axes on (float sum, double root), a plain difference in 1-D.
+template <int N>
+float distance(const float *a, const float *b)
+{
+    if (N == 1) return std::fabs(a[0] - b[0]);
+    float sum = 0;
+    for (int i = 0; i < N; ++i) {
+        const float d = a[i] - b[i];
+        sum = sum + d * d;
     }
+    return float(std::sqrt(double(sum)));
+}
+
+template <int N>
+struct Mass {
+private:
+    MassState<N> own_;  // the state of a mass made on its own, outside a model
+
+public:
+    MassState<N> &state;
+    int32_t nr;
+    const t_symbol *Id;
+    float M;  // as given at creation, reported but never used by the dynamics
+    float &invM;
+    float (&speed)[N];
+    float (&pos)[N];
+    float (&pos2)[N];
+    float (&force)[N];
+    float (&lastForce)[N];
+    LinkList<N> links;
+    bool dead = false;  // taken out of the model; freed once no handler can still hold it
+    uint32_t slot = 0;  // where a model keeps the state
+
+    // storage: where the state lives, in a model; null for a mass of its own
+    Mass(int32_t nr_, const t_symbol *id, bool mobile, float m, const float *position,
+         MassState<N> *storage = nullptr)
+        : state(storage ? *storage : own_), nr(nr_), Id(id), M(m), invM(state.invM), speed(state.speed),
+          pos(state.pos), pos2(state.pos2), force(state.force), lastForce(state.lastForce)
+    {
+        state = MassState<N>();
+        invM = inverseMass(mobile, m);
+        for (int i = 0; i < N; ++i) {
+            pos[i] = position[i];
+            pos2[i] = position[i];
+        }
+    }
+    Mass(const Mass &) = delete;
+    Mass &operator=(const Mass &) = delete;
+
+    // A mobile mass of value 0 moves as if it weighed 1.
+    static float inverseMass(bool mobile, float m)
+    {
+        if (!mobile) return 0;
+        return m == 0 ? 1.0f : 1.0f / m;
+    }
+
+    bool mobile() const { return invM != 0; }
+
+    void compute(const Bounds *limits) { state.integrate(limits); }
+
+    static float dist(const Mass &a, const Mass &b) { return distance<N>(a.pos, b.pos); }
 };
 
 } // namespace velk

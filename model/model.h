@@ -5,16 +5,40 @@
 #include <cstdint>
 #include <vector>
 
+#include <algorithm>
+
 #include "link.h"
 #include "mass.h"
+#include "pool.h"
 #include "registry.h"
 
 namespace velk {
+
+// The links whose shares a mass adds up, in the order of the link registry (ascending
+// bit-reversed link numbers): link slots, with the mass's end in the top bit. Short lists
+// stay inline; a mass with many links spills into a vector.
+template <int N>
+struct MassCell {
+    static constexpr uint32_t inlineShares = 8;
+    static constexpr uint32_t secondEnd = 0x80000000u;
+    static constexpr uint32_t steppedBit = 0x80000000u;
+
+    MassState<N> state;
+    uint32_t flags = 0;  // the share count, and whether the mass is live and filed
+    uint32_t inlined[inlineShares] = {};  // the shares, or where they spilled to
+
+    uint32_t count() const { return flags & ~steppedBit; }
+    bool stepped() const { return (flags & steppedBit) != 0; }
+    void setStepped(bool on) { flags = on ? flags | steppedBit : flags & ~steppedBit; }
+};
 
 // Items leave the registries at once when they are deleted, but their memory is kept until
 // collect(): a handler that is still emitting (and so may be re-entered by the patch) can
 // hold a pointer to an item that a nested message deleted, and must find it marked dead
 // rather than freed.
+//
+// The records (Mass, Link) are what handlers see; what the step reads and writes of them
+// lives in two pools of dense memory, which the step walks in memory order.
 template <int N>
 struct Model {
     IndexMap<Link<N>> linkIndex;  // owns the live links
@@ -42,7 +66,11 @@ struct Model {
     Mass<N> *addMass(const t_symbol *id, bool mobile, float m, const float *position)
     {
         const uint32_t nr = nextMassNr;
-        Mass<N> *mass = new Mass<N>(int32_t(nr), id, mobile, m, position);
+        const uint32_t slot = massCells.acquire();
+        MassCell<N> &cell = massCells[slot];
+        Mass<N> *mass = new Mass<N>(int32_t(nr), id, mobile, m, position, &cell.state);
+        mass->slot = slot;
+        cell.setStepped(true);
         massIds.insert(mass);
         ++nextMassNr;
         massIndex.insert(nr, mass);
@@ -54,8 +82,12 @@ struct Model {
                      const float *direction, float pow, float lmin, float lmax)
     {
         const uint32_t nr = nextLinkNr;
-        Link<N> *link = new Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0],
-                                    direction[1], direction[2], pow, lmin, lmax);
+        const uint32_t slot = linkStates.acquire();
+        if (slot >= linkShares.size()) linkShares.resize(linkStates.used());
+        Link<N> *link = new Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1],
+                                    direction[2], pow, lmin, lmax, &linkStates[slot]);
+        link->slot = slot;
+        attach(link);
         linkIds.insert(link);
         ++nextLinkNr;
         linkIndex.insert(nr, link);
@@ -69,6 +101,7 @@ struct Model {
         linkIndex.remove(uint32_t(link->nr));
         link->mass1->links.erase(link);
         link->mass2->links.erase(link);
+        detach(link);
         retire(link);
     }
 
@@ -80,6 +113,7 @@ struct Model {
         massIds.erase(mass);
         massIndex.remove(uint32_t(mass->nr));
         mass->dead = true;
+        massCells[mass->slot].setStepped(false);
         massDeleted = true;
     }
 
@@ -94,11 +128,15 @@ struct Model {
             Link<N> *link = it.data();
             link->mass1->links.erase(link);
             link->mass2->links.erase(link);
+            detach(link);
             retire(link);
         }
         linkIndex.release();
         massIds.reset();
-        for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) retire(it.data());
+        for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) {
+            massCells[it.data()->slot].setStepped(false);
+            retire(it.data());
+        }
         massIndex.release();
         nextMassNr = 0;
         nextLinkNr = 0;
@@ -108,17 +146,56 @@ struct Model {
     // Frees what was deleted; only when no handler is running.
     void collect()
     {
-        for (Link<N> *l : deadLinks) delete l;
-        for (Mass<N> *m : deadMasses) delete m;
+        for (Link<N> *l : deadLinks) {
+            linkStates.release(l->slot);
+            linkStates[l->slot].a = linkStates[l->slot].b = &nowhere;
+            linkShares[l->slot] = LinkShare<N>();
+            linkNumbers(l->slot) = 0;
+            delete l;
+        }
+        for (Mass<N> *m : deadMasses) {
+            MassCell<N> &cell = massCells[m->slot];
+            if (cell.count() > MassCell<N>::inlineShares) dropSpill(cell.inlined[0]);
+            massCells.release(m->slot);
+            delete m;
+        }
         deadLinks.clear();
         deadMasses.clear();
     }
 
-    // One simulation step: every link adds into the force accumulators before any mass moves.
+    // One simulation step. Every link measures its force from the positions of the last
+    // step before any mass moves; then each mass adds the shares of its links in the order
+    // of the link registry (bit-reversed link numbers), exactly as if the links had added
+    // them one after the other, and integrates. Only the order of additions into one mass
+    // matters, so both passes walk the pools in memory order.
     void step(const Bounds *limits)
     {
-        for (typename IndexMap<Link<N>>::iterator it(linkIndex); it; ++it) it.data()->compute();
-        for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) it.data()->compute(limits);
+        LinkShare<N> *shares = linkShares.data();
+        for (size_t c = 0; c < linkStates.chunkCount(); ++c) {
+            LinkState<N> *links = linkStates.chunk(c);
+            LinkShare<N> *out = shares + c * linkStates.chunkSize;
+            const size_t used = linkStates.chunkUsed(c);
+            for (size_t i = 0; i < used; ++i) links[i].measure(out[i]);
+        }
+        for (size_t c = 0; c < massCells.chunkCount(); ++c) {
+            MassCell<N> *cells = massCells.chunk(c);
+            const size_t used = massCells.chunkUsed(c);
+            for (size_t i = 0; i < used; ++i) {
+                MassCell<N> &cell = cells[i];
+                if (!cell.stepped()) continue;
+                const uint32_t count = cell.count();
+                const uint32_t *list = sharesOf(cell);
+                for (uint32_t k = 0; k < count; ++k) {
+                    const LinkShare<N> &share = shares[list[k] & ~MassCell<N>::secondEnd];
+                    if (!share.active) continue;
+                    if (list[k] & MassCell<N>::secondEnd)
+                        share.pushSecond(cell.state);
+                    else
+                        share.pushFirst(cell.state);
+                }
+                cell.state.integrate(limits);
+            }
+        }
     }
 
     // The live items in iteration order, for loops that emit while they run.
@@ -142,6 +219,9 @@ struct Model {
 private:
     std::vector<Link<N> *> deadLinks;
     std::vector<Mass<N> *> deadMasses;
+    Pool<MassCell<N>> massCells;
+    Pool<LinkState<N>> linkStates;
+    MassState<N> nowhere;  // both ends of a released link slot: fixed, so the link never acts
 
     void retire(Link<N> *l)
     {
@@ -152,6 +232,102 @@ private:
     {
         m->dead = true;
         deadMasses.push_back(m);
+    }
+
+    std::vector<LinkShare<N>> linkShares;  // by link slot, filled by the link pass of a step
+    std::vector<uint32_t> slotNumbers;     // the bit-reversed number of the link in each slot
+
+    uint32_t &linkNumbers(uint32_t slot)
+    {
+        if (slot >= slotNumbers.size()) slotNumbers.resize(size_t(slot) + 1);
+        return slotNumbers[slot];
+    }
+
+    // Files the link's shares with both masses, each list kept in the registry's order; a
+    // link from a mass to itself is pushed as mass1, then as mass2.
+    void attach(Link<N> *link)
+    {
+        linkNumbers(link->slot) = reverseBits(uint32_t(link->nr));
+        insertShare(massCells[link->mass1->slot], link->slot);
+        insertShare(massCells[link->mass2->slot], link->slot | MassCell<N>::secondEnd);
+    }
+    bool before(uint32_t x, uint32_t y) const
+    {
+        const uint32_t kx = slotNumbers[x & ~MassCell<N>::secondEnd], ky = slotNumbers[y & ~MassCell<N>::secondEnd];
+        return kx != ky ? kx < ky : (x & MassCell<N>::secondEnd) < (y & MassCell<N>::secondEnd);
+    }
+
+    // Masses with more links than fit in their cell keep them here; the cell holds the index.
+    std::vector<std::vector<uint32_t>> spills;
+    std::vector<uint32_t> freeSpills;
+
+    const uint32_t *sharesOf(const MassCell<N> &cell) const
+    {
+        return cell.count() > MassCell<N>::inlineShares ? spills[cell.inlined[0]].data() : cell.inlined;
+    }
+    uint32_t newSpill()
+    {
+        if (!freeSpills.empty()) {
+            const uint32_t s = freeSpills.back();
+            freeSpills.pop_back();
+            return s;
+        }
+        spills.emplace_back();
+        return uint32_t(spills.size() - 1);
+    }
+    void dropSpill(uint32_t s)
+    {
+        spills[s].clear();
+        spills[s].shrink_to_fit();
+        freeSpills.push_back(s);
+    }
+
+    void insertShare(MassCell<N> &cell, uint32_t share)
+    {
+        const uint32_t count = cell.count();
+        uint32_t *list;
+        if (count < MassCell<N>::inlineShares)
+            list = cell.inlined;
+        else {
+            if (count == MassCell<N>::inlineShares) {
+                const uint32_t s = newSpill();
+                spills[s].assign(cell.inlined, cell.inlined + count);
+                cell.inlined[0] = s;
+            }
+            std::vector<uint32_t> &spill = spills[cell.inlined[0]];
+            spill.push_back(share);
+            list = spill.data();
+        }
+        // insertion sort step: shift later shares up by one
+        uint32_t at = count;
+        while (at > 0 && before(share, list[at - 1])) {
+            list[at] = list[at - 1];
+            --at;
+        }
+        list[at] = share;
+        ++cell.flags;
+    }
+    void detach(Link<N> *link)
+    {
+        for (Mass<N> *m : {link->mass1, link->mass2}) {
+            MassCell<N> &cell = massCells[m->slot];
+            const uint32_t count = cell.count();
+            const bool spilled = count > MassCell<N>::inlineShares;
+            const uint32_t spillIndex = cell.inlined[0];
+            uint32_t *list = spilled ? spills[spillIndex].data() : cell.inlined;
+            uint32_t kept = 0;
+            for (uint32_t k = 0; k < count; ++k)
+                if ((list[k] & ~MassCell<N>::secondEnd) != link->slot) list[kept++] = list[k];
+            if (spilled) {
+                spills[spillIndex].resize(kept);
+                if (kept <= MassCell<N>::inlineShares) {
+                    std::copy(spills[spillIndex].begin(), spills[spillIndex].end(), cell.inlined);
+                    dropSpill(spillIndex);
+                }
+            }
+            cell.flags = (cell.flags & MassCell<N>::steppedBit) | kept;
+            if (link->mass1 == link->mass2) break;
+        }
     }
 };
 

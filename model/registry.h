@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 
 #include "table_map.h"
 
@@ -60,12 +61,40 @@ private:
     Table table;
 };
 
-// Items by Id. A group is a set of item pointers ordered by address; groups are owned,
-// their items are not. A group stays, possibly empty, until reset.
+// The items of one Id, ordered by address. A balanced set, since items are mostly allocated
+// at rising addresses, which would make an unbalanced ordered map grow into a list.
+template <typename T>
+class IdGroup {
+public:
+    void insert(T *item) { items.insert(item); }
+    void remove(T *item) { items.erase(item); }
+    int size() const { return int(items.size()); }
+
+    class iterator {
+    public:
+        explicit iterator(const IdGroup &g) : at(g.items.begin()), end(g.items.end()) {}
+        explicit operator bool() const { return at != end; }
+        iterator &operator++()
+        {
+            ++at;
+            return *this;
+        }
+        T *data() const { return *at; }
+
+    private:
+        typename std::set<T *>::const_iterator at, end;
+    };
+
+private:
+    std::set<T *> items;
+};
+
+// Items by Id. Groups are owned, their items are not. A group stays, possibly empty, until
+// reset.
 template <typename T>
 class IDMap {
 public:
-    using Group = TablePtrMap<T *, T *, 4>;
+    using Group = IdGroup<T>;
     using Table = TablePtrMap<const t_symbol *, Group *, 4>;
 
     IDMap() = default;
@@ -80,7 +109,7 @@ public:
             g = new Group;
             table.insert(item->Id, g);
         }
-        g->insert(item, item);
+        g->insert(item);
     }
 
     // The group of Id, or null for an Id that never had one.
