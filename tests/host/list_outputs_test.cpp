@@ -1,0 +1,280 @@
+// The list outputs: one flat list of the positions or forces of every mass, in mass number
+// order, refused once a mass has been deleted, in velk, velk2D and velk3D.
+#include "pd_harness.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace velk::pdtest;
+
+namespace {
+
+using Vec = std::array<float, 3>;
+
+const char *className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
+
+std::string num(float v)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));
+    return buf;
+}
+
+std::string comps(int n, const Vec &v)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += (i ? " " : "") + num(v[i]);
+    return s;
+}
+
+std::string massMsg(int n, const std::string &id, int mobile, float m, const Vec &p)
+{
+    return "mass " + id + " " + std::to_string(mobile) + " " + num(m) + " " + comps(n, p);
+}
+
+std::vector<std::string> forceMsgs(int n, int nr, const Vec &f)
+{
+    std::vector<std::string> msgs;
+    for (int i = 0; i < n; ++i)
+        msgs.push_back("forceN " + std::to_string(i + 1) + " " + std::to_string(nr) + " " + num(f[i]));
+    return msgs;
+}
+
+void append(std::vector<std::string> &to, const std::vector<std::string> &more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+// A selector and its atoms, printed as the probe prints them (no atoms: the selector alone).
+std::string reply(const std::string &sel, const std::string &atoms)
+{
+    return "out0: " + sel + (atoms.empty() ? "" : " " + atoms);
+}
+
+// Everything but the creation echoes on the control outlet.
+std::vector<std::string> withoutEchoes(const RunResult &r)
+{
+    std::vector<std::string> kept;
+    for (const std::string &l : r.lines) {
+        std::istringstream in(l);
+        std::string tag, sel, next;
+        in >> tag >> sel >> next;
+        const bool echo = tag == "out1:" &&
+                          (sel == "Mass" || sel == "Link" || sel == "iLink" || sel == "tLink" || sel == "nLink") &&
+                          next != "deleted";
+        if (!echo) kept.push_back(l);
+    }
+    return kept;
+}
+
+class ListOutputs : public ::testing::TestWithParam<int> {
+protected:
+    int n() const { return GetParam(); }
+    std::string cls() const { return className(n()); }
+    RunResult run(const std::vector<std::string> &msgs) const { return run_object(cls(), msgs); }
+
+    // The selectors the object answers, in a fixed order.
+    std::vector<std::string> selectors() const
+    {
+        std::vector<std::string> s = {"massesPosL", "massesPosXL"};
+        if (n() >= 2) s.push_back("massesPosYL");
+        if (n() >= 3) s.push_back("massesPosZL");
+        s.push_back("massesForcesL");
+        return s;
+    }
+    std::vector<std::string> missing() const
+    {
+        std::vector<std::string> s;
+        if (n() < 2) s.push_back("massesPosYL");
+        if (n() < 3) s.push_back("massesPosZL");
+        return s;
+    }
+    std::string forbidden(const std::string &sel) const
+    {
+        return "error: " + cls() + " - " + sel + " : Message Forbidden when deletion is used";
+    }
+    std::string unhandled(const std::string &sel, int args) const
+    {
+        return cls() + ": message unhandled - inlet:0 args:" + std::to_string(args) + " symbol:" + sel;
+    }
+    // The lists of every selector with all masses at the given positions and zero forces.
+    std::vector<std::string> lists(const std::vector<Vec> &pos) const
+    {
+        std::vector<std::string> out;
+        for (const std::string &sel : selectors()) {
+            std::string atoms;
+            for (const Vec &p : pos) {
+                std::string part = sel == "massesPosL"      ? comps(n(), p)
+                                   : sel == "massesPosXL"   ? num(p[0])
+                                   : sel == "massesPosYL"   ? num(p[1])
+                                   : sel == "massesPosZL"   ? num(p[2])
+                                                            : comps(n(), {0, 0, 0});
+                atoms += (atoms.empty() ? "" : " ") + part;
+            }
+            out.push_back(reply(sel, atoms));
+        }
+        return out;
+    }
+};
+
+std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
+
+TEST_P(ListOutputs, EmptyModelSendsTheSelectorAlone)
+{
+    std::vector<std::string> msgs = selectors();  // a new object
+    append(msgs, {massMsg(n(), "m", 1, 1, {1, 2, 3}), "reset"});
+    append(msgs, selectors());
+    RunResult r = run(msgs);
+    std::vector<std::string> want;
+    for (const std::string &sel : selectors()) want.push_back(reply(sel, ""));
+    want.push_back("out1: Mass 0 m 1 1 " + comps(n(), {1, 2, 3}));
+    want.push_back("out1: Reset");
+    for (const std::string &sel : selectors()) want.push_back(reply(sel, ""));
+    EXPECT_PD_LINES(r, want);
+}
+
+TEST_P(ListOutputs, ThreeMasses)
+{
+    const std::vector<Vec> pos = {{0, 0, 0}, {1, 2, 3}, {4, 5, 6}};
+    std::vector<std::string> msgs;
+    for (const Vec &p : pos) msgs.push_back(massMsg(n(), "m", 1, 1, p));
+    append(msgs, selectors());
+    append(msgs, missing());
+    RunResult r = run(msgs);
+    std::vector<std::string> want = lists(pos);
+    for (const std::string &sel : missing()) want.push_back(unhandled(sel, 0));
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines(want, withoutEchoes(r)));
+    if (n() == 3) {
+        // the literal lists
+        EXPECT_EQ(r.from("out0")[0], "massesPosL 0 0 0 1 2 3 4 5 6");
+        EXPECT_EQ(r.from("out0")[2], "massesPosYL 0 2 5");
+        EXPECT_EQ(r.from("out0")[3], "massesPosZL 0 3 6");
+    }
+}
+
+// The registry visits ten masses as 0, 8, 4, 2, 6, 1, 9, 5, 3, 7; the lists hold them by number.
+TEST_P(ListOutputs, TenMassesInNumberOrder)
+{
+    std::vector<Vec> pos;
+    std::vector<std::string> msgs;
+    for (int k = 0; k < 10; ++k) {
+        pos.push_back({k + 0.5f, -1.5f * k, 100.0f - k});
+        msgs.push_back(massMsg(n(), k % 2 ? "odd" : "even", 1, 1, pos.back()));
+    }
+    append(msgs, selectors());
+    RunResult r = run(msgs);
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines(lists(pos), withoutEchoes(r)));
+}
+
+// Forces set before a step are not yet the applied ones; after it the list holds what the
+// step applied, the link's force on the fixed mass included.
+TEST_P(ListOutputs, ForcesBeforeAndAfterAStep)
+{
+    const int N = n();
+    // mass 0 fixed at 0, mass 1 at X 3 joined to it by a link pulled to rest length 2:
+    // the link pushes mass 0 by +1 and mass 1 by -1 on X
+    std::vector<std::string> msgs = {massMsg(N, "m", 0, 1, {0, 0, 0}), massMsg(N, "m", 1, 2, {3, 0, 0}),
+                                     massMsg(N, "m", 1, 1, {5, 0, 0}), "link l 0 1 1 0", "setL 0 2"};
+    append(msgs, forceMsgs(N, 1, {0.5f, 0, 0}));
+    append(msgs, forceMsgs(N, 2, {7, -2, 0.25f}));
+    append(msgs, {"massesForcesL", "bang", "massesForcesL", "massesPosL", "bang", "massesForcesL"});
+    RunResult r = run(msgs);
+    // second step: the link, stretched to 2.75, pulls with (K * 0.75 + D1 * (2.75 - 3)) / 2.75 per
+    // unit of separation; nothing is set by message any more
+    const float F = float((1.0 * std::pow(0.75, 1.0) + double(0.0f * (2.75f - 3.0f))) / 2.75);
+    const float h = F * (0.0f - 2.75f);
+    const std::string zero = comps(N, {0, 0, 0});
+    std::vector<std::string> want = {
+        reply("massesForcesL", zero + " " + zero + " " + zero),
+        reply("massesForcesL", comps(N, {1, 0, 0}) + " " + comps(N, {-0.5f, 0, 0}) + " " + comps(N, {7, -2, 0.25f})),
+        // mass 1 (M 2) moves by -0.25, mass 2 (M 1) by its force, the fixed mass not at all
+        reply("massesPosL", comps(N, {0, 0, 0}) + " " + comps(N, {2.75f, 0, 0}) + " " + comps(N, {12, -2, 0.25f})),
+        reply("massesForcesL", comps(N, {0.0f - h, 0, 0}) + " " + comps(N, {h, 0, 0}) + " " + zero),
+    };
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines(want, withoutEchoes(r)));
+}
+
+// From the first deletion of a mass until "reset", whatever happens in between.
+TEST_P(ListOutputs, RefusedAfterAMassDeletionUntilReset)
+{
+    std::vector<std::string> msgs = {massMsg(n(), "m", 1, 1, {1, 2, 3}), massMsg(n(), "m", 1, 1, {4, 5, 6}),
+                                     "deleteMass 0"};
+    append(msgs, selectors());
+    msgs.push_back(massMsg(n(), "m", 1, 1, {7, 8, 9}));  // new mass 2: masses 1 and 2 now
+    append(msgs, selectors());
+    append(msgs, {"deleteMass 1", "deleteMass 2"});  // none left
+    append(msgs, selectors());
+    msgs.push_back("reset");
+    append(msgs, selectors());
+    msgs.push_back(massMsg(n(), "m", 1, 1, {7, 8, 9}));
+    append(msgs, selectors());
+    RunResult r = run(msgs);
+
+    std::vector<std::string> want = {"out1: Mass deleted 0 m 1 1 " + comps(n(), {1, 2, 3})};
+    for (const std::string &sel : selectors()) want.push_back(forbidden(sel));
+    for (const std::string &sel : selectors()) want.push_back(forbidden(sel));
+    want.push_back("out1: Mass deleted 1 m 1 1 " + comps(n(), {4, 5, 6}));
+    want.push_back("out1: Mass deleted 2 m 1 1 " + comps(n(), {7, 8, 9}));
+    for (const std::string &sel : selectors()) want.push_back(forbidden(sel));
+    want.push_back("out1: Reset");
+    append(want, lists({}));
+    append(want, lists({{7, 8, 9}}));
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines(want, withoutEchoes(r)));
+}
+
+// Deleting links, and deletions that fail, do not block the lists.
+TEST_P(ListOutputs, LinkDeletionAndFailedMassDeletionLeaveThemWorking)
+{
+    const std::vector<Vec> pos = {{1, 2, 3}, {4, 5, 6}};
+    std::vector<std::string> msgs = {massMsg(n(), "m", 1, 1, pos[0]), massMsg(n(), "m", 1, 1, pos[1]),
+                                     "link l 0 1 1 0", "deleteLink 0", "deleteMass 7", "deleteMass -1",
+                                     "deleteMass", "deleteMass 0 1", "deleteLink 0"};
+    append(msgs, selectors());
+    RunResult r = run(msgs);
+    std::vector<std::string> want = {
+        "out1: Link deleted 0 l 0 1 1 0",
+        "error: " + cls() + " - deleteMass : Index not found",
+        "error: " + cls() + " - deleteMass : Index not found",
+        "error: " + cls() + " - deleteMass Syntax : Nomass",
+        "error: " + cls() + " - deleteMass Syntax : Nomass",
+        "error: " + cls() + " - deleteLink : Index not found",
+    };
+    append(want, lists(pos));
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines(want, withoutEchoes(r)));
+}
+
+// Registered without arguments: with an atom the message matches nothing. Selectors of
+// axes the object lacks match nothing either, before and after a deletion.
+TEST_P(ListOutputs, OnlyTheBareSelectorsOfTheDimensionMatch)
+{
+    std::vector<std::string> msgs = {massMsg(n(), "m", 1, 1, {1, 2, 3})};
+    std::vector<std::string> want;
+    for (const std::string &sel : selectors()) {
+        msgs.push_back(sel + " 1");
+        want.push_back(unhandled(sel, 1));
+        msgs.push_back(sel + " foo 2");
+        want.push_back(unhandled(sel, 2));
+    }
+    msgs.push_back("deleteMass 0");
+    want.push_back("out1: Mass deleted 0 m 1 1 " + comps(n(), {1, 2, 3}));
+    for (const std::string &sel : missing()) {
+        msgs.push_back(sel);
+        want.push_back(unhandled(sel, 0));
+    }
+    RunResult r = run(msgs);
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines(want, withoutEchoes(r)));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDimensions, ListOutputs, ::testing::Values(1, 2, 3), paramName);
+
+}  // namespace
