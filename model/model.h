@@ -2,6 +2,7 @@
 #ifndef VELK_MODEL_MODEL_H
 #define VELK_MODEL_MODEL_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct MassCell {
     static constexpr uint32_t steppedBit = 0x80000000u;
 
     MassState<N> state;
-    uint32_t flags = 0;  // the share count, and whether the mass is live and filed
+    uint32_t flags = 0;     // the share count, and whether the mass is live and filed
+    uint32_t lastLink = 0;  // one past the highest link slot among the shares
     uint32_t inlined[inlineShares] = {};  // the shares, or where they spilled to
 
     uint32_t count() const { return flags & ~steppedBit; }
@@ -164,38 +166,31 @@ struct Model {
     }
 
     // One simulation step. Every link measures its force from the positions of the last
-    // step before any mass moves; then each mass adds the shares of its links in the order
-    // of the link registry (bit-reversed link numbers), exactly as if the links had added
-    // them one after the other, and integrates. Only the order of additions into one mass
-    // matters, so both passes walk the pools in memory order.
+    // step before any of its masses moves; each mass adds the shares of its links in the
+    // order of the link registry (bit-reversed link numbers), exactly as if the links had
+    // added them one after the other, and integrates. Only the order of additions into one
+    // mass matters, so the link states are walked in memory order, and each mass is stepped
+    // as soon as all of its links have been measured, while they are still in the cache.
     void step(const Bounds *limits)
     {
-        LinkShare<N> *shares = linkShares.data();
+        const LinkShare<N> *shares = linkShares.data();
+        const size_t massCount = massCells.used();
+        size_t next = 0;  // masses before it are stepped
+        auto settle = [&](size_t measured) {
+            for (; next < massCount; ++next) {
+                MassCell<N> &cell = massCells[uint32_t(next)];
+                if (cell.lastLink > measured) break;
+                if (cell.stepped()) stepMass(cell, shares, limits);
+            }
+        };
         for (size_t c = 0; c < linkStates.chunkCount(); ++c) {
             LinkState<N> *links = linkStates.chunk(c);
-            LinkShare<N> *out = shares + c * linkStates.chunkSize;
+            LinkShare<N> *out = linkShares.data() + c * linkStates.chunkSize;
             const size_t used = linkStates.chunkUsed(c);
             for (size_t i = 0; i < used; ++i) links[i].measure(out[i]);
+            settle(c * linkStates.chunkSize + used);
         }
-        for (size_t c = 0; c < massCells.chunkCount(); ++c) {
-            MassCell<N> *cells = massCells.chunk(c);
-            const size_t used = massCells.chunkUsed(c);
-            for (size_t i = 0; i < used; ++i) {
-                MassCell<N> &cell = cells[i];
-                if (!cell.stepped()) continue;
-                const uint32_t count = cell.count();
-                const uint32_t *list = sharesOf(cell);
-                for (uint32_t k = 0; k < count; ++k) {
-                    const LinkShare<N> &share = shares[list[k] & ~MassCell<N>::secondEnd];
-                    if (!share.active) continue;
-                    if (list[k] & MassCell<N>::secondEnd)
-                        share.pushSecond(cell.state);
-                    else
-                        share.pushFirst(cell.state);
-                }
-                cell.state.integrate(limits);
-            }
-        }
+        settle(SIZE_MAX);
     }
 
     // The live items in iteration order, for loops that emit while they run.
@@ -235,6 +230,21 @@ private:
     }
 
     std::vector<LinkShare<N>> linkShares;  // by link slot, filled by the link pass of a step
+
+    void stepMass(MassCell<N> &cell, const LinkShare<N> *shares, const Bounds *limits) const
+    {
+        const uint32_t count = cell.count();
+        const uint32_t *list = sharesOf(cell);
+        for (uint32_t k = 0; k < count; ++k) {
+            const LinkShare<N> &share = shares[list[k] & ~MassCell<N>::secondEnd];
+            if (!share.active) continue;
+            if (list[k] & MassCell<N>::secondEnd)
+                share.pushSecond(cell.state);
+            else
+                share.pushFirst(cell.state);
+        }
+        cell.state.integrate(limits);
+    }
     std::vector<uint32_t> slotNumbers;     // the bit-reversed number of the link in each slot
 
     uint32_t &linkNumbers(uint32_t slot)
@@ -248,6 +258,8 @@ private:
     void attach(Link<N> *link)
     {
         linkNumbers(link->slot) = reverseBits(uint32_t(link->nr));
+        for (MassCell<N> *cell : {&massCells[link->mass1->slot], &massCells[link->mass2->slot]})
+            cell->lastLink = std::max(cell->lastLink, link->slot + 1);
         insertShare(massCells[link->mass1->slot], link->slot);
         insertShare(massCells[link->mass2->slot], link->slot | MassCell<N>::secondEnd);
     }
@@ -316,8 +328,12 @@ private:
             const uint32_t spillIndex = cell.inlined[0];
             uint32_t *list = spilled ? spills[spillIndex].data() : cell.inlined;
             uint32_t kept = 0;
+            cell.lastLink = 0;
             for (uint32_t k = 0; k < count; ++k)
-                if ((list[k] & ~MassCell<N>::secondEnd) != link->slot) list[kept++] = list[k];
+                if ((list[k] & ~MassCell<N>::secondEnd) != link->slot) {
+                    list[kept++] = list[k];
+                    cell.lastLink = std::max(cell.lastLink, (list[k] & ~MassCell<N>::secondEnd) + 1);
+                }
             if (spilled) {
                 spills[spillIndex].resize(kept);
                 if (kept <= MassCell<N>::inlineShares) {
