@@ -27,6 +27,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+const std::string LD = "Link deleted", MD = "Mass deleted";
+
 std::string className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
 
 uint32_t reverseBits(uint32_t n)
@@ -237,7 +239,6 @@ protected:
 
 TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
 {
-    const std::string LD = "Link deleted", MD = "Mass deleted";
     auto onFirstLinkDeleted = [&](const std::string& answer) { return oneShot(1, "Link\\ deleted", answer); };
     const FinalMass m1{1, "b", "1"}, m2{2, "b", "2"};
 
@@ -313,7 +314,6 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
 
 TEST_P(Reentrancy, DeleteLinkAnsweredWhileItIsAnnounced)
 {
-    const std::string LD = "Link deleted", MD = "Mass deleted";
     auto onLinkDeleted = [&](const std::string& answer) { return oneShot(1, "Link\\ deleted", answer); };
     const FinalMass m0{0, "a", "0"}, m1{1, "b", "1"}, m2{2, "b", "2"};
 
@@ -339,7 +339,6 @@ TEST_P(Reentrancy, DeleteLinkAnsweredWhileItIsAnnounced)
 
 TEST_P(Reentrancy, InfosLAnsweredWhileItLists)
 {
-    const std::string LD = "Link deleted", MD = "Mass deleted";
     // masses 0, 1 (a) and 2, 3 (b) at x = nr; links 0: 0-1, 1: 2-3, 2: 1-2.
     // Listed in the order masses 0 2 1 3, links 0 2 1.
     const Lines setup = {mass("a", "0"),      mass("a", "1"),      mass("b", "2"),     mass("b", "3"),
@@ -387,7 +386,6 @@ TEST_P(Reentrancy, InfosLAnsweredWhileItLists)
 
 TEST_P(Reentrancy, GetAnsweredWhileItReplies)
 {
-    const std::string LD = "Link deleted", MD = "Mass deleted";
     // masses 0 (a, x 0), 1 and 2 (b, both at x 4), 3 (a, x 8); links 0: 0-1, 1: 2-3, 2: 1-2.
     const Lines setup = {mass("a", "0"),      mass("b", "4"),      mass("b", "4"),     mass("a", "8"),
                          "link l 0 1 2 0.5", "link l 2 3 2 0.5", "link l 1 2 2 0.5"};
@@ -449,7 +447,6 @@ TEST_P(Reentrancy, GetAnsweredWhileItReplies)
 // these rows read the ends of the first link from the output and expect the rest from them.
 TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
 {
-    const std::string LD = "Link deleted", MD = "Mass deleted";
     // masses 0, 1 (a, at x 0) and 2, 3 (b, at x 1)
     const Lines setup = {mass("a", "0"), mass("a", "0"), mass("b", "1"), mass("b", "1")};
     auto x = [](int nr) { return nr < 2 ? std::string("0") : std::string("1"); };
@@ -569,7 +566,6 @@ TEST_P(Reentrancy, ResetAnsweredWhileItAnnounces)
 
 TEST_P(Reentrancy, CreationEchoAnswered)
 {
-    const std::string LD = "Link deleted", MD = "Mass deleted";
     const Lines two = {mass("a", "0"), mass("a", "1")};
     const FinalMass m0{0, "a", "0"}, m1{1, "a", "1"};
 
