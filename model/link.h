@@ -29,6 +29,7 @@ struct Link {
     float dir1[3];  // per-axis weights of tangential and normal links
     float dir2[3];  // second weights of a 3-D normal link
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
+    bool leaving = false;  // its deletion has been announced
 
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
     // weights, so creators check it with nullDirection() first. Attaches the link to the

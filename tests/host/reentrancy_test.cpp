@@ -242,10 +242,10 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
     auto onFirstLinkDeleted = [&](const std::string& answer) { return oneShot(1, "Link\\ deleted", answer); };
     const FinalMass m1{1, "b", "1"}, m2{2, "b", "2"};
 
-    // The other end goes too: its links are announced (the one being announced outside
-    // still stands, so it is announced again inside), then it; then the outer deletion goes on.
+    // The other end goes too: its links are announced (but the one already being announced
+    // outside, which goes without a second notice), then it; then the outer deletion goes on.
     row("other end", triangle(), {"deleteMass 0"}, onFirstLinkDeleted("deleteMass $4"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 2, "l", 1, 2),
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 2, "l", 1, 2),
                      massDesc(MD, 1, "b", "1"), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                     state({m2}, {}, true))));
 
@@ -254,9 +254,9 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
         exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                     state({m1, m2}, {{2, "l", 1, 2}}, true))));
 
-    // The link being announced, deleted from inside: announced twice, deleted once.
+    // The link being announced, deleted from inside: announced once, deleted once.
     row("same link", triangle(), {"deleteMass 0"}, onFirstLinkDeleted("deleteLink $1"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2),
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2),
                      massDesc(MD, 0, "a", "0")},
                     state({m1, m2}, {{2, "l", 1, 2}}, true))));
 
@@ -317,14 +317,14 @@ TEST_P(Reentrancy, DeleteLinkAnsweredWhileItIsAnnounced)
     auto onLinkDeleted = [&](const std::string& answer) { return oneShot(1, "Link\\ deleted", answer); };
     const FinalMass m0{0, "a", "0"}, m1{1, "b", "1"}, m2{2, "b", "2"};
 
-    // Its first end goes, and with it the link (announced again, inside) and the other link
+    // Its first end goes, and with it the link (without a second notice) and the other link
     // of that mass.
     row("first end", triangle(), {"deleteLink 0"}, onLinkDeleted("deleteMass $3"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2),
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2),
                      massDesc(MD, 0, "a", "0")},
                     state({m1, m2}, {{2, "l", 1, 2}}, true))));
     row("same link", triangle(), {"deleteLink 0"}, onLinkDeleted("deleteLink $1"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 0, "l", 0, 1)},
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1)},
                     state({m0, m1, m2}, {{1, "l", 0, 2}, {2, "l", 1, 2}}, false))));
     row("reset", triangle(), {"deleteLink 0"}, onLinkDeleted("reset"),
         exactly(cat({linkDesc(LD, 0, "l", 0, 1), "out1: Reset"}, state({}, {}, false))));
