@@ -123,7 +123,8 @@ public:
     float dir1[3];  // per-axis weights of tangential and normal links
     float dir2[3];  // second weights of a 3-D normal link
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
-    uint32_t slot = 0;  // where a model keeps the state
+    bool leaving = false;  // its deletion has been announced
+    uint32_t slot = 0;     // where a model keeps the state
 
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
     // weights, so creators check it with nullDirection() first. Attaches the link to the

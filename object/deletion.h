@@ -4,11 +4,15 @@
 
 namespace velk {
 
-// Announced while the link still stands; a receiver may delete it meanwhile.
+// Announced once, while the link still stands; a receiver may delete it meanwhile, and
+// a deletion nested in the announcement deletes it without a second notice.
 template <int N>
 void velkN<N>::deleteLinkNoticed(LinkT *l)
 {
-    outlink(out[selLinkDeleted], *l);
+    if (!l->leaving) {
+        l->leaving = true;
+        outlink(out[selLinkDeleted], *l);
+    }
     if (!l->dead) model.deleteLink(l);
 }
 

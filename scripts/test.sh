@@ -11,17 +11,10 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELK_TESTS=ON
 cmake --build build -j"$jobs"
 
-# --- Sanitized pass (AddressSanitizer + UndefinedBehaviorSanitizer) -----------------------
-# To be added here, before the Release run below so that the Release summary stays last:
-# configure a second build dir (build-sanitize) with -DVELK_SANITIZE=ON, build it, run its
-# ctest, and keep its status to combine with the Release one at the end.
-sanitize_status=0
-# ------------------------------------------------------------------------------------------
-
+# The build holds the objects twice: as users get them, and with AddressSanitizer and
+# UndefinedBehaviorSanitizer; every host test runs over both (the sanitized ones as
+# "sanitized.*"), and the model tests likewise.
 status=0
 ctest --test-dir build --output-on-failure -j"$jobs" || status=$?
 
-if ((status == 0)); then
-  status=$sanitize_status
-fi
 exit "$status"

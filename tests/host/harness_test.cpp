@@ -312,20 +312,25 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(Harness, AddressSanitizerReportFailsTheRun) {
-    // Only meaningful when the test library itself is built with
-    // -fsanitize=address and VELK_PD_PRELOAD names the runtime; without the
-    // preload such a library does not even load.
+    // Runs the test library built with -fsanitize=address, with the runtime
+    // preloaded into pd; without the preload such a library does not even load.
+    RunOptions o;
+#if defined(VELK_SANITIZED_TESTLIB_DIR) && defined(VELK_LIBASAN)
+    o.paths.testlib_dir = VELK_SANITIZED_TESTLIB_DIR;
+    o.preload = std::string(VELK_LIBASAN);
+    o.env.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+#endif
     Patch probe;
     probe.wired("velkfault", "in", {});
     probe.send("in", "sanitized").free_before_quit(false);
-    RunResult check = probe.run();
+    RunResult check = probe.run(o);
     if (check.lines != Lines{"velkfault: sanitized address"})
         GTEST_SKIP() << "velk_testlib is not running under AddressSanitizer";
 
     Patch p;
     p.wired("velkfault", "in", {});
     p.send("in", "overflow");
-    RunResult r = p.run();
+    RunResult r = p.run(o);
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(PdRanCleanly(r));
     ASSERT_FALSE(r.sanitizer_lines().empty()) << r.describe();
