@@ -1,0 +1,493 @@
+// velk benchmarks and step tests - scenes: meshes, nets and chains built through the model's
+// public API, shared by the benchmarks, the callgrind driver and the step identity test.
+//
+// Every scene is deterministic: building it twice gives two models with the same numbers,
+// the same parameters and the same state, so that two ways of stepping can be compared bit
+// for bit. Parameters that vary from link to link or mass to mass come from an integer hash
+// of the item's number, never from a random generator.
+#ifndef VELK_BENCH_SCENES_H
+#define VELK_BENCH_SCENES_H
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/model.h"
+
+namespace velk_bench {
+
+using velk::Bounds;
+using velk::Link;
+using velk::Mass;
+using velk::Model;
+
+// ---------------------------------------------------------------------------------------
+// Symbols
+
+// Interned symbols without a host: equal names give the same t_symbol, as gensym does.
+//
+// The model files items by Id in flext maps keyed by the symbol's address, and those maps do
+// not rebalance: symbols handed out at rising addresses would line the Id table up into one
+// long chain. A scene of a million masses uses thousands of Ids (see groupOf), so the
+// symbols come from one pool, in bit-reversed order of first use, which keeps that table
+// shallow. The pool lives as long as the program, longer than any model.
+class SymbolTable {
+public:
+    static constexpr int poolBits = 20;
+
+    const t_symbol *operator()(const std::string &name)
+    {
+        auto it = byName.find(name);
+        if (it != byName.end()) return it->second;
+        if (used == pool.size()) {
+            std::fprintf(stderr, "velk_bench: more than %zu symbols\n", pool.size());
+            std::abort();
+        }
+        t_symbol &s = pool[slot(used++)];
+        names.push_back(name);
+        s.s_name = names.back().c_str();
+        s.s_thing = nullptr;
+        s.s_next = nullptr;
+        byName.emplace(name, &s);
+        return &s;
+    }
+
+private:
+    static size_t slot(uint32_t k)
+    {
+        uint32_t r = 0;
+        for (int i = 0; i < poolBits; ++i) {
+            r = (r << 1) | (k & 1u);
+            k >>= 1;
+        }
+        return r;
+    }
+
+    std::vector<t_symbol> pool = std::vector<t_symbol>(size_t(1) << poolBits);  // never resized
+    std::deque<std::string> names;  // deque: elements never move, so s_name stays valid
+    std::unordered_map<std::string, const t_symbol *> byName;
+    uint32_t used = 0;
+};
+
+inline const t_symbol *symbol(const std::string &name)
+{
+    static SymbolTable table;
+    return table(name);
+}
+
+// Ids of scene items: one group per 64 consecutive items. A group is a flext map ordered by
+// item address, and new items come at rising addresses, so every insertion walks the whole
+// group; small groups keep building a million-item scene linear.
+inline const t_symbol *groupOf(const char *prefix, uint32_t nr)
+{
+    return symbol(std::string(prefix) + std::to_string(nr / 64));
+}
+
+// ---------------------------------------------------------------------------------------
+// Scenes
+
+enum class Variant { simple, mixed };
+
+inline const char *variantName(Variant v) { return v == Variant::simple ? "simple" : "mixed"; }
+
+// The sizes the benchmarks and tests use: about 1k, 10k, 100k and 1M masses.
+struct SceneSize {
+    const char *label;
+    int side2D;  // side x side masses
+    int side3D;  // side^3 masses
+    int chain;   // masses in a 1-D chain
+};
+inline constexpr SceneSize sceneSizes[] = {
+    {"1k", 32, 10, 1000},
+    {"10k", 100, 22, 10000},
+    {"100k", 316, 46, 100000},
+    {"1M", 1000, 100, 1000000},
+};
+
+// A force set on one axis of one mass before every step, as "forceX" and its kin do: a
+// square wave of the given amplitude that flips sign every `period` steps.
+struct Drive {
+    int32_t mass;  // mass number
+    int axis;
+    float amplitude;
+    int period;
+};
+
+inline float driveForce(const Drive &d, uint64_t step)
+{
+    return ((step / uint64_t(d.period)) & 1u) ? -d.amplitude : d.amplitude;
+}
+
+template <int N>
+struct Scene {
+    std::string name;  // e.g. "mesh2D/mixed/10k"
+    std::unique_ptr<Model<N>> model = std::make_unique<Model<N>>();
+    std::array<Bounds, N> limits;
+    std::vector<Drive> drives;
+
+    Scene()
+    {
+        for (Bounds &b : limits) b = {-1e10f, 1e10f};
+    }
+    size_t massCount() const { return size_t(model->massIndex.size()); }
+    size_t linkCount() const { return size_t(model->linkIndex.size()); }
+};
+
+// Sets the forces of the drives for step `step`, finding each mass by number; masses that
+// are gone are passed over.
+template <int N>
+void applyDrives(Model<N> &model, const std::vector<Drive> &drives, uint64_t step)
+{
+    for (const Drive &d : drives)
+        if (Mass<N> *m = model.findMass(d.mass)) m->force[d.axis] = driveForce(d, step);
+}
+
+// ---------------------------------------------------------------------------------------
+// Building blocks
+
+// An integer hash of an item number: the source of every per-item variation.
+inline uint32_t mix(uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
+
+// The variation of a link number, decorrelated from that of the mass with the same number.
+inline uint32_t linkHash(uint32_t nr) { return mix(nr * 0x9e3779b9u + 0x632be5abu); }
+
+template <int N>
+Mass<N> *addMassAt(Model<N> &model, const float *pos, bool mobile, float m)
+{
+    return model.addMass(groupOf("m", model.nextMassNr), mobile, m, pos);
+}
+
+// Gives a mass the displacement `v` for its last step, so that it starts moving with it.
+template <int N>
+void kick(Mass<N> &m, const float *v)
+{
+    for (int i = 0; i < N; ++i) m.pos2[i] = m.pos[i] - v[i];
+}
+
+// What "setL" does: a new rest length, also taken as the previous length.
+template <int N>
+void setRestLength(Link<N> &l, float v)
+{
+    l.L = l.prevLength = v;
+}
+
+// A plain link with the defaults of the creation messages (pow 1, window [0, 1e10]).
+template <int N>
+Link<N> *plain(Model<N> &model, Mass<N> *a, Mass<N> *b, float k, float d1)
+{
+    const float none[3] = {0, 0, 0};
+    return model.addLink(groupOf("l", model.nextLinkNr), a, b, k, d1, velk::plainLink, none, 1.0f,
+                         0.0f, 1e10f);
+}
+
+// The link of a mixed scene between a and b, whose separation b - a is `geo` (unit-free):
+// its kind, direction, exponent, window, dampings, stiffness and rest length all vary with
+// the link number. About 10 % are tangential and 6 % normal (in 1-D: 16 % tangential along
+// +X), 30 % have an exponent of 1.5, 2 or 0.5, a third have a length window (a few of them
+// so narrow or so short that the link is out of it much of the time), a sixth have D2, a
+// quarter have their rest length cut to 0.9 of the present one so that they pull from the
+// first step on.
+template <int N>
+Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
+{
+    const uint32_t h = linkHash(model.nextLinkNr);
+
+    // Directions with no negative component: a negative weight reverses the force along its
+    // axis, and such a link pushes its masses apart when stretched, which would blow the
+    // scene up (the 1-D chain has a few of those, kept weak, see chain1D).
+    int32_t kind = velk::plainLink;
+    float dir[3] = {0, 0, 0};
+    const float g[3] = {std::fabs(geo[0]), N >= 2 ? std::fabs(geo[1]) : 0.0f,
+                        N >= 3 ? std::fabs(geo[2]) : 0.0f};
+    const uint32_t r = h % 100;
+    if (N == 1 && r < 16) {
+        kind = velk::tangentialLink;  // along +X: measured like a plain link, |dx| by its own root
+        dir[0] = 1.0f;
+    }
+    else if (r < 10) {
+        kind = velk::tangentialLink;  // along the link, tilted a little
+        for (int i = 0; i < 3; ++i) dir[i] = g[i] + 0.3f;
+    }
+    else if (r < 16) {
+        kind = velk::normalLink;
+        if (N == 3 && (h >> 7) % 5 == 0) {
+            dir[2] = 1.0f;  // a normal along Z alone: its own weights
+        }
+        else {
+            dir[0] = 0.2f + g[1];
+            dir[1] = 0.1f + g[0];
+            dir[2] = 0.3f + g[2];
+        }
+    }
+    for (int i = N; i < 3; ++i) dir[i] = 0;  // the creation messages pass only N components
+
+    float pow = 1.0f;
+    switch ((h >> 8) % 10) {
+    case 0: pow = 1.5f; break;
+    case 1: pow = 2.0f; break;
+    case 2: pow = 0.5f; break;
+    default: break;
+    }
+
+    const float k = 0.02f + 0.01f * float((h >> 20) % 9);
+    const float d1 = 0.001f * float(1 + (h >> 24) % 8);
+    Link<N> *l = model.addLink(groupOf("l", model.nextLinkNr), a, b, k, d1, kind, dir, pow, 0.0f, 1e10f);
+
+    // The window is placed around the length the link found at creation (its rest length);
+    // the creators store Lmin and Lmax unchanged and read them only in the step.
+    const float l0 = l->L;
+    switch ((h >> 12) % 12) {
+    case 0: l->Lmax = l0 * 1.01f; break;
+    case 1: l->Lmin = l0 * 0.99f; break;
+    case 2: l->Lmax = l0 * 0.9f; break;
+    case 3:
+        l->Lmin = l0 * 0.995f;
+        l->Lmax = l0 * 1.005f;
+        break;
+    default: break;
+    }
+    if ((h >> 16) % 6 == 0) l->D2 = 0.02f;
+    if ((h >> 28) % 4 == 0) setRestLength(*l, l0 * 0.9f);
+    return l;
+}
+
+// A link of the scene's variant. Simple scenes: plain, pow 1, open window, K 0.05, D1 0.005,
+// and every fifth link's rest length cut to 0.95 of the present one.
+template <int N>
+Link<N> *sceneLink(Model<N> &model, Variant v, Mass<N> *a, Mass<N> *b, const float *geo)
+{
+    if (v == Variant::mixed) return mixedLink(model, a, b, geo);
+    const bool shortened = linkHash(model.nextLinkNr) % 5 == 0;
+    Link<N> *l = plain(model, a, b, 0.05f, 0.005f);
+    if (shortened) setRestLength(*l, l->L * 0.95f);
+    return l;
+}
+
+// Mass value and mobility of a mass inside a scene (not on its border). Simple: mobile,
+// M = 1. Mixed: M 1, 1.5 or 2, and about one in a hundred fixed.
+inline bool innerMobile(Variant v, uint32_t nr) { return v == Variant::simple || mix(nr) % 97 != 5; }
+inline float innerMassValue(Variant v, uint32_t nr)
+{
+    return v == Variant::simple ? 1.0f : 1.0f + 0.5f * float(mix(nr + 1) % 3);
+}
+
+// About one mobile mass in 41 starts moving with a small displacement. (A fixed mass that
+// moves keeps moving for ever; the scenes leave that to the tests that want it.)
+template <int N>
+void maybeKick(Mass<N> &m)
+{
+    if (!m.mobile()) return;
+    const uint32_t h = mix(uint32_t(m.nr) + 7);
+    if (h % 41 != 1) return;
+    const float v[3] = {0.05f, -0.03f, 0.02f};
+    kick(m, v);
+}
+
+// About one mobile mass in 199 of a mixed scene is driven on one axis.
+template <int N>
+void maybeDrive(Scene<N> &scene, const Mass<N> &m)
+{
+    const uint32_t h = mix(uint32_t(m.nr) + 11);
+    if (h % 199 != 3 || !m.mobile()) return;
+    scene.drives.push_back(Drive{m.nr, int((h >> 8) % N), 0.02f, 24});
+}
+
+// ---------------------------------------------------------------------------------------
+// The scenes
+
+// side x side masses at integer positions (spacing 1), mass number y * side + x; border
+// masses fixed. Each mass links to its right, lower, lower-right and lower-left neighbours,
+// in that order, mass by mass, so about 4 links per mass.
+//
+// Mixed scenes also bound the space at X >= 0 and Y <= side - 1 (the border lies exactly on
+// both bounds, which leaves it where it is) and throw some masses of the column x = 1 left
+// and of the row y = side - 2 up, hard enough to be clamped by the bounds on their first step.
+inline Scene<2> mesh2D(int side, Variant v, const std::string &label)
+{
+    Scene<2> scene;
+    scene.name = std::string("mesh2D/") + variantName(v) + "/" + label;
+    Model<2> &model = *scene.model;
+    std::vector<Mass<2> *> at(size_t(side) * size_t(side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const uint32_t nr = model.nextMassNr;
+            const bool border = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+            const float pos[2] = {float(x), float(y)};
+            Mass<2> *m = addMassAt(model, pos, !border && innerMobile(v, nr), innerMassValue(v, nr));
+            at[size_t(y) * size_t(side) + size_t(x)] = m;
+            if (!m->mobile()) continue;
+            maybeKick(*m);
+            if (v == Variant::mixed) {
+                if (x == 1 && y % 7 == 3) {
+                    const float left[2] = {-1.3f, 0.0f};
+                    kick(*m, left);
+                }
+                if (y == side - 2 && x % 5 == 2) {
+                    const float up[2] = {0.0f, 1.2f};
+                    kick(*m, up);
+                }
+                maybeDrive(scene, *m);
+            }
+        }
+    auto mass = [&](int x, int y) { return at[size_t(y) * size_t(side) + size_t(x)]; };
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            static const int steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
+            for (const auto &s : steps) {
+                const int x2 = x + s[0], y2 = y + s[1];
+                if (x2 < 0 || x2 >= side || y2 >= side) continue;
+                const float geo[3] = {float(s[0]), float(s[1]), 0.0f};
+                sceneLink(model, v, mass(x, y), mass(x2, y2), geo);
+            }
+        }
+    if (v == Variant::mixed) {
+        scene.limits[0].min = 0.0f;
+        scene.limits[1].max = float(side - 1);
+    }
+    return scene;
+}
+
+// side^3 masses at integer positions, number (z * side + y) * side + x; border fixed. Each
+// mass links to its +x, +y and +z neighbours; in mixed scenes every fourth mass (by hash)
+// also to its (+1, +1, +1) neighbour. Mixed scenes bound X >= 0 and Z <= side - 1 and throw
+// masses next to those faces at them, as the 2-D mesh does.
+inline Scene<3> net3D(int side, Variant v, const std::string &label)
+{
+    Scene<3> scene;
+    scene.name = std::string("net3D/") + variantName(v) + "/" + label;
+    Model<3> &model = *scene.model;
+    const size_t s = size_t(side);
+    std::vector<Mass<3> *> at(s * s * s);
+    auto index = [&](int x, int y, int z) { return (size_t(z) * s + size_t(y)) * s + size_t(x); };
+    for (int z = 0; z < side; ++z)
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const uint32_t nr = model.nextMassNr;
+                const bool border =
+                    x == 0 || y == 0 || z == 0 || x == side - 1 || y == side - 1 || z == side - 1;
+                const float pos[3] = {float(x), float(y), float(z)};
+                Mass<3> *m = addMassAt(model, pos, !border && innerMobile(v, nr), innerMassValue(v, nr));
+                at[index(x, y, z)] = m;
+                if (!m->mobile()) continue;
+                maybeKick(*m);
+                if (v == Variant::mixed) {
+                    if (x == 1 && (y + z) % 5 == 1) {
+                        const float left[3] = {-1.3f, 0.0f, 0.0f};
+                        kick(*m, left);
+                    }
+                    if (z == side - 2 && (x + y) % 6 == 2) {
+                        const float up[3] = {0.0f, 0.0f, 1.2f};
+                        kick(*m, up);
+                    }
+                    maybeDrive(scene, *m);
+                }
+            }
+    for (int z = 0; z < side; ++z)
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                Mass<3> *m = at[index(x, y, z)];
+                static const int steps[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+                for (int d = 0; d < 4; ++d) {
+                    if (d == 3 && (v == Variant::simple || mix(uint32_t(m->nr) + 3) % 4 != 0)) continue;
+                    const int x2 = x + steps[d][0], y2 = y + steps[d][1], z2 = z + steps[d][2];
+                    if (x2 >= side || y2 >= side || z2 >= side) continue;
+                    const float geo[3] = {float(steps[d][0]), float(steps[d][1]), float(steps[d][2])};
+                    sceneLink(model, v, m, at[index(x2, y2, z2)], geo);
+                }
+            }
+    if (v == Variant::mixed) {
+        scene.limits[0].min = 0.0f;
+        scene.limits[2].max = float(side - 1);
+    }
+    return scene;
+}
+
+// count masses on the X axis at 0, 1, 2, ...; both ends fixed. Each mass links to the next
+// one (plain, or of the mixed kind) and to the one after it by a tangential link: direction
+// +1 in simple scenes, +1 or (one in four) -1 in mixed ones, where a -1 link pushes its masses
+// apart when stretched; its stiffness is kept well below the others' so that the chain stays
+// stable. Mixed chains are bounded to [0, count - 1] and throw masses next to the ends
+// at them.
+inline Scene<1> chain1D(int count, Variant v, const std::string &label)
+{
+    Scene<1> scene;
+    scene.name = std::string("chain1D/") + variantName(v) + "/" + label;
+    Model<1> &model = *scene.model;
+    std::vector<Mass<1> *> at(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const uint32_t nr = model.nextMassNr;
+        const bool end = i == 0 || i == count - 1;
+        const float pos[1] = {float(i)};
+        Mass<1> *m = addMassAt(model, pos, !end && innerMobile(v, nr), innerMassValue(v, nr));
+        at[size_t(i)] = m;
+        if (!m->mobile()) continue;
+        maybeKick(*m);
+        if (v == Variant::mixed) {
+            if (i == 1 || i == count - 2) {
+                const float out[1] = {i == 1 ? -1.3f : 1.3f};
+                kick(*m, out);
+            }
+            maybeDrive(scene, *m);
+        }
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        const float geo[3] = {1, 0, 0};
+        Link<1> *next = v == Variant::mixed ? mixedLink(model, at[size_t(i)], at[size_t(i) + 1], geo)
+                                            : plain(model, at[size_t(i)], at[size_t(i) + 1], 0.2f, 0.01f);
+        if (i + 2 < count) {
+            // A pushing link only where the link to the next mass always acts (open window):
+            // the links across any gap between neighbours then add up to a positive stiffness.
+            const uint32_t h = linkHash(model.nextLinkNr);
+            const bool open = next->Lmin == 0.0f && next->Lmax == 1e10f;
+            const bool pushing = v == Variant::mixed && h % 4 == 0 && open;
+            const float dir[3] = {pushing ? -1.0f : 1.0f, 0, 0};
+            Link<1> *t = model.addLink(groupOf("l", model.nextLinkNr), at[size_t(i)], at[size_t(i) + 2],
+                                       pushing ? 0.004f : 0.03f, 0.004f, velk::tangentialLink, dir, 1.0f,
+                                       0.0f, 1e10f);
+            if (v == Variant::mixed && (h >> 8) % 3 == 0) setRestLength(*t, t->L * 0.9f);
+        }
+    }
+    if (v == Variant::mixed) {
+        scene.limits[0].min = 0.0f;
+        scene.limits[0].max = float(count - 1);
+    }
+    return scene;
+}
+
+// The scene of a given kind, for code that handles every dimension alike.
+template <int N>
+Scene<N> buildScene(Variant v, const SceneSize &size);
+template <>
+inline Scene<1> buildScene<1>(Variant v, const SceneSize &size)
+{
+    return chain1D(size.chain, v, size.label);
+}
+template <>
+inline Scene<2> buildScene<2>(Variant v, const SceneSize &size)
+{
+    return mesh2D(size.side2D, v, size.label);
+}
+template <>
+inline Scene<3> buildScene<3>(Variant v, const SceneSize &size)
+{
+    return net3D(size.side3D, v, size.label);
+}
+
+} // namespace velk_bench
+
+#endif
