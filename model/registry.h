@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 
 #include "table_map.h"
@@ -90,34 +92,34 @@ private:
 };
 
 // Items by Id. Groups are owned, their items are not. A group stays, possibly empty, until
-// reset.
+// reset. Symbols too are allocated at rising addresses, so the Ids are kept in a balanced map.
 template <typename T>
 class IDMap {
 public:
     using Group = IdGroup<T>;
-    using Table = TablePtrMap<const t_symbol *, Group *, 4>;
 
     IDMap() = default;
     IDMap(const IDMap &) = delete;
     IDMap &operator=(const IDMap &) = delete;
-    ~IDMap() { reset(); }
 
     void insert(T *item)
     {
-        Group *g = table.find(item->Id);
-        if (!g) {
-            g = new Group;
-            table.insert(item->Id, g);
-        }
+        std::unique_ptr<Group> &g = table[item->Id];
+        if (!g) g.reset(new Group);
         g->insert(item);
     }
 
     // The group of Id, or null for an Id that never had one.
-    const Group *find(const t_symbol *id) const { return table.find(id); }
+    const Group *find(const t_symbol *id) const
+    {
+        auto it = table.find(id);
+        return it == table.end() ? nullptr : it->second.get();
+    }
 
     void erase(T *item)
     {
-        if (Group *g = table.find(item->Id)) g->remove(item);
+        auto it = table.find(item->Id);
+        if (it != table.end()) it->second->remove(item);
     }
 
     void refile(T *item, const t_symbol *newId)
@@ -127,16 +129,12 @@ public:
         insert(item);
     }
 
-    void reset()
-    {
-        for (typename Table::iterator it(table); it; ++it) delete it.data();
-        table.clear();
-    }
+    void reset() { table.clear(); }
 
-    int groupCount() const { return table.size(); }
+    int groupCount() const { return int(table.size()); }
 
 private:
-    Table table;
+    std::map<const t_symbol *, std::unique_ptr<Group>> table;
 };
 
 } // namespace velk
