@@ -48,10 +48,12 @@ struct LinkState {
     float w[N] = {};  // per-axis weights: dir1, or dir1 + dir2 for a normal link
 
     // Present length: Euclidean for a plain link, weighted per axis for the other kinds.
+    // A plain link weighs every axis 1 (d * 1 is d exactly, so this is the Euclidean
+    // distance), and a link of no known kind 0, which makes its length 0; only a plain 1-D
+    // length is taken without a root, as the absolute difference.
     float length() const
     {
-        if (kind == plainLink) return distance<N>(a->pos, b->pos);
-        if (kind != tangentialLink && kind != normalLink) return 0;
+        if (N == 1 && kind == plainLink) return std::fabs(a->pos[0] - b->pos[0]);
         float sum = 0;
         for (int i = 0; i < N; ++i) {
             const float d = (a->pos[i] - b->pos[i]) * w[i];
@@ -67,13 +69,28 @@ struct LinkState {
         return std::pow(double(base), double(exponent));
     }
 
-    // e = l - L;  F = (sign(e) K |e|^pow + D1 (l - l_prev)) / l;  h = F d, d = pos1 - pos2 (weighted)
+    // e = l - L;  F = (sign(e) K |e|^pow + D1 (l - l_prev)) / l;  h = F d w, d = pos1 - pos2
     // Outside [Lmin, Lmax], at l = 0 or between two fixed masses the link does not act.
     void measure(LinkShare<N> &out)
     {
-        out.active = 0;
-        if (a->invM == 0 && b->invM == 0) return;  // not even prevLength changes
-        const float l = length();
+        if (a->invM == 0 && b->invM == 0) {  // not even prevLength changes
+            out.active = 0;
+            return;
+        }
+        float d[N];
+        for (int i = 0; i < N; ++i) d[i] = a->pos[i] - b->pos[i];
+        float l;
+        if (N == 1 && kind == plainLink)
+            l = std::fabs(d[0]);
+        else {
+            float sum = 0;
+            for (int i = 0; i < N; ++i) {
+                const float dw = d[i] * w[i];
+                sum = sum + dw * dw;
+            }
+            l = float(std::sqrt(double(sum)));
+        }
+        uint32_t acts = 0;
         if (!(l < Lmin) && !(l > Lmax) && l != 0) {
             float base, s;
             const float e = l - L;
@@ -88,14 +105,11 @@ struct LinkState {
             const double P = elastic(base, pow);
             const float damping = D1 * (l - prevLength);
             const float F = float((double(s) * P + double(damping)) / double(l));
-            for (int i = 0; i < N; ++i) {
-                float f = F * (a->pos[i] - b->pos[i]);
-                if (kind != plainLink) f = f * w[i];
-                out.h[i] = f;
-            }
+            for (int i = 0; i < N; ++i) out.h[i] = (F * d[i]) * w[i];
             out.D2 = D2;
-            out.active = 1;
+            acts = 1;
         }
+        out.active = acts;
         prevLength = l;
     }
 };
@@ -209,12 +223,13 @@ public:
         return false;
     }
 
-    // The weight of axis i in lengths and forces; 1 for a plain link.
+    // The weight of axis i in lengths and forces: 1 for a plain link, 0 for no known kind.
     float weight(int i) const
     {
         if (kind == plainLink) return 1;
         if (kind == tangentialLink) return dir1[i];
-        return dir1[i] + dir2[i];
+        if (kind == normalLink) return dir1[i] + dir2[i];
+        return 0;
     }
 
     float length() const { return state.length(); }

@@ -177,10 +177,14 @@ struct Model {
         const size_t massCount = massCells.used();
         size_t next = 0;  // masses before it are stepped
         auto settle = [&](size_t measured) {
-            for (; next < massCount; ++next) {
-                MassCell<N> &cell = massCells[uint32_t(next)];
-                if (cell.lastLink > measured) break;
-                if (cell.stepped()) stepMass(cell, shares, limits);
+            while (next < massCount) {
+                MassCell<N> *cells = massCells.chunk(next / massCells.chunkSize);
+                const size_t end = std::min(massCount, (next / massCells.chunkSize + 1) * massCells.chunkSize);
+                for (size_t i = next % massCells.chunkSize; next < end; ++next, ++i) {
+                    MassCell<N> &cell = cells[i];
+                    if (cell.lastLink > measured) return;
+                    if (cell.stepped()) stepMass(cell, shares, limits);
+                }
             }
         };
         for (size_t c = 0; c < linkStates.chunkCount(); ++c) {
@@ -231,19 +235,30 @@ private:
 
     std::vector<LinkShare<N>> linkShares;  // by link slot, filled by the link pass of a step
 
+    // The shares of one mass's links into its force, in order, then its integration. The
+    // force and speed stay in registers while the shares are added.
     void stepMass(MassCell<N> &cell, const LinkShare<N> *shares, const Bounds *limits) const
     {
+        MassState<N> &m = cell.state;
+        float f[N], v[N];
+        for (int i = 0; i < N; ++i) {
+            f[i] = m.force[i];
+            v[i] = m.speed[i];
+        }
         const uint32_t count = cell.count();
         const uint32_t *list = sharesOf(cell);
         for (uint32_t k = 0; k < count; ++k) {
-            const LinkShare<N> &share = shares[list[k] & ~MassCell<N>::secondEnd];
+            const uint32_t entry = list[k];
+            const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
             if (!share.active) continue;
-            if (list[k] & MassCell<N>::secondEnd)
-                share.pushSecond(cell.state);
+            const float D2 = share.D2;
+            if (entry & MassCell<N>::secondEnd)
+                for (int i = 0; i < N; ++i) f[i] = f[i] + (share.h[i] - D2 * v[i]);
             else
-                share.pushFirst(cell.state);
+                for (int i = 0; i < N; ++i) f[i] = f[i] - (D2 * v[i] + share.h[i]);
         }
-        cell.state.integrate(limits);
+        for (int i = 0; i < N; ++i) m.force[i] = f[i];
+        m.integrate(limits);
     }
     std::vector<uint32_t> slotNumbers;     // the bit-reversed number of the link in each slot
 
