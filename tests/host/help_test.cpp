@@ -1,0 +1,713 @@
+// The help patches help/velk-help.pd, help/velk2D-help.pd and help/velk3D-help.pd, opened in
+// a headless Pd with the built objects: they load without a word from Pd, every object box
+// creates, every message box of the live example works when clicked (and so does the
+// metro), and their boxes do not overlap.
+#include "pd_harness.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace velk::pdtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HelpCase {
+    const char *cls;
+    int dims;
+};
+
+// so that the tests are named after the class
+void PrintTo(const HelpCase &c, std::ostream *os) { *os << c.cls; }
+
+const HelpCase kCases[] = {{"velk", 1}, {"velk2D", 2}, {"velk3D", 3}};
+
+fs::path helpDir()
+{
+    return fs::weakly_canonical(fs::path(__FILE__).parent_path() / ".." / ".." / "help");
+}
+
+fs::path helpFile(const HelpCase &c) { return helpDir() / (std::string(c.cls) + "-help.pd"); }
+
+std::string slurp(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+bool startsWith(const std::string &s, const std::string &prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// ---- reading a .pd file ----------------------------------------------------------------
+
+// One record of a .pd file ("#X obj 10 20 metro 50"), split into atoms as Pd reads them:
+// white space separates, a backslash keeps the next character in the atom, and an
+// unescaped comma is an atom of its own.
+std::vector<std::string> atomsOf(const std::string &record)
+{
+    std::vector<std::string> atoms;
+    std::string cur;
+    auto flush = [&] {
+        if (!cur.empty()) atoms.push_back(cur);
+        cur.clear();
+    };
+    for (size_t i = 0; i < record.size(); ++i) {
+        const char ch = record[i];
+        if (ch == '\\' && i + 1 < record.size()) {
+            cur += record.substr(i, 2);
+            ++i;
+        } else if (ch == ',') {
+            flush();
+            atoms.emplace_back(",");
+        } else if (std::isspace(static_cast<unsigned char>(ch))) {
+            flush();
+        } else {
+            cur += ch;
+        }
+    }
+    flush();
+    return atoms;
+}
+
+std::vector<std::vector<std::string>> recordsOf(const std::string &text)
+{
+    std::vector<std::vector<std::string>> records;
+    std::string cur;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            cur += text.substr(i, 2);
+            ++i;
+        } else if (text[i] == ';') {
+            std::vector<std::string> atoms = atomsOf(cur);
+            if (!atoms.empty()) records.push_back(atoms);
+            cur.clear();
+        } else {
+            cur += text[i];
+        }
+    }
+    return records;
+}
+
+struct Rect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct Box {
+    std::string kind;                // obj, msg, text, restore, ...
+    int x = 0, y = 0;
+    std::vector<std::string> atoms;  // after the position, without ", f N"
+    int width = 0;                   // the N of ", f N", 0 when absent
+    std::vector<Rect> rects;         // where it is drawn (estimated)
+    std::string record;              // the whole record, for messages
+
+    std::string cls() const { return atoms.empty() ? "" : atoms[0]; }
+};
+
+struct Canvas {
+    std::vector<std::string> header;  // #N canvas x y w h ...
+    std::vector<Box> boxes;
+    std::vector<std::vector<int>> connects;  // from outlet to inlet
+    int graphW = 0, graphH = 0;              // from "#X coords" (graph on parent)
+    bool isGraph = false;
+    bool topLevel = false;
+    std::string name() const
+    {
+        return topLevel || header.size() < 7 ? std::string("top level") : header[6];
+    }
+    int width() const { return std::atoi(header[4].c_str()); }
+    int height() const { return std::atoi(header[5].c_str()); }
+};
+
+// The text Pd shows for the atoms of a box: escapes removed, no blank before a comma or
+// a semicolon, a line break after each semicolon.
+std::string shownText(const std::vector<std::string> &atoms)
+{
+    std::string s;
+    for (const std::string &a : atoms) {
+        std::string t;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == '\\' && i + 1 < a.size()) {
+                t += a[i + 1];
+                ++i;
+            } else {
+                t += a[i];
+            }
+        }
+        const bool punct = t == "," || t == ";";
+        if (!s.empty() && !punct && s.back() != '\n') s += ' ';
+        s += t;
+        if (t == ";") s += '\n';
+    }
+    return s;
+}
+
+// Pd's word wrap: at `width` characters, breaking at blanks, and inside a word only when it
+// is longer than a line.
+std::vector<std::string> wrapped(const std::string &text, int width)
+{
+    std::vector<std::string> lines;
+    std::istringstream paras(text);
+    for (std::string para; std::getline(paras, para, '\n');) {
+        std::istringstream words(para);
+        std::string cur;
+        for (std::string w; words >> w;) {
+            while (int(w.size()) > width) {
+                if (!cur.empty()) lines.push_back(cur), cur.clear();
+                lines.push_back(w.substr(0, width));
+                w = w.substr(width);
+            }
+            if (cur.empty())
+                cur = w;
+            else if (int(cur.size() + 1 + w.size()) <= width)
+                cur += " " + w;
+            else
+                lines.push_back(cur), cur = w;
+        }
+        if (!cur.empty()) lines.push_back(cur);
+    }
+    if (lines.empty()) lines.emplace_back();
+    return lines;
+}
+
+// Font size 12: 7 x 16 pixels a character, boxes 60 characters wide unless set.
+constexpr int kCharW = 7, kLineH = 16;
+
+Rect textRect(int x, int y, const std::vector<std::string> &atoms, int width, bool message)
+{
+    const std::vector<std::string> lines = wrapped(shownText(atoms), width ? width : 60);
+    size_t longest = 0;
+    for (const std::string &l : lines) longest = std::max(longest, l.size());
+    const int w = int(width ? size_t(width) : longest) * kCharW + 4 + (message ? 5 : 0);
+    return {x, y, x + w, y + int(lines.size()) * kLineH + 5};
+}
+
+void placeBox(Box &b, const Canvas *child)
+{
+    const std::vector<std::string> &a = b.atoms;
+    if (b.kind == "restore" && child && child->isGraph) {
+        b.rects.push_back({b.x, b.y, b.x + child->graphW, b.y + child->graphH});
+    } else if (b.kind == "obj" && !a.empty() && (a[0] == "tgl" || a[0] == "bng")) {
+        const int s = std::atoi(a.at(1).c_str());
+        b.rects.push_back({b.x, b.y, b.x + s, b.y + s});
+    } else if (b.kind == "obj" && !a.empty() && a[0] == "cnv") {
+        // the painted area, and its label (font 13 here: about 8 pixels a character)
+        b.rects.push_back({b.x, b.y, b.x + std::atoi(a.at(2).c_str()),
+                           b.y + std::atoi(a.at(3).c_str())});
+        const std::string &label = a.at(6);
+        if (label != "empty") {
+            const int lx = b.x + std::atoi(a.at(7).c_str()), ly = b.y + std::atoi(a.at(8).c_str());
+            b.rects.push_back({lx, ly - 8, lx + int(label.size()) * 8, ly + 8});
+        }
+    } else {
+        b.rects.push_back(textRect(b.x, b.y, a, b.width, b.kind == "msg"));
+    }
+}
+
+// Every canvas of a patch file; [0] is the top level, subpatches follow in file order.
+std::vector<Canvas> parsePatch(const std::string &text)
+{
+    std::vector<Canvas> all;
+    std::vector<size_t> open;
+    for (const std::vector<std::string> &r : recordsOf(text)) {
+        if (r.size() >= 2 && r[0] == "#N" && r[1] == "canvas") {
+            all.emplace_back();
+            all.back().header = r;
+            all.back().topLevel = open.empty();
+            open.push_back(all.size() - 1);
+            continue;
+        }
+        if (r[0] != "#X" || r.size() < 2 || open.empty()) continue;
+        Canvas &c = all[open.back()];
+        const std::string &kind = r[1];
+        if (kind == "connect") {
+            std::vector<int> e;
+            for (size_t i = 2; i < 6 && i < r.size(); ++i) e.push_back(std::atoi(r[i].c_str()));
+            c.connects.push_back(e);
+            continue;
+        }
+        if (kind == "coords") {
+            if (r.size() > 8) {
+                c.graphW = std::atoi(r[6].c_str());
+                c.graphH = std::atoi(r[7].c_str());
+                c.isGraph = std::atoi(r[8].c_str()) != 0;
+            }
+            continue;
+        }
+        if (kind != "obj" && kind != "msg" && kind != "text" && kind != "floatatom" &&
+            kind != "symbolatom" && kind != "listbox" && kind != "restore")
+            continue;  // "#X array", "#X f" and the like add no box of their own
+        const Canvas *child = nullptr;
+        size_t into = open.back();
+        if (kind == "restore") {
+            child = &all[open.back()];
+            open.pop_back();
+            if (open.empty()) continue;
+            into = open.back();
+        }
+        Box b;
+        b.kind = kind;
+        b.x = r.size() > 2 ? std::atoi(r[2].c_str()) : 0;
+        b.y = r.size() > 3 ? std::atoi(r[3].c_str()) : 0;
+        b.atoms.assign(r.begin() + std::min<size_t>(4, r.size()), r.end());
+        const size_t n = b.atoms.size();
+        if (n >= 3 && b.atoms[n - 3] == "," && b.atoms[n - 2] == "f") {
+            b.width = std::atoi(b.atoms[n - 1].c_str());
+            b.atoms.resize(n - 3);
+        }
+        for (const std::string &a : r) b.record += (b.record.empty() ? "" : " ") + a;
+        placeBox(b, child);
+        all[into].boxes.push_back(b);
+    }
+    return all;
+}
+
+std::string describeBox(const Box &b)
+{
+    return "#X " + b.kind + " " + std::to_string(b.x) + " " + std::to_string(b.y) + " " +
+           shownText(b.atoms).substr(0, 60);
+}
+
+bool overlap(const Rect &a, const Rect &b)
+{
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+// Console lines that show something went wrong while loading.
+std::vector<std::string> complaints(const RunResult &r)
+{
+    std::vector<std::string> bad;
+    for (const std::string &l : r.lines)
+        if (startsWith(l, "error: ") || l.find("couldn't create") != std::string::npos ||
+            l.find("connection failed") != std::string::npos ||
+            l.find("unhandled") != std::string::npos || startsWith(l, "warning: "))
+            bad.push_back(l);
+    return bad;
+}
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const std::string &l : lines) s += "  " + l + "\n";
+    return s;
+}
+
+class Help : public ::testing::TestWithParam<HelpCase> {
+protected:
+    void SetUp() override
+    {
+        path = helpFile(GetParam());
+        ASSERT_TRUE(fs::exists(path)) << path;
+        text = slurp(path);
+        canvases = parsePatch(text);
+        ASSERT_FALSE(canvases.empty()) << path;
+    }
+
+    const Canvas &top() const { return canvases.front(); }
+
+    // The object of the live example: the box of the class with something wired into it.
+    int exampleObject() const
+    {
+        for (size_t i = 0; i < top().boxes.size(); ++i) {
+            const Box &b = top().boxes[i];
+            if (b.kind != "obj" || b.cls() != GetParam().cls) continue;
+            for (const std::vector<int> &e : top().connects)
+                if (e.size() == 4 && e[2] == int(i)) return int(i);
+        }
+        return -1;
+    }
+
+    fs::path path;
+    std::string text;
+    std::vector<Canvas> canvases;
+};
+
+// A folder of its own for the patches a test writes, removed afterwards.
+struct ScratchDir {
+    fs::path dir;
+    ScratchDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "velk-help-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data())) dir = buf.data();
+    }
+    ~ScratchDir()
+    {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    fs::path write(const std::string &name, const std::string &content) const
+    {
+        std::ofstream(dir / name, std::ios::binary) << content;
+        return dir / name;
+    }
+};
+
+// Pd 0.53 itself does not give back a few bytes when a patch with iemgui boxes ([tgl],
+// [cnv]) or subpatches is closed.  Those leaks are Pd's, not the objects', so the runs that
+// close a help patch under LeakSanitizer pass Pd these suppressions as well as the ones the
+// test environment already gives ($LSAN_OPTIONS keeps its other options).
+RunOptions closingRun(const ScratchDir &scratch)
+{
+    std::string supp =
+        "# Pd's own, on closing a patch\nleak:iemgui_new\nleak:gstub_new\n";
+    std::string options;
+    if (const char *env = std::getenv("LSAN_OPTIONS")) {
+        std::istringstream in(env);
+        for (std::string opt; std::getline(in, opt, ':');) {
+            if (startsWith(opt, "suppressions=")) {
+                supp += slurp(opt.substr(13));
+                continue;
+            }
+            if (!opt.empty()) options += ":" + opt;
+        }
+    }
+    const fs::path file = scratch.write("lsan.supp", supp);
+    RunOptions o;
+    o.env.emplace_back("LSAN_OPTIONS", "suppressions=" + file.string() + options);
+    return o;
+}
+
+// ---- the tests ----------------------------------------------------------------------------
+
+// Opened as a user opens it (nothing clicked), then closed, so that every object is freed
+// before Pd quits: Pd prints nothing at all, neither an error nor a box that did not create
+// nor a connection that failed.
+TEST_P(Help, OpensAndClosesWithoutAWordFromPd)
+{
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    RunOptions o = closingRun(scratch);
+    o.send = {"pd-" + path.filename().string() + " menuclose 1", "pd quit"};
+    const RunResult r = run_pd(path.string(), o);
+    ASSERT_PD_OK(r);
+    EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+    EXPECT_EQ(r.lines, std::vector<std::string>{}) << r.describe();
+}
+
+// Every "#X obj" box of the file, at any depth, created on its own in an empty patch: none
+// is left uncreated, and the file holds the object of its own class.
+TEST_P(Help, EveryObjectBoxCreates)
+{
+    std::vector<const Box *> objs;
+    for (const Canvas &c : canvases)
+        for (const Box &b : c.boxes)
+            if (b.kind == "obj") objs.push_back(&b);
+    ASSERT_GE(objs.size(), 10u) << "too few object boxes found in " << path;
+
+    std::set<std::string> classes;
+    for (const Box *b : objs) classes.insert(b->cls());
+    EXPECT_TRUE(classes.count(GetParam().cls)) << path;
+    for (const char *needed : {"metro", "route", "print", "tgl"})
+        EXPECT_TRUE(classes.count(needed)) << needed << " missing from " << path;
+
+    // Pd names a box that does not create on the line before its "couldn't create".
+    std::ostringstream patch;
+    patch << "#N canvas 0 0 400 400 12;\n";
+    int boxes = 0;
+    for (const Box *b : objs) {
+        std::string atoms;
+        for (const std::string &a : b->atoms) atoms += " " + a;
+        patch << "#X obj 10 " << 10 + 30 * boxes << atoms << ";\n";
+        ++boxes;
+    }
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    const fs::path file = scratch.write("objects.pd", patch.str());
+    RunOptions o = closingRun(scratch);
+    o.send = {"pd-objects.pd menuclose 1", "pd quit"};
+    const RunResult r = run_pd(file.string(), o);
+    ASSERT_PD_OK(r);
+    std::vector<std::string> failed;
+    for (size_t i = 0; i < r.lines.size(); ++i)
+        if (r.lines[i].find("couldn't create") != std::string::npos)
+            failed.push_back(i ? r.lines[i - 1] : r.lines[i]);
+    EXPECT_EQ(failed, std::vector<std::string>{}) << r.describe();
+    EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+}
+
+// The title, the live example, the reference and the details show the object's own class,
+// and the reference names the inlet and the outlets as the object does.
+TEST_P(Help, ShowsItsOwnClassAndNamesItsInletAndOutlets)
+{
+    const HelpCase &c = GetParam();
+    ASSERT_FALSE(top().boxes.empty());
+    EXPECT_EQ(top().boxes.front().kind, "obj");
+    EXPECT_EQ(top().boxes.front().cls(), c.cls) << "the title box";
+    const int example = exampleObject();
+    ASSERT_GE(example, 0) << "no [" << c.cls << "] with anything wired into it";
+
+    // both outlets are used
+    std::set<int> outlets;
+    for (const std::vector<int> &e : top().connects)
+        if (e.size() == 4 && e[0] == example) outlets.insert(e[1]);
+    EXPECT_EQ(outlets, (std::set<int>{0, 1}));
+
+    const Canvas *reference = nullptr;
+    for (const Canvas &cv : canvases)
+        if (cv.name() == "reference") reference = &cv;
+    ASSERT_NE(reference, nullptr) << "no [pd reference]";
+    std::string shown;
+    for (const Box &b : reference->boxes) shown += shownText(b.atoms) + "\n";
+    ASSERT_FALSE(reference->boxes.empty());
+    EXPECT_EQ(reference->boxes.front().cls(), c.cls);
+    for (const char *words : {"INLET:", "OUTLETS:", "ARGUMENTS:", "bang, reset, etc.",
+                              "infos on masses", "control"})
+        EXPECT_NE(shown.find(words), std::string::npos) << words;
+    // every group of messages, as the README orders them
+    size_t at = 0;
+    for (const char *group : {"building:", "driving masses:", "tuning links:", "queries:",
+                              "list outputs:", "deleting:", "whole model:"}) {
+        const size_t found = shown.find(group, at);
+        EXPECT_NE(found, std::string::npos) << group << " (in order)";
+        if (found != std::string::npos) at = found;
+    }
+    // the messages that depend on the number of dimensions
+    const std::string axes = std::string("XYZ").substr(0, c.dims);
+    for (char a : std::string("XYZ")) {
+        const bool has = axes.find(a) != std::string::npos;
+        for (const std::string &sel : {std::string("force") + a, std::string("pos") + a,
+                                       std::string("massesPos") + a + "L"})
+            EXPECT_EQ(shown.find(sel) != std::string::npos, has) << sel;
+    }
+    EXPECT_EQ(shown.find("grabMass") != std::string::npos, c.dims > 1);
+}
+
+// In every canvas, no two boxes overlap and every box lies inside the window as it opens.
+// Sizes are Pd's at font size 12 (7 x 16 pixels a character).
+TEST_P(Help, BoxesDoNotOverlapAndFitTheirWindow)
+{
+    for (const Canvas &c : canvases) {
+        if (c.isGraph) continue;
+        const std::vector<Box> &bs = c.boxes;
+        for (size_t i = 0; i < bs.size(); ++i) {
+            for (const Rect &r : bs[i].rects) {
+                EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.width() && r.y1 <= c.height())
+                    << "[" << c.name() << "] " << describeBox(bs[i]) << " is outside "
+                    << c.width() << "x" << c.height();
+                for (size_t j = i + 1; j < bs.size(); ++j)
+                    for (const Rect &q : bs[j].rects)
+                        EXPECT_FALSE(overlap(r, q)) << "[" << c.name() << "] "
+                                                    << describeBox(bs[i]) << "  overlaps  "
+                                                    << describeBox(bs[j]);
+            }
+        }
+    }
+}
+
+// What one "click" of a message box led to.
+struct Segment {
+    std::string mark;
+    std::vector<std::string> out0, out1;
+};
+
+std::vector<double> numbersAfter(const std::string &line, size_t skip)
+{
+    std::istringstream in(line);
+    std::vector<double> v;
+    std::string w;
+    for (size_t i = 0; in >> w; ++i)
+        if (i >= skip) v.push_back(std::strtod(w.c_str(), nullptr));
+    return v;
+}
+
+// The help patch as it is, with a receiver added in front of every message box of its top
+// level (a bang to a message box is a click), probes on the two outlets of the example
+// object, and a receiver for the toggle.  Each box is clicked once, right after the build
+// box, and followed by one step and the list of positions; then the string is built again,
+// plucked and left to the metro for one second.  A second patch closes the help patch and
+// quits Pd once that second has passed.
+TEST_P(Help, ClickingEveryMessageBoxWorks)
+{
+    const HelpCase &c = GetParam();
+    const Canvas &t = top();
+    const int example = exampleObject();
+    ASSERT_GE(example, 0);
+
+    int build = -1, trig = -1, toggle = -1, step = -1, list = -1, pluck = -1;
+    std::vector<int> messages;
+    for (size_t i = 0; i < t.boxes.size(); ++i) {
+        const Box &b = t.boxes[i];
+        if (b.kind == "msg") {
+            messages.push_back(int(i));
+            if (!b.atoms.empty() && b.atoms[0] == "\\;") build = int(i);
+            if (pluck < 0 && startsWith(b.cls(), "force")) pluck = int(i);
+        }
+        if (b.kind == "obj" && b.cls() == "tgl") toggle = int(i);
+        if (b.kind == "obj" && b.cls() == "t") trig = int(i);
+    }
+    for (const std::vector<int> &e : t.connects)
+        if (e.size() == 4 && e[0] == trig) (e[1] == 0 ? list : step) = e[2];
+    ASSERT_GE(build, 0) << "no build box (a message box of ; lines)";
+    ASSERT_GE(pluck, 0);
+    ASSERT_GE(toggle, 0);
+    ASSERT_GE(step, 0) << "no [bang( under the [t b b]";
+    ASSERT_GE(list, 0) << "no list box under the [t b b]";
+    const std::string listSel = t.boxes[list].cls();
+    EXPECT_EQ(listSel, std::string("massesPos") + (c.dims > 1 ? "Y" : "X") + "L");
+
+    // the wrapped patch: the file, and more boxes at the end of its top level
+    std::ostringstream extra;
+    int next = int(t.boxes.size());
+    auto add = [&](const std::string &record) {
+        extra << record << "\n";
+        return next++;
+    };
+    for (int m : messages) {
+        const int r = add("#X obj 0 0 r velkhelp-click-" + std::to_string(m) + ";");
+        extra << "#X connect " << r << " 0 " << m << " 0;\n";
+    }
+    const int p0 = add("#X obj 0 0 velkprobe out0;");
+    const int p1 = add("#X obj 0 0 velkprobe out1;");
+    extra << "#X connect " << example << " 0 " << p0 << " 0;\n";
+    extra << "#X connect " << example << " 1 " << p1 << " 0;\n";
+    const int rm = add("#X obj 0 0 r velkhelp-mark;");
+    const int pm = add("#X obj 0 0 velkprobe mark;");
+    extra << "#X connect " << rm << " 0 " << pm << " 0;\n";
+    const int rt = add("#X obj 0 0 r velkhelp-toggle;");
+    extra << "#X connect " << rt << " 0 " << toggle << " 0;\n";
+
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    std::string patchText = text;
+    if (!patchText.empty() && patchText.back() != '\n') patchText += "\n";
+    const fs::path file = scratch.write("clicked.pd", patchText + extra.str());
+    const fs::path quitter = scratch.write(
+        "quitter.pd",
+        "#N canvas 0 0 300 200 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 1000;\n"
+        "#X msg 10 70 \\; pd-clicked.pd menuclose 1 \\; pd quit;\n"
+        "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
+
+    auto click = [](int box) { return "velkhelp-click-" + std::to_string(box) + " bang"; };
+    RunOptions o = closingRun(scratch);
+    o.extra_args = {"-open", quitter.string()};
+    for (int m : messages) {
+        if (m == build) continue;
+        o.send.push_back("velkhelp-mark box" + std::to_string(m));
+        o.send.push_back(click(build));
+        o.send.push_back(click(m));
+        o.send.push_back(click(step));
+        o.send.push_back(click(list));
+    }
+    o.send.push_back("velkhelp-mark run");
+    o.send.push_back(click(build));
+    o.send.push_back(click(pluck));
+    o.send.push_back("velkhelp-toggle 1");
+    const RunResult r = run_pd(file.string(), o);
+    ASSERT_PD_OK(r);
+
+    // split by marks; nothing may come but the probes and the patch's own [print]s
+    std::vector<Segment> segs;
+    std::vector<std::string> stray;
+    const std::string left = std::string(c.cls) + "-left: ", right = std::string(c.cls) + "-right: ";
+    for (const std::string &l : r.lines) {
+        if (startsWith(l, "mark: ")) {
+            segs.push_back({l.substr(6), {}, {}});
+        } else if (startsWith(l, "out0: ") && !segs.empty()) {
+            segs.back().out0.push_back(l.substr(6));
+        } else if (startsWith(l, "out1: ") && !segs.empty()) {
+            segs.back().out1.push_back(l.substr(6));
+        } else if (!startsWith(l, left) && !startsWith(l, right)) {
+            stray.push_back(l);
+        }
+    }
+    EXPECT_EQ(stray, std::vector<std::string>{}) << r.describe();
+    ASSERT_EQ(segs.size(), messages.size()) << r.describe();  // one per box, and the run
+
+    // what the build box echoes: the reset, then five masses and four links, with as many
+    // coordinates as the object has dimensions
+    std::vector<std::string> echo = {"Reset"};
+    for (int i = 0; i < 5; ++i) {
+        const bool end = i == 0 || i == 4;
+        std::string m = "Mass " + std::to_string(i) + (end ? " end 0 1 " : " string 1 1 ") +
+                        std::to_string(i);
+        for (int d = 1; d < c.dims; ++d) m += " 0";
+        echo.push_back(m);
+    }
+    for (int i = 0; i < 4; ++i)
+        echo.push_back("Link " + std::to_string(i) + " spring " + std::to_string(i) + " " +
+                       std::to_string(i + 1) + " 0.2 0.01");
+    const Tolerance tol{1e-6, 1e-6};
+
+    for (const Segment &s : segs) {
+        SCOPED_TRACE("after " + s.mark);
+        ASSERT_GE(s.out1.size(), echo.size());
+        EXPECT_TRUE(SameLines(echo, std::vector<std::string>(s.out1.begin(),
+                                                             s.out1.begin() + echo.size()),
+                              tol));
+        if (s.mark == "run") continue;
+        const int box = std::atoi(s.mark.c_str() + 3);
+        const Box &b = t.boxes[box];
+        // the list of positions asked for after the step: five finite values
+        std::vector<std::string> lists;
+        for (const std::string &l : s.out0)
+            if (startsWith(l, listSel + " ")) lists.push_back(l);
+        ASSERT_FALSE(lists.empty()) << describeBox(b);
+        const std::vector<double> v = numbersAfter(lists.back(), 1);
+        EXPECT_EQ(v.size(), 5u) << lists.back();
+        for (double x : v) EXPECT_TRUE(std::isfinite(x)) << lists.back();
+        // a query box gets its answer: "get key" answers under key, "get key 2" under keyNo
+        // and "get key foo" under keyId; a list output under its own name
+        const std::string sel = b.cls();
+        std::set<std::string> answers;
+        if (sel == "get" && b.atoms.size() > 1) {
+            const std::string &key = b.atoms[1];
+            answers = {key, key + "No", key + "Id"};
+        } else if (sel != "infosL" && sel.size() > 1 && sel.back() == 'L') {
+            answers = {sel};
+        }
+        if (!answers.empty()) {
+            std::set<std::string> got;
+            for (const std::string &l : s.out0) got.insert(l.substr(0, l.find(' ')));
+            if (sel != listSel) got.erase(listSel);  // the list asked for after the step
+            std::vector<std::string> both;
+            std::set_intersection(answers.begin(), answers.end(), got.begin(), got.end(),
+                                  std::back_inserter(both));
+            EXPECT_FALSE(both.empty()) << describeBox(b) << " got no answer\n" << joined(s.out0);
+        }
+        if (sel == "infosL") {
+            EXPECT_GE(s.out1.size(), echo.size() + 9) << "infosL describes 5 masses, 4 links";
+        }
+    }
+
+    // the metro ran for a second: a list every 50 ms, the ends at rest, the middle moving
+    const Segment &run = segs.back();
+    ASSERT_EQ(run.mark, "run");
+    std::vector<std::vector<double>> frames;
+    for (const std::string &l : run.out0)
+        if (startsWith(l, listSel + " ")) frames.push_back(numbersAfter(l, 1));
+    EXPECT_GE(frames.size(), 15u) << joined(run.out0);
+    EXPECT_LE(frames.size(), 22u) << joined(run.out0);
+    double swing = 0;
+    for (const std::vector<double> &f : frames) {
+        ASSERT_EQ(f.size(), 5u);
+        const double rest2 = c.dims > 1 ? 0 : 2;
+        EXPECT_NEAR(f[0], 0, 1e-6);
+        EXPECT_NEAR(f[4], c.dims > 1 ? 0 : 4, 1e-6);
+        swing = std::max(swing, std::fabs(f[2] - rest2));
+        for (double x : f) EXPECT_TRUE(std::isfinite(x));
+    }
+    EXPECT_GT(swing, 0.05) << "mass 2 did not move after the pluck";
+    EXPECT_LT(swing, 1.0) << "the string left the graph";
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, Help, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HelpCase> &info) {
+                             return std::string(info.param.cls);
+                         });
+
+}  // namespace
