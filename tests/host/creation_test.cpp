@@ -1,5 +1,6 @@
 // Building the network by message: "mass", "link", "iLink", "tLink", "nLink".
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,49 +12,12 @@ using namespace velk::pdtest;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-const char *cls(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-std::string num(float f)
-{
-    char b[40];
-    std::snprintf(b, sizeof b, "%.9g", double(f));
-    return b;
-}
-
-std::string first(int n, const std::vector<std::string> &atoms)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? " " : "") + atoms[size_t(i)];
-    return s;
-}
-
-uint32_t reverseBits(uint32_t n)
-{
-    uint32_t r = 0;
-    for (int i = 0; i < 32; ++i) {
-        r = (r << 1) | (n & 1u);
-        n >>= 1;
-    }
-    return r;
-}
-
-// 0 .. count-1 in the order of a loop over all masses or links.
-std::vector<int> loopOrder(int count)
-{
-    std::vector<int> v;
-    for (int i = 0; i < count; ++i) v.push_back(i);
-    std::sort(v.begin(), v.end(), [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); });
-    return v;
-}
-
 bool startsWith(const std::string &s, const std::string &prefix) { return s.rfind(prefix, 0) == 0; }
 
 class Creation : public ::testing::TestWithParam<int> {
 protected:
     int n() const { return GetParam(); }
-    std::string c() const { return cls(n()); }
+    std::string c() const { return className(n()); }
     std::string at(const std::string &x, const std::string &y = "0", const std::string &z = "0") const
     {
         return first(n(), {x, y, z});
@@ -495,7 +459,7 @@ TEST_P(Creation, NumbersAreNotReusedAfterDeletion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Creation, Creation, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::string(cls(info.param)); });
+                         [](const ::testing::TestParamInfo<int> &info) { return std::string(className(info.param)); });
 
 // The 1-D class has no normal links: "nLink" with the right count for a normal link is
 // refused with its own report, whatever its ends, and with any other count with its syntax

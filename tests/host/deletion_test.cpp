@@ -1,6 +1,7 @@
 // "deleteLink" and "deleteMass": the notices on the control outlet, what is left behind, and
 // the numbers and Ids of deleted items, in velk, velk2D and velk3D.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <array>
 #include <cmath>
@@ -11,29 +12,6 @@
 using namespace velk::pdtest;
 
 namespace {
-
-using Vec = std::array<float, 3>;
-
-const char *className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-std::string num(float v)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", double(v));
-    return buf;
-}
-
-std::string comps(int n, const Vec &v)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? " " : "") + num(v[i]);
-    return s;
-}
-
-void append(std::vector<std::string> &to, const std::vector<std::string> &more)
-{
-    to.insert(to.end(), more.begin(), more.end());
-}
 
 class Deletion : public ::testing::TestWithParam<int> {
 protected:

@@ -1,5 +1,6 @@
 // How single masses and links are described on the control outlet, and "infosL".
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,50 +13,9 @@ using namespace velk::pdtest;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-const char *cls(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-// As the probe prints a float.
-std::string num(float f)
-{
-    char b[40];
-    std::snprintf(b, sizeof b, "%.9g", double(f));
-    return b;
-}
-
-std::string join(const std::vector<std::string> &atoms)
-{
-    std::string s;
-    for (const std::string &a : atoms) s += (s.empty() ? "" : " ") + a;
-    return s;
-}
-
-// The first n of three atoms.
-std::string first(int n, const std::vector<std::string> &atoms)
-{
-    return join(std::vector<std::string>(atoms.begin(), atoms.begin() + n));
-}
+// The first n of three atoms, or of three floats as the probe prints them.
+using velk::pdtest::first;
 std::string first(int n, const float (&v)[3]) { return first(n, {num(v[0]), num(v[1]), num(v[2])}); }
-
-uint32_t reverseBits(uint32_t n)
-{
-    uint32_t r = 0;
-    for (int i = 0; i < 32; ++i) {
-        r = (r << 1) | (n & 1u);
-        n >>= 1;
-    }
-    return r;
-}
-
-// 0 .. count-1 in the order of a loop over all masses or links.
-std::vector<int> loopOrder(int count)
-{
-    std::vector<int> v;
-    for (int i = 0; i < count; ++i) v.push_back(i);
-    std::sort(v.begin(), v.end(), [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); });
-    return v;
-}
 
 // Direction weights as links derive them, in 32-bit floats in the documented order.
 struct Weights {
@@ -115,7 +75,7 @@ std::string normalAtoms(int n, const Weights &w)
 class Descriptions : public ::testing::TestWithParam<int> {
 protected:
     int n() const { return GetParam(); }
-    std::string c() const { return cls(n()); }
+    std::string c() const { return className(n()); }
     std::string at(const std::string &x, const std::string &y = "0", const std::string &z = "0") const
     {
         return first(n(), {x, y, z});
@@ -329,4 +289,4 @@ TEST_P(Descriptions, InfosListsMassesThenLinksInLoopOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, Descriptions, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::string(cls(info.param)); });
+                         [](const ::testing::TestParamInfo<int> &info) { return std::string(className(info.param)); });

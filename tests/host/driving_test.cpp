@@ -5,6 +5,7 @@
 // (massesPos, massesSpeeds, massesForces - the last is the force the last step applied) or
 // "infosL", and compares everything the object printed, in order, with what it must print.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,37 +20,9 @@ namespace {
 
 const char kAxis[] = "XYZ";
 
-std::string className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-// A float as the probe prints it, and as a message box reads it back exactly.
-std::string num(float f)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", double(f));
-    return text;
-}
-
-std::string str(int i) { return std::to_string(i); }
-
 std::string axisSel(const char* what, int axis) { return what + std::string(1, kAxis[axis]); }
 
 std::string limitSel(int axis, const char* bound) { return std::string(1, kAxis[axis]) + bound; }
-
-uint32_t reversed(uint32_t n)
-{
-    uint32_t r = 0;
-    for (int i = 0; i < 32; ++i, n >>= 1) r = (r << 1) | (n & 1);
-    return r;
-}
-
-// The numbers 0 .. count-1 in the order every loop over all masses visits them.
-std::vector<int> visitOrder(int count)
-{
-    std::vector<int> order;
-    for (int i = 0; i < count; ++i) order.push_back(i);
-    std::sort(order.begin(), order.end(), [](int a, int b) { return reversed(a) < reversed(b); });
-    return order;
-}
 
 // Messages for one object and, in order, every line they must produce.
 class Script {
@@ -408,7 +381,7 @@ TEST_P(Driving, SetMobileRebuildsTheInverseMass)
     s.send("setFixed -1").notFound("setFixed");
     s.send("infosL");
     const std::string mobile[6] = {"1 0", "1 4", "1 1", "1 0", "0 1", "0 1"};
-    for (int nr : visitOrder(6)) s.out1("Mass " + str(nr) + " " + (nr < 4 ? "a " : "f ") + mobile[nr] + " " + s.all(0));
+    for (int nr : loopOrder(6)) s.out1("Mass " + str(nr) + " " + (nr < 4 ? "a " : "f ") + mobile[nr] + " " + s.all(0));
     for (int k = 0; k < 6; ++k) s.send("forceX " + str(k) + " 3");
     s.send("bang");
     // M = 0 moves as M = 1 would
@@ -430,7 +403,7 @@ TEST_P(Driving, SetMassIdMovesMassesToTheNewId)
     s.send("setMassId nobody c").send("setMassId a d");  // select nothing, silently
     s.send("setMassId 9 c").notFound("setMassId");
     s.send("infosL");
-    for (int nr : visitOrder(4)) s.out1("Mass " + str(nr) + " c 1 1 " + s.all(0));
+    for (int nr : loopOrder(4)) s.out1("Mass " + str(nr) + " c 1 1 " + s.all(0));
     // every mass once in c, none left in a or b
     s.send("get massesPos c");
     for (int i = 0; i < 4; ++i) s.out0("massesPosId c " + s.all(0));
@@ -502,7 +475,7 @@ TEST_P(Driving, MassNumbersAreLookedUpAndUnknownIdsSelectNothing)
     s.send("forceX 2.9 4").send("posX -0.5 3").send("setFixed 1.7");
     s.send("infosL");
     const float xs[3] = {3, 0, 0};
-    for (int nr : visitOrder(3)) s.out1("Mass " + str(nr) + " a " + (nr == 1 ? "0" : "1") + " 1 " + s.v({xs[nr]}));
+    for (int nr : loopOrder(3)) s.out1("Mass " + str(nr) + " a " + (nr == 1 ? "0" : "1") + " 1 " + s.v({xs[nr]}));
     s.send("bang").pos(0, {3}).posAll(1, 0).pos(2, {4});
     EXPECT_SCRIPT(s);
 }
@@ -538,7 +511,7 @@ TEST_P(Grab, NearestMassInVisitOrderAndOnlyXAndYCount)
     s.send("bang").pos(3, {5, 6, 5}).pos(2, {0, 0, 100});
     s.send("infosL");
     const std::vector<std::string> at = {s.v({10, 10, 0}), s.v({1, 0, 0}), s.v({0, 0, 100}), s.v({5, 6, 5})};
-    for (int nr : visitOrder(4)) s.out1("Mass " + str(nr) + " a " + (nr == 3 ? "0" : "1") + " 1 " + at[nr]);
+    for (int nr : loopOrder(4)) s.out1("Mass " + str(nr) + " a " + (nr == 3 ? "0" : "1") + " 1 " + at[nr]);
     EXPECT_SCRIPT(s);
 }
 

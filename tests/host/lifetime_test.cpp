@@ -7,6 +7,7 @@
 // run checks that every object was really created and filled: the echoes and notices it
 // sends are counted.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <algorithm>
 #include <map>
@@ -16,10 +17,6 @@
 using namespace velk::pdtest;
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-std::string className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
 
 // x, then 0 for every further axis
 std::string co(int n, const std::string& x)

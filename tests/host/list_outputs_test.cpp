@@ -1,6 +1,7 @@
 // The list outputs: one flat list of the positions or forces of every mass, in mass number
 // order, refused once a mass has been deleted, in velk, velk2D and velk3D.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <array>
 #include <cmath>
@@ -12,42 +13,6 @@
 using namespace velk::pdtest;
 
 namespace {
-
-using Vec = std::array<float, 3>;
-
-const char *className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-std::string num(float v)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", double(v));
-    return buf;
-}
-
-std::string comps(int n, const Vec &v)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? " " : "") + num(v[i]);
-    return s;
-}
-
-std::string massMsg(int n, const std::string &id, int mobile, float m, const Vec &p)
-{
-    return "mass " + id + " " + std::to_string(mobile) + " " + num(m) + " " + comps(n, p);
-}
-
-std::vector<std::string> forceMsgs(int n, int nr, const Vec &f)
-{
-    std::vector<std::string> msgs;
-    for (int i = 0; i < n; ++i)
-        msgs.push_back("forceN " + std::to_string(i + 1) + " " + std::to_string(nr) + " " + num(f[i]));
-    return msgs;
-}
-
-void append(std::vector<std::string> &to, const std::vector<std::string> &more)
-{
-    to.insert(to.end(), more.begin(), more.end());
-}
 
 // A selector and its atoms, printed as the probe prints them (no atoms: the selector alone).
 std::string reply(const std::string &sel, const std::string &atoms)

@@ -1,5 +1,6 @@
 // The three objects in one Pd: loading, creation, the message table, "bang" and "reset".
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <cstdio>
 #include <string>
@@ -8,18 +9,6 @@
 using namespace velk::pdtest;
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-const char *cls(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-// The first n atoms of a vector, as typed in a message or as the probe prints them.
-std::string first(int n, const std::vector<std::string> &atoms)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? " " : "") + atoms[size_t(i)];
-    return s;
-}
 
 // The X coordinate followed by zeros for the other axes.
 std::string onX(int n, const std::string &x) { return first(n, {x, "0", "0"}); }
@@ -34,7 +23,7 @@ Lines unhandledLines(const RunResult &r)
 
 std::string unhandled(int n, const std::string &sel, int args)
 {
-    return std::string(cls(n)) + ": message unhandled - inlet:0 args:" + std::to_string(args) + " symbol:" + sel;
+    return std::string(className(n)) + ": message unhandled - inlet:0 args:" + std::to_string(args) + " symbol:" + sel;
 }
 
 struct Entry {
@@ -110,7 +99,7 @@ TEST(Object, InstancesShareNoState)
 class ObjectN : public ::testing::TestWithParam<int> {
 protected:
     int n() const { return GetParam(); }
-    std::string c() const { return cls(n()); }
+    std::string c() const { return className(n()); }
     std::string massAt(const std::string &id, const std::string &mobile, const std::string &x) const
     {
         return "mass " + id + " " + mobile + " 1 " + onX(n(), x);
@@ -378,4 +367,4 @@ TEST_P(ObjectN, LinkBetweenFixedMassesExertsNoForce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Object, ObjectN, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::string(cls(info.param)); });
+                         [](const ::testing::TestParamInfo<int> &info) { return std::string(className(info.param)); });

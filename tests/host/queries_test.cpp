@@ -1,6 +1,7 @@
 // "get": positions, speeds, forces, link ends and lengths by item, and their means and
 // standard deviations, in velk, velk2D and velk3D.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <algorithm>
 #include <array>
@@ -14,53 +15,6 @@
 using namespace velk::pdtest;
 
 namespace {
-
-using Vec = std::array<float, 3>;
-
-const char *className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-// As the probe prints a float atom.
-std::string num(float v)
-{
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", double(v));
-    return buf;
-}
-
-// The first n components, separated by blanks.
-std::string comps(int n, const Vec &v)
-{
-    std::string s;
-    for (int i = 0; i < n; ++i) s += (i ? " " : "") + num(v[i]);
-    return s;
-}
-
-std::string massMsg(int n, const std::string &id, int mobile, float m, const Vec &p)
-{
-    return "mass " + id + " " + std::to_string(mobile) + " " + num(m) + " " + comps(n, p);
-}
-
-// "forceN axis nr value" for every axis of the object.
-std::vector<std::string> forceMsgs(int n, int nr, const Vec &f)
-{
-    std::vector<std::string> msgs;
-    for (int i = 0; i < n; ++i)
-        msgs.push_back("forceN " + std::to_string(i + 1) + " " + std::to_string(nr) + " " + num(f[i]));
-    return msgs;
-}
-
-void append(std::vector<std::string> &to, const std::vector<std::string> &more)
-{
-    to.insert(to.end(), more.begin(), more.end());
-}
-
-std::vector<std::string> words(const std::string &line)
-{
-    std::istringstream in(line);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;) w.push_back(s);
-    return w;
-}
 
 // Everything but the creation echoes on the control outlet.
 std::vector<std::string> withoutEchoes(const RunResult &r)

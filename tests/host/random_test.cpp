@@ -38,6 +38,7 @@
 // e.g.  VELK_RANDOM_SEQUENCES=2000 VELK_RANDOM_SEED=$RANDOM ctest --test-dir build -R Random -j8
 // Each test prints one summary line: sequences, messages, seed and sanitizer lines seen.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -58,29 +59,6 @@
 using namespace velk::pdtest;
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-std::string className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-uint32_t reverseBits(uint32_t n)
-{
-    uint32_t r = 0;
-    for (int i = 0; i < 32; ++i) {
-        r = (r << 1) | (n & 1u);
-        n >>= 1;
-    }
-    return r;
-}
-
-std::vector<std::string> words(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::istringstream is(line);
-    std::string w;
-    while (is >> w) out.push_back(w);
-    return out;
-}
 
 std::string join(const std::vector<std::string>& w, size_t from = 0, size_t to = std::string::npos)
 {

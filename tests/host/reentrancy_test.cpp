@@ -13,6 +13,7 @@
 // Several cases share one Pd run: each gets its own object, its own receivers and a marker
 // line on [velkprobe mark] before its output, and is compared on its own.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,21 +26,7 @@ using namespace velk::pdtest;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 const std::string LD = "Link deleted", MD = "Mass deleted";
-
-std::string className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-uint32_t reverseBits(uint32_t n)
-{
-    uint32_t r = 0;
-    for (int i = 0; i < 32; ++i) {
-        r = (r << 1) | (n & 1u);
-        n >>= 1;
-    }
-    return r;
-}
 
 std::vector<std::string> split(const std::string& line)
 {

@@ -6,6 +6,7 @@
 // small reference network below that does the force law and the integration step in 32-bit
 // floats (double where the law says so), in the documented order.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <algorithm>
 #include <array>
@@ -18,35 +19,6 @@
 using namespace velk::pdtest;
 
 namespace {
-
-std::string className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
-
-std::string num(float f)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", double(f));
-    return text;
-}
-
-std::string str(int i) { return std::to_string(i); }
-
-uint32_t reversed(uint32_t n)
-{
-    uint32_t r = 0;
-    for (int i = 0; i < 32; ++i, n >>= 1) r = (r << 1) | (n & 1);
-    return r;
-}
-
-// 0 .. count-1 in the order of every loop over all masses or all links.
-std::vector<int> visitOrder(int count)
-{
-    std::vector<int> order;
-    for (int i = 0; i < count; ++i) order.push_back(i);
-    std::sort(order.begin(), order.end(), [](int a, int b) { return reversed(a) < reversed(b); });
-    return order;
-}
-
-using Vec = std::array<float, 3>;
 
 // ---- reference network: plain links (pow 1, no length window) and masses without bounds
 
@@ -94,8 +66,8 @@ public:
 
     void step()
     {
-        for (int nr : visitOrder(int(links.size()))) linkStep(links[nr]);
-        for (int nr : visitOrder(int(masses.size()))) massStep(masses[nr]);
+        for (int nr : loopOrder(int(links.size()))) linkStep(links[nr]);
+        for (int nr : loopOrder(int(masses.size()))) massStep(masses[nr]);
     }
 
 private:
@@ -355,9 +327,9 @@ TEST_P(Tuning, SetKSetDSetLByNumberAndById)
         s.send(std::string(sel) + " -1 9").notFound(sel);
     }
     s.send("infosL");
-    for (int nr : visitOrder(8)) s.out1("Mass " + str(nr) + " a 1 1 " + s.v({float(nr % 2), 0, 0}));
+    for (int nr : loopOrder(8)) s.out1("Mass " + str(nr) + " a 1 1 " + s.v({float(nr % 2), 0, 0}));
     const char* described[4] = {"0 s 0 1 2.5 0.5", "1 s 2 3 2.5 0", "2 t 4 5 4 0.125", "3 s 6 7 4 0.5 "};
-    for (int nr : visitOrder(4)) s.out1("Link " + std::string(described[nr]) + (nr == 3 ? s.v({1, 0, 0}) : ""));
+    for (int nr : loopOrder(4)) s.out1("Link " + std::string(described[nr]) + (nr == 3 ? s.v({1, 0, 0}) : ""));
     s.bang().states();
     EXPECT_SCRIPT(s);
 }
@@ -430,7 +402,7 @@ TEST_P(Tuning, SetLinkIdMovesLinksToTheNewId)
     s.send("setLinkId 9 v").notFound("setLinkId");
     s.send("setLinkId 0 5").report("setLinkId", " Syntax : OldId/NoLink NewId");  // not a symbol
     s.send("infosL");
-    for (int nr : visitOrder(4)) s.out1("Mass " + str(nr) + " a 1 1 " + s.v({float(nr)}));
+    for (int nr : loopOrder(4)) s.out1("Mass " + str(nr) + " a 1 1 " + s.v({float(nr)}));
     s.out1("Link 0 t 0 1 2 0").out1("Link 2 t 2 3 1 0").out1("Link 1 t 1 2 2 0");
     // every link once in t, none left in s or u (all of length 1, so replies read alike)
     s.send("get linksLenghts t");
@@ -440,7 +412,7 @@ TEST_P(Tuning, SetLinkIdMovesLinksToTheNewId)
     s.send("get linksLenghts t").out0("linksLenghtsId t 1").out0("linksLenghtsId t 1");
     s.send("setLinkId 1 v").notFound("setLinkId");
     s.send("setK t 3").send("infosL");
-    for (int nr : visitOrder(4)) s.out1("Mass " + str(nr) + " a 1 1 " + s.v({float(nr)}));
+    for (int nr : loopOrder(4)) s.out1("Mass " + str(nr) + " a 1 1 " + s.v({float(nr)}));
     s.out1("Link 0 t 0 1 3 0").out1("Link 2 t 2 3 3 0");
     EXPECT_SCRIPT(s);
 }
