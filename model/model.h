@@ -2,11 +2,10 @@
 #ifndef VELK_MODEL_MODEL_H
 #define VELK_MODEL_MODEL_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include <algorithm>
 
 #include "link.h"
 #include "mass.h"
@@ -17,7 +16,7 @@ namespace velk {
 
 // The links whose shares a mass adds up, in the order of the link registry (ascending
 // bit-reversed link numbers): link slots, with the mass's end in the top bit. Short lists
-// stay inline; a mass with many links spills into a vector.
+// stay inline; the list of a mass with many links spills into the model's spill table.
 template <int N>
 struct MassCell {
     static constexpr uint32_t inlineShares = 8;
