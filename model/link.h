@@ -20,13 +20,13 @@ struct LinkShare {
     uint32_t active = 0;
 
     // mass1 gets -(D2 v1 + h), mass2 gets (h - D2 v2)
-    void pushFirst(MassState<N> &m) const
+    void pushFirst(float *force, const float *speed) const
     {
-        for (int i = 0; i < N; ++i) m.force[i] = m.force[i] - (D2 * m.speed[i] + h[i]);
+        for (int i = 0; i < N; ++i) force[i] = force[i] - (D2 * speed[i] + h[i]);
     }
-    void pushSecond(MassState<N> &m) const
+    void pushSecond(float *force, const float *speed) const
     {
-        for (int i = 0; i < N; ++i) m.force[i] = m.force[i] + (h[i] - D2 * m.speed[i]);
+        for (int i = 0; i < N; ++i) force[i] = force[i] + (h[i] - D2 * speed[i]);
     }
 };
 
@@ -53,11 +53,18 @@ struct LinkState {
     // length is taken without a root, as the absolute difference.
     float length() const
     {
-        if (N == 1 && kind == plainLink) return std::fabs(a->pos[0] - b->pos[0]);
+        float d[N];
+        for (int i = 0; i < N; ++i) d[i] = a->pos[i] - b->pos[i];
+        return lengthOf(d);
+    }
+    // ... of the separation d = pos1 - pos2
+    float lengthOf(const float *d) const
+    {
+        if (N == 1 && kind == plainLink) return std::fabs(d[0]);
         float sum = 0;
         for (int i = 0; i < N; ++i) {
-            const float d = (a->pos[i] - b->pos[i]) * w[i];
-            sum = sum + d * d;
+            const float dw = d[i] * w[i];
+            sum = sum + dw * dw;
         }
         return float(std::sqrt(double(sum)));
     }
@@ -79,17 +86,7 @@ struct LinkState {
         }
         float d[N];
         for (int i = 0; i < N; ++i) d[i] = a->pos[i] - b->pos[i];
-        float l;
-        if (N == 1 && kind == plainLink)
-            l = std::fabs(d[0]);
-        else {
-            float sum = 0;
-            for (int i = 0; i < N; ++i) {
-                const float dw = d[i] * w[i];
-                sum = sum + dw * dw;
-            }
-            l = float(std::sqrt(double(sum)));
-        }
+        const float l = lengthOf(d);
         uint32_t acts = 0;
         if (!(l < Lmin) && !(l > Lmax) && l != 0) {
             float base, s;
@@ -240,8 +237,8 @@ public:
         LinkShare<N> share;
         state.measure(share);
         if (!share.active) return;
-        share.pushFirst(*state.a);
-        share.pushSecond(*state.b);
+        share.pushFirst(state.a->force, state.a->speed);
+        share.pushSecond(state.b->force, state.b->speed);
     }
 
     static double elastic(float base, float exponent) { return LinkState<N>::elastic(base, exponent); }

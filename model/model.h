@@ -250,11 +250,10 @@ private:
             const uint32_t entry = list[k];
             const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
             if (!share.active) continue;
-            const float D2 = share.D2;
             if (entry & MassCell<N>::secondEnd)
-                for (int i = 0; i < N; ++i) f[i] = f[i] + (share.h[i] - D2 * v[i]);
+                share.pushSecond(f, v);
             else
-                for (int i = 0; i < N; ++i) f[i] = f[i] - (D2 * v[i] + share.h[i]);
+                share.pushFirst(f, v);
         }
         for (int i = 0; i < N; ++i) m.force[i] = f[i];
         m.integrate(limits);
