@@ -78,10 +78,12 @@ struct LinkState {
 
     // e = l - L;  F = (sign(e) K |e|^pow + D1 (l - l_prev)) / l;  h = F d w, d = pos1 - pos2
     // Outside [Lmin, Lmax], at l = 0 or between two fixed masses the link does not act.
+    // A link that does not act stores h = 0 and D2 = 0 besides active = 0: its share then adds
+    // nothing but a zero, which a mass may add without asking.
     void measure(LinkShare<N> &out)
     {
         if (a->invM == 0 && b->invM == 0) {  // not even prevLength changes
-            out.active = 0;
+            out = LinkShare<N>();
             return;
         }
         float d[N];
@@ -105,6 +107,9 @@ struct LinkState {
             for (int i = 0; i < N; ++i) out.h[i] = (F * d[i]) * w[i];
             out.D2 = D2;
             acts = 1;
+        }
+        else {
+            out = LinkShare<N>();
         }
         out.active = acts;
         prevLength = l;

@@ -3,14 +3,25 @@
 #define VELK_MODEL_MODEL_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "link.h"
 #include "mass.h"
 #include "pool.h"
 #include "registry.h"
+
+// Shares are added four lanes at a time where SSE2 is there (every x86-64); elsewhere, and
+// with VELK_SCALAR_SHARES defined, one axis at a time. Both give the same bits.
+#if defined(__SSE2__) && !defined(VELK_SCALAR_SHARES)
+#include <emmintrin.h>
+#define VELK_VECTOR_SHARES 1
+#else
+#define VELK_VECTOR_SHARES 0
+#endif
 
 namespace velk {
 
@@ -236,16 +247,84 @@ private:
 
     // The shares of one mass's links into its force, in order, then its integration. The
     // force and speed stay in registers while the shares are added.
+    //
+    // Mass1 of a link gets f - (D2 v + h) and mass2 gets f + (h - D2 v), which is
+    // f - (D2 v + (-h)): rounding is symmetric, so fl(h - a) = -fl(a - h). Adding every share
+    // in the first form, with the sign of h flipped for mass2, takes no branch on the end; a
+    // link that did not act stored h = 0 and D2 = 0 and adds a zero, so there is no branch on
+    // that either. The two ways of adding differ only in the sign of a zero and in what a
+    // not-a-number carries, and a zero's sign is lost again as soon as a term that is not zero
+    // is added. So the branch-free sum has the exact bits whenever it ends neither zero nor
+    // not-a-number; when it does, the mass adds its shares once more as the links define it.
     void stepMass(MassCell<N> &cell, const LinkShare<N> *shares, const Bounds *limits) const
     {
         MassState<N> &m = cell.state;
-        float f[N], v[N];
+        const uint32_t count = cell.count();
+        const uint32_t *list = sharesOf(cell);
+        float f[N];
+        if (!addShares(f, m, list, count, shares)) addSharesExactly(f, m, list, count, shares);
+        for (int i = 0; i < N; ++i) m.force[i] = f[i];
+        m.integrate(limits);
+    }
+
+    // f = m.force - sum of (D2 v +- h), branch-free; false where that may not be exact.
+    static bool addShares(float *f, const MassState<N> &m, const uint32_t *list, uint32_t count,
+                          const LinkShare<N> *shares)
+    {
+#if VELK_VECTOR_SHARES
+        if constexpr (N >= 2) return addSharesVector<N>(f, m, list, count, shares);
+#endif
+        float v[N];
         for (int i = 0; i < N; ++i) {
             f[i] = m.force[i];
             v[i] = m.speed[i];
         }
-        const uint32_t count = cell.count();
-        const uint32_t *list = sharesOf(cell);
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t entry = list[k];
+            const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
+            const float sign = withSignBit(1.0f, entry & MassCell<N>::secondEnd);
+            for (int i = 0; i < N; ++i) f[i] = f[i] - (share.D2 * v[i] + share.h[i] * sign);
+        }
+        bool exact = true;
+        for (int i = 0; i < N; ++i) exact = exact & (std::fabs(f[i]) > 0.0f);  // neither zero nor not-a-number
+        return exact;
+    }
+#if VELK_VECTOR_SHARES
+    // The same, with the axes side by side in the lanes of one register and zeros in the
+    // lanes past N; a template of its own, so that a model of one axis never makes it.
+    template <int n = N>
+    static bool addSharesVector(float *f, const MassState<n> &m, const uint32_t *list, uint32_t count,
+                                const LinkShare<n> *shares)
+    {
+        static_assert(n >= 2 && sizeof(LinkShare<n>) >= 16, "a share is read as four floats");
+        const __m128 axes = _mm_castsi128_ps(_mm_set_epi32(0, n > 2 ? -1 : 0, -1, -1));
+        __m128 F = _mm_set_ps(0, n > 2 ? m.force[n - 1] : 0, m.force[1], m.force[0]);
+        const __m128 V = _mm_set_ps(0, n > 2 ? m.speed[n - 1] : 0, m.speed[1], m.speed[0]);
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint32_t entry = list[k];
+            const __m128 x = _mm_loadu_ps(shares[entry & ~MassCell<n>::secondEnd].h);  // h..., D2, ...
+            const __m128 D2 = _mm_shuffle_ps(x, x, _MM_SHUFFLE(n, n, n, n));
+            const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(entry & MassCell<n>::secondEnd)));
+            const __m128 h = _mm_and_ps(_mm_xor_ps(x, sign), axes);
+            F = _mm_sub_ps(F, _mm_add_ps(_mm_mul_ps(D2, V), h));
+        }
+        float out[4];
+        _mm_storeu_ps(out, F);
+        for (int i = 0; i < n; ++i) f[i] = out[i];
+        const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), F);
+        const int lanes = (1 << n) - 1;
+        return (_mm_movemask_ps(_mm_cmpgt_ps(magnitude, _mm_setzero_ps())) & lanes) == lanes;
+    }
+#endif
+    // f = m.force, then each share that acted pushed in, as Link::compute pushes it.
+    static void addSharesExactly(float *f, const MassState<N> &m, const uint32_t *list, uint32_t count,
+                                 const LinkShare<N> *shares)
+    {
+        float v[N];
+        for (int i = 0; i < N; ++i) {
+            f[i] = m.force[i];
+            v[i] = m.speed[i];
+        }
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
             const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
@@ -255,8 +334,14 @@ private:
             else
                 share.pushFirst(f, v);
         }
-        for (int i = 0; i < N; ++i) m.force[i] = f[i];
-        m.integrate(limits);
+    }
+    static float withSignBit(float x, uint32_t bit)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, &x, sizeof bits);
+        bits |= bit;
+        std::memcpy(&x, &bits, sizeof x);
+        return x;
     }
     std::vector<uint32_t> slotNumbers;     // the bit-reversed number of the link in each slot
 

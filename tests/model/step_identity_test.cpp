@@ -12,6 +12,9 @@
 // so is a step that sums the links into the masses in another order.
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 #include <functional>
 #include <string>
 #include <vector>
@@ -475,6 +478,138 @@ TYPED_TEST(StepIdentity, TinyChainsWithoutChanges)
 {
     constexpr int N = TypeParam::value;
     expectSameSteps<N>([] { return velk_bench::tinyChain<N>(14); }, 300, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// Zeros of either sign, subnormals, infinities and not-a-numbers
+
+// Ten mobile masses on a line and three fixed ones, linked so that each mass takes up to five
+// shares: links at rest, whose terms are zeros of either sign; stiffness so small that the
+// terms are near the smallest normal float, so that a sum can underflow; D2 of 0, 0.3 and
+// infinity; a link whose window it never enters; a link between the two fixed masses; a mass
+// with an infinite speed, which makes not-a-numbers.
+template <int N>
+Scene<N> specialValueScene()
+{
+    Scene<N> scene;
+    scene.name = "special values " + std::to_string(N) + "D";
+    Model<N> &model = *scene.model;
+    std::vector<Mass<N> *> m;
+    for (int k = 0; k < 13; ++k) {
+        const float all[3] = {float(k), 0.3f * float(k), -0.2f * float(k)};
+        float pos[N];
+        for (int i = 0; i < N; ++i) pos[i] = all[i];
+        m.push_back(model.addMass(symbol("special"), k < 10, 1.0f, pos));
+    }
+    const float moving[3] = {0.25f, -0.5f, 0.125f};
+    velk_bench::kick(*m[4], moving);
+    const float backwards[3] = {-0.25f, 0.5f, -0.125f};
+    velk_bench::kick(*m[5], backwards);
+    const float infinite[3] = {INFINITY, -INFINITY, INFINITY};
+    velk_bench::kick(*m[9], infinite);
+    for (int k = 0; k + 1 < 10; ++k) {
+        Link<N> *l = plainLink(model, "next", m[size_t(k)], m[size_t(k + 1)], k % 2 ? 0.1f : 1e-37f, 0.0f);
+        if (k % 3 == 0) l->L = l->prevLength = l->L * 0.9f;  // "setL": pulls from the first step on
+    }
+    for (int k = 0; k + 2 < 10; ++k) {
+        Link<N> *l = plainLink(model, "skip", m[size_t(k)], m[size_t(k + 2)], 0.05f, 0.01f);
+        l->D2 = k == 3 ? INFINITY : 0.3f;
+    }
+    Link<N> *shut = plainLink(model, "shut", m[7], m[9], 0.1f, 0.0f);
+    shut->Lmax = 0.5f;  // the masses are 2 apart: the link never acts
+    plainLink(model, "pins", m[10], m[11], 0.1f, 0.1f);
+    plainLink(model, "pins", m[10], m[0], 0.1f, 0.0f);
+    plainLink(model, "pins", m[11], m[9], 0.1f, 0.0f);
+    plainLink(model, "pins", m[12], m[10], 0.1f, 0.0f);  // all that mass 12 has: no share acts
+    return scene;
+}
+
+// "forceX" and its kin before every step, with values that make zeros and underflows.
+template <int N>
+void specialForces(Scene<N> &scene, int step)
+{
+    static const float values[] = {-0.0f, 0.0f, 1e-40f, -1e-40f, 1.2e-38f, -1.2e-38f, 0.5f};
+    const size_t count = sizeof values / sizeof values[0];
+    for (typename velk::IndexMap<Mass<N>>::iterator it(scene.model->massIndex); it; ++it)
+        for (int i = 0; i < N; ++i)
+            it.data()->force[i] = values[(size_t(it.data()->nr) * 3 + size_t(i) + size_t(step)) % count];
+}
+
+// Same bits in every field, except that two not-a-numbers count as equal whatever they carry.
+template <int N>
+std::string firstRealDifference(const Model<N> &a, const Model<N> &b)
+{
+    auto same = [](float x, float y) { return bitsOf(x) == bitsOf(y) || (std::isnan(x) && std::isnan(y)); };
+    for (typename velk::IndexMap<Mass<N>>::iterator it(a.massIndex); it; ++it) {
+        const Mass<N> &m = *it.data();
+        const Mass<N> &o = *b.findMass(m.nr);
+        const std::string at = "mass " + std::to_string(m.nr);
+        for (int i = 0; i < N; ++i) {
+            const std::string axis = "[" + std::to_string(i) + "]";
+            if (!same(m.pos[i], o.pos[i])) return at + " pos" + axis;
+            if (!same(m.pos2[i], o.pos2[i])) return at + " pos2" + axis;
+            if (!same(m.speed[i], o.speed[i])) return at + " speed" + axis;
+            if (!same(m.force[i], o.force[i])) return at + " force" + axis;
+            if (!same(m.lastForce[i], o.lastForce[i])) return at + " lastForce" + axis;
+        }
+    }
+    for (typename velk::IndexMap<Link<N>>::iterator it(a.linkIndex); it; ++it)
+        if (!same(it.data()->prevLength, b.findLink(it.data()->nr)->prevLength))
+            return "link " + std::to_string(it.data()->nr) + " prevLength";
+    return "";
+}
+
+// The host runs with the SSE flush-to-zero and denormals-are-zero bits set; the step must
+// give the literal step's bits in that mode too.
+class FloatMode {
+public:
+    explicit FloatMode(bool flush)
+    {
+#if defined(__SSE__)
+        saved = _mm_getcsr();
+        _mm_setcsr(flush ? saved | 0x8040u : saved & ~0x8040u);
+#else
+        (void)flush;
+#endif
+    }
+    ~FloatMode()
+    {
+#if defined(__SSE__)
+        _mm_setcsr(saved);
+#endif
+    }
+    FloatMode(const FloatMode &) = delete;
+    FloatMode &operator=(const FloatMode &) = delete;
+
+private:
+    unsigned saved = 0;
+};
+
+TYPED_TEST(StepIdentity, SignedZerosSubnormalsAndNotANumbers)
+{
+    constexpr int N = TypeParam::value;
+    for (bool flush : {false, true}) {
+        FloatMode mode(flush);
+        Scene<N> real = specialValueScene<N>();
+        Scene<N> literal = specialValueScene<N>();
+        bool negativeZero = false, notANumber = false;
+        for (int s = 0; s < 12; ++s) {
+            specialForces(real, s);
+            specialForces(literal, s);
+            real.model->step(real.limits.data());
+            literalStep(*literal.model, literal.limits.data());
+            ASSERT_EQ(firstRealDifference(*real.model, *literal.model), "")
+                << (flush ? "flushing" : "not flushing") << ", after step " << s + 1;
+            for (typename velk::IndexMap<Mass<N>>::iterator it(real.model->massIndex); it; ++it)
+                for (int i = 0; i < N; ++i) {
+                    const float f = it.data()->lastForce[i];
+                    negativeZero |= f == 0 && std::signbit(f);
+                    notANumber |= std::isnan(f);
+                }
+        }
+        EXPECT_TRUE(negativeZero) << "no force summed to -0" << (flush ? ", flushing" : "");
+        EXPECT_TRUE(notANumber) << "no force became not-a-number";
+    }
 }
 
 // The ideal kernel of the benchmarks computes what the step computes: exactly, where the
