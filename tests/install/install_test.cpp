@@ -37,6 +37,11 @@ namespace {
 const fs::path kSourceDir = VELK_SOURCE_DIR;
 const fs::path kBuildDir = VELK_BUILD_DIR;
 const std::string kConfiguredDir = VELK_CONFIGURED_INSTALL_DIR;  // VELK_INSTALL_DIR, may be empty
+// An absolute VELK_INSTALL_DIR would put the files outside any temporary prefix: then no test
+// here installs anything.
+const bool kInstallsOutsidePrefix = fs::path(kConfiguredDir).is_absolute();
+#define SKIP_IF_INSTALLS_OUTSIDE_PREFIX()                                                      \
+    if (kInstallsOutsidePrefix) GTEST_SKIP() << "VELK_INSTALL_DIR is absolute: " << kConfiguredDir
 
 std::string slurp(const fs::path &p)
 {
@@ -267,7 +272,7 @@ protected:
         prefix = new fs::path(*home / ".local");
         empty = new fs::path(tmp->dir / "empty");
         fs::create_directories(*empty);
-        result = new Install(install(*prefix));
+        result = new Install(kInstallsOutsidePrefix ? Install{} : install(*prefix));
         pkg = new fs::path(packageDir(*prefix));
     }
     static void TearDownTestSuite()
@@ -281,6 +286,7 @@ protected:
     }
     void SetUp() override
     {
+        SKIP_IF_INSTALLS_OUTSIDE_PREFIX();
         ASSERT_FALSE(tmp->dir.empty());
         ASSERT_EQ(result->command.status, 0) << describe(result->command);
     }
@@ -491,6 +497,7 @@ TEST_F(Installed, AllThreeLoadThroughPdsStandardPathWithADeclare)
 // (with the folders that hold it).
 TEST(Uninstall, RemovesWhatWasInstalledAndNothingElse)
 {
+    SKIP_IF_INSTALLS_OUTSIDE_PREFIX();
     for (const bool userFile : {false, true}) {
         SCOPED_TRACE(userFile ? "with a file of the user's in velk/" : "velk/ as installed");
         TempDir tmp;
