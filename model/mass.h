@@ -5,7 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include <m_pd.h>  // t_symbol: Ids are interned host symbols, compared by identity
+// t_symbol: Ids are interned host symbols, compared by identity. flext's own header brings
+// the host's (m_pd.h in Pd, the Max SDK's in Max).
+#include <flprefix.h>
+#include <flstdc.h>
 
 #include "link_list.h"
 

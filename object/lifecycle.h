@@ -22,7 +22,11 @@ velkN<N>::~velkN()
 template <int N>
 void velkN<N>::report(const char *format, ...) const
 {
-    char text[MAXPDSTRING];
+#if FLEXT_SYS == FLEXT_SYS_PD
+    char text[MAXPDSTRING];  // as long as Pd prints
+#else
+    char text[1000];
+#endif
     va_list args;
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);

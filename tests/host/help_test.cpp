@@ -1,8 +1,10 @@
 // The help patches help/velk-help.pd, help/velk2D-help.pd and help/velk3D-help.pd, opened in
 // a headless Pd with the built objects: they load without a word from Pd, every object box
 // creates, every message box of the live example works when clicked (and so does the
-// metro), and their boxes do not overlap.
+// metro), and their boxes do not overlap. Their [pd reference] names every message of the
+// class, and their [pd META] carries Pd's fields, with the project's license and version.
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -38,6 +42,27 @@ fs::path helpDir()
 }
 
 fs::path helpFile(const HelpCase &c) { return helpDir() / (std::string(c.cls) + "-help.pd"); }
+
+fs::path sourceDir() { return helpDir().parent_path(); }
+
+// The selectors of the class with `dims` axes.
+std::set<std::string> selectorsOf(int dims)
+{
+    std::set<std::string> sels;
+    for (const MessageEntry &e : kMessageTable)
+        if (e.minN <= dims) sels.insert(e.sel);
+    return sels;
+}
+
+// The words of a text: runs of letters, digits and underscores.
+std::set<std::string> wordsOf(const std::string &text)
+{
+    std::set<std::string> words;
+    const std::regex word("[A-Za-z0-9_]+");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
+        words.insert(it->str());
+    return words;
+}
 
 std::string slurp(const fs::path &p)
 {
@@ -485,6 +510,77 @@ TEST_P(Help, ShowsItsOwnClassAndNamesItsInletAndOutlets)
             EXPECT_EQ(shown.find(sel) != std::string::npos, has) << sel;
     }
     EXPECT_EQ(shown.find("grabMass") != std::string::npos, c.dims > 1);
+}
+
+// The reference names every selector the class answers, and no selector of a class with more
+// axes; and every key of "get".
+TEST_P(Help, ReferenceNamesEveryMessageOfItsClass)
+{
+    const HelpCase &c = GetParam();
+    const Canvas *reference = nullptr;
+    for (const Canvas &cv : canvases)
+        if (cv.name() == "reference") reference = &cv;
+    ASSERT_NE(reference, nullptr) << "no [pd reference]";
+    std::string shown;
+    for (const Box &b : reference->boxes) shown += shownText(b.atoms) + "\n";
+    const std::set<std::string> words = wordsOf(shown);
+    const std::set<std::string> own = selectorsOf(c.dims);
+    for (const std::string &sel : selectorsOf(3))
+        EXPECT_EQ(words.count(sel), own.count(sel)) << sel << (own.count(sel) ? " is missing" : " is not in the class");
+    for (const char *key : {"massesPos", "massesSpeeds", "massesForces", "linksPos", "linksLenghts",
+                            "massesPosMean", "massesPosStd"})
+        EXPECT_TRUE(words.count(key)) << "get " << key << " is missing";
+}
+
+// [pd META] on the top level, in the form of Pd's reference patches: one comment a field,
+// the field's name first. It gives the project's license (the GPL, version 2 or later, whose
+// text is LICENSE) and version (project() in CMakeLists.txt), the title's description, and
+// names one inlet taking exactly the class's selectors, and two outlets.
+TEST_P(Help, MetaSubpatchCarriesPdsFields)
+{
+    const HelpCase &c = GetParam();
+    bool onTop = false;
+    for (const Box &b : top().boxes)
+        if (b.kind == "restore" && b.atoms.size() == 2 && b.atoms[0] == "pd" && b.atoms[1] == "META") onTop = true;
+    EXPECT_TRUE(onTop) << "no [pd META] on the top level";
+    const Canvas *meta = nullptr;
+    for (const Canvas &cv : canvases)
+        if (cv.name() == "META") meta = &cv;
+    ASSERT_NE(meta, nullptr) << "no [pd META]";
+
+    std::map<std::string, std::string> fields;
+    for (const Box &b : meta->boxes) {
+        ASSERT_EQ(b.kind, "text") << describeBox(b);
+        ASSERT_GE(b.atoms.size(), 2u) << describeBox(b);
+        const std::vector<std::string> value(b.atoms.begin() + 1, b.atoms.end());
+        EXPECT_TRUE(fields.emplace(b.atoms[0], shownText(value)).second) << b.atoms[0] << " twice";
+    }
+    for (const char *key : {"KEYWORDS", "LICENSE", "DESCRIPTION", "INLET_0", "OUTLET_0", "OUTLET_1", "AUTHOR",
+                            "LIBRARY", "VERSION"})
+        EXPECT_TRUE(fields.count(key)) << key << " is missing";
+    EXPECT_FALSE(fields.count("INLET_1")) << "the object has one inlet";
+    EXPECT_FALSE(fields.count("OUTLET_2")) << "the object has two outlets";
+
+    EXPECT_EQ(fields["LICENSE"], "GPL-2.0-or-later");
+    const std::string license = slurp(sourceDir() / "LICENSE");
+    EXPECT_NE(license.find("GNU GENERAL PUBLIC LICENSE"), std::string::npos);
+    EXPECT_NE(license.find("Version 2, June 1991"), std::string::npos);
+
+    std::smatch m;
+    const std::string cmake = slurp(sourceDir() / "CMakeLists.txt");
+    ASSERT_TRUE(std::regex_search(cmake, m, std::regex(R"(project\(velk\s+VERSION\s+([0-9.]+))")))
+        << "no project(velk VERSION ...) in CMakeLists.txt";
+    EXPECT_EQ(fields["VERSION"], m[1].str());
+    EXPECT_EQ(fields["LIBRARY"], "velk");
+
+    // the title: [CLASS] followed by "- DESCRIPTION"
+    ASSERT_GE(top().boxes.size(), 2u);
+    const std::string title = shownText(top().boxes[1].atoms);
+    EXPECT_EQ(title, "- " + fields["DESCRIPTION"]);
+
+    EXPECT_EQ(wordsOf(fields["INLET_0"]), selectorsOf(c.dims));
+    EXPECT_TRUE(startsWith(fields["OUTLET_0"], "anything: infos on masses")) << fields["OUTLET_0"];
+    EXPECT_TRUE(startsWith(fields["OUTLET_1"], "anything: control")) << fields["OUTLET_1"];
 }
 
 // In every canvas, no two boxes overlap and every box lies inside the window as it opens.

@@ -26,27 +26,6 @@ std::string unhandled(int n, const std::string &sel, int args)
     return std::string(className(n)) + ": message unhandled - inlet:0 args:" + std::to_string(args) + " symbol:" + sel;
 }
 
-struct Entry {
-    const char *sel;
-    bool list;  // argument kind list, else none
-    int minN;   // lowest dimension whose class has it
-};
-
-// The message table, in registration order.
-const Entry table[] = {
-    {"bang", false, 1},          {"reset", false, 1},      {"forceX", true, 1},      {"posX", true, 1},
-    {"Xmax", true, 1},           {"Xmin", true, 1},        {"forceN", true, 1},      {"posN", true, 1},
-    {"Nmax", true, 1},           {"Nmin", true, 1},        {"massesPosL", false, 1}, {"massesPosXL", false, 1},
-    {"forceY", true, 2},         {"posY", true, 2},        {"Ymax", true, 2},        {"Ymin", true, 2},
-    {"massesPosYL", false, 2},   {"grabMass", true, 2},    {"forceZ", true, 3},      {"posZ", true, 3},
-    {"Zmax", true, 3},           {"Zmin", true, 3},        {"massesPosZL", false, 3}, {"setMobile", true, 1},
-    {"setFixed", true, 1},       {"setMassId", true, 1},   {"setLinkId", true, 1},   {"setK", true, 1},
-    {"setD", true, 1},           {"setL", true, 1},        {"setD2", true, 1},       {"mass", true, 1},
-    {"link", true, 1},           {"iLink", true, 1},       {"tLink", true, 1},       {"nLink", true, 1},
-    {"get", true, 1},            {"deleteLink", true, 1},  {"deleteMass", true, 1},  {"infosL", false, 1},
-    {"massesForcesL", false, 1},
-};
-
 } // namespace
 
 TEST(Object, AllThreeLoadTogether)
@@ -134,7 +113,7 @@ TEST_P(ObjectN, AnswersEverySelectorOfItsTable)
 {
     std::vector<std::string> msgs;
     int count = 0;
-    for (const Entry &e : table) {
+    for (const MessageEntry &e : kMessageTable) {
         if (e.minN > n()) continue;
         ++count;
         msgs.push_back(e.sel);
@@ -154,7 +133,7 @@ TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
     std::vector<std::string> msgs = {massAt("a", "1", "2"), "mass a 1 1 " + onX(n(), "3"), "link l 0 1 1 0",
                                      "deleteMass 1"};
     Lines expected;
-    for (const Entry &e : table) {
+    for (const MessageEntry &e : kMessageTable) {
         if (e.minN > n() || e.list || std::string(e.sel) == "bang") continue;
         msgs.push_back(std::string(e.sel) + " 1");
         msgs.push_back(std::string(e.sel) + " x 2");

@@ -1,0 +1,65 @@
+# Removes the files an install manifest lists, then every folder that this leaves empty from
+# the file's folder up to the package folder velk/ (the last "velk" in the path), velk/ itself
+# included; nothing above velk/ is touched.
+#
+#   cmake -DVELK_INSTALL_MANIFEST=build/install_manifest.txt -P cmake/velk_uninstall.cmake
+#
+# A file already gone is reported and skipped; a file that cannot be removed fails the run.
+cmake_minimum_required(VERSION 3.18)
+
+if(NOT DEFINED VELK_INSTALL_MANIFEST)
+  message(FATAL_ERROR "velk uninstall: give -DVELK_INSTALL_MANIFEST=<build>/install_manifest.txt")
+endif()
+if(NOT EXISTS "${VELK_INSTALL_MANIFEST}")
+  message(FATAL_ERROR "velk uninstall: ${VELK_INSTALL_MANIFEST} not found: nothing was installed from this build")
+endif()
+
+file(STRINGS "${VELK_INSTALL_MANIFEST}" velk_files)
+set(velk_dirs "")
+foreach(f IN LISTS velk_files)
+  if(f STREQUAL "")
+    continue()
+  endif()
+  if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+    message(STATUS "Removing: ${f}")
+    file(REMOVE "${f}")
+    if(EXISTS "${f}" OR IS_SYMLINK "${f}")
+      message(FATAL_ERROR "velk uninstall: could not remove ${f}")
+    endif()
+  else()
+    message(STATUS "Not there: ${f}")
+  endif()
+  # the folders from the file's own up to velk/
+  string(FIND "${f}" "/velk/" at REVERSE)
+  if(at LESS 0)
+    continue()
+  endif()
+  math(EXPR end "${at} + 5")
+  string(SUBSTRING "${f}" 0 ${end} package)
+  get_filename_component(dir "${f}" DIRECTORY)
+  list(APPEND velk_dirs "${dir}")
+  while(NOT dir STREQUAL package)
+    get_filename_component(dir "${dir}" DIRECTORY)
+    list(APPEND velk_dirs "${dir}")
+  endwhile()
+endforeach()
+
+# deepest first, so that a folder is empty by the time it comes
+list(REMOVE_DUPLICATES velk_dirs)
+set(velk_keyed "")
+foreach(d IN LISTS velk_dirs)
+  string(LENGTH "${d}" n)
+  math(EXPR key "100000 - ${n}")
+  list(APPEND velk_keyed "${key}|${d}")
+endforeach()
+list(SORT velk_keyed COMPARE NATURAL)
+foreach(entry IN LISTS velk_keyed)
+  string(REGEX REPLACE "^[0-9]+\\|" "" d "${entry}")
+  if(IS_DIRECTORY "${d}")
+    file(GLOB left LIST_DIRECTORIES true "${d}/*" "${d}/.*")
+    if(NOT left)
+      message(STATUS "Removing folder: ${d}")
+      file(REMOVE_RECURSE "${d}")
+    endif()
+  endif()
+endforeach()

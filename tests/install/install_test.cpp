@@ -1,0 +1,542 @@
+// Installing: `cmake --install` of this build into a temporary prefix, then a fresh headless
+// Pd that knows of nothing but the installed folder velk/ loads the objects from there, opens
+// their help patches (also by "Help" on an object box, which looks next to the object) and
+// the examples; the uninstall script removes exactly what was installed.
+//
+// Every install here uses the component "velk", so that cmake writes its list of installed
+// files to install_manifest_velk.txt and never touches the install_manifest.txt of a real
+// install from the same build; a lock keeps test processes running side by side from
+// writing that list at the same time.
+#include "pd_harness.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+extern char **environ;
+
+using namespace velk::pdtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSourceDir = VELK_SOURCE_DIR;
+const fs::path kBuildDir = VELK_BUILD_DIR;
+const std::string kConfiguredDir = VELK_CONFIGURED_INSTALL_DIR;  // VELK_INSTALL_DIR, may be empty
+// An absolute VELK_INSTALL_DIR would put the files outside any temporary prefix: then no test
+// here installs anything.
+const bool kInstallsOutsidePrefix = fs::path(kConfiguredDir).is_absolute();
+#define SKIP_IF_INSTALLS_OUTSIDE_PREFIX()                                                      \
+    if (kInstallsOutsidePrefix) GTEST_SKIP() << "VELK_INSTALL_DIR is absolute: " << kConfiguredDir
+
+std::string slurp(const fs::path &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream os;
+    os << in.rdbuf();
+    return os.str();
+}
+
+bool startsWith(const std::string &s, const std::string &prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::vector<std::string> splitLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) lines.push_back(l);
+    return lines;
+}
+
+struct Command {
+    int status = -1;  // exit status, -1 when it did not exit normally
+    std::string output;  // stdout and stderr together
+};
+
+// Runs argv (no shell), with NAME=VALUE pairs added to the environment.
+Command run(const std::vector<std::string> &argv,
+            const std::vector<std::pair<std::string, std::string>> &env = {})
+{
+    Command c;
+    int fds[2];
+    if (pipe(fds) != 0) return c;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+
+    std::vector<std::string> envText;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto &[name, value] : env)
+            if (startsWith(entry, name + "=")) replaced = true;
+        if (!replaced) envText.push_back(entry);
+    }
+    for (const auto &[name, value] : env) envText.push_back(name + "=" + value);
+    std::vector<char *> envp, args;
+    for (std::string &s : envText) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argText = argv;
+    for (std::string &s : argText) args.push_back(s.data());
+    args.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int err = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (err != 0) {
+        close(fds[0]);
+        c.output = "posix_spawn " + argv[0] + ": " + strerror(err);
+        return c;
+    }
+    char buf[4096];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        c.output.append(buf, size_t(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) c.status = WEXITSTATUS(status);
+    return c;
+}
+
+std::string describe(const Command &c)
+{
+    return "exit status " + std::to_string(c.status) + ", output:\n" + c.output;
+}
+
+// A temporary folder, removed afterwards.
+struct TempDir {
+    fs::path dir;
+    TempDir()
+    {
+        std::string tmpl = (fs::temp_directory_path() / "velk-install-XXXXXX").string();
+        std::vector<char> buf(tmpl.begin(), tmpl.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data())) dir = buf.data();
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+};
+
+// One `cmake --install` of the build, and what it says it installed.
+struct Install {
+    Command command;
+    std::vector<std::string> installed;  // "-- Installing:" and "-- Up-to-date:" lines
+    std::vector<std::string> manifest;   // its install manifest, copied right after
+};
+
+Install install(const fs::path &prefix, const std::vector<std::pair<std::string, std::string>> &env = {})
+{
+    Install in;
+    const fs::path lockFile = kBuildDir / "velk-install-test.lock";
+    const int lock = open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+    if (lock >= 0) flock(lock, LOCK_EX);
+    in.command = run({VELK_CMAKE_COMMAND, "--install", kBuildDir.string(), "--prefix", prefix.string(),
+                      "--component", "velk"},
+                     env);
+    in.manifest = splitLines(slurp(kBuildDir / "install_manifest_velk.txt"));
+    if (lock >= 0) close(lock);
+    for (const std::string &l : splitLines(in.command.output))
+        for (const char *mark : {"-- Installing: ", "-- Up-to-date: "})
+            if (startsWith(l, mark)) in.installed.push_back(l.substr(std::strlen(mark)));
+    return in;
+}
+
+// The installed velk/ folder under a prefix, where a build without VELK_INSTALL_DIR puts it
+// for any prefix but /usr/local.
+fs::path packageDir(const fs::path &prefix)
+{
+    if (kConfiguredDir.empty()) return prefix / "lib/pd/extra/velk";
+    const fs::path d = kConfiguredDir;
+    return (d.is_absolute() ? d : prefix / d) / "velk";
+}
+
+// Relative paths of the files below dir.
+std::set<std::string> filesBelow(const fs::path &dir)
+{
+    std::set<std::string> files;
+    if (!fs::is_directory(dir)) return files;
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(dir))
+        if (!e.is_directory()) files.insert(fs::relative(e.path(), dir).string());
+    return files;
+}
+
+// What the package holds: the objects, their help patches, README, LICENSE and the examples
+// folder as it is in the source tree.
+std::set<std::string> expectedPackage()
+{
+    std::set<std::string> files = {"velk.pd_linux", "velk2D.pd_linux", "velk3D.pd_linux", "velk-help.pd",
+                                   "velk2D-help.pd", "velk3D-help.pd", "README.md",       "LICENSE"};
+    for (const std::string &f : filesBelow(kSourceDir / "examples")) {
+        const std::string name = fs::path(f).filename().string();
+        if (name.empty() || name[0] == '.' || name.back() == '~') continue;
+        files.insert("examples/" + f);
+    }
+    return files;
+}
+
+// Where each installed file came from.
+fs::path sourceOf(const std::string &file)
+{
+    if (file.size() > 9 && file.compare(file.size() - 9, 9, ".pd_linux") == 0)
+        return kBuildDir / "externals" / file;
+    if (startsWith(file, "examples/") || file == "README.md" || file == "LICENSE") return kSourceDir / file;
+    return kSourceDir / "help" / file;
+}
+
+// Lines where Pd complains about a patch or a box.
+std::vector<std::string> complaints(const RunResult &r)
+{
+    std::vector<std::string> bad;
+    for (const std::string &l : r.lines)
+        if (startsWith(l, "error: ") || l.find("couldn't create") != std::string::npos ||
+            l.find("connection failed") != std::string::npos || startsWith(l, "warning: ") ||
+            l.find("unhandled") != std::string::npos || l.find("can't load") != std::string::npos)
+            bad.push_back(l);
+    return bad;
+}
+
+// The files Pd -verbose says it opened ("tried FILE and succeeded").
+std::vector<std::string> opened(const RunResult &r)
+{
+    std::vector<std::string> files;
+    const std::string mark = "tried ", tail = " and succeeded";
+    for (const std::string &l : r.output) {
+        const size_t at = l.find(mark);
+        if (at == std::string::npos || l.size() < tail.size() ||
+            l.compare(l.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        files.push_back(fs::path(l.substr(at + mark.size(), l.size() - tail.size() - at - mark.size()))
+                            .lexically_normal()
+                            .string());
+    }
+    return files;
+}
+
+bool contains(const std::vector<std::string> &v, const std::string &s)
+{
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+// A Pd that searches the given folders only (the harness adds its own test library's folder,
+// which holds no velk object), prints what it opens, and may run in another HOME.
+RunOptions onlyThese(const std::vector<fs::path> &paths, const fs::path &emptyDir)
+{
+    RunOptions o;
+    o.paths.externals_dir = emptyDir.string();
+    for (const fs::path &p : paths) o.extra_paths.push_back(p.string());
+    o.extra_args = {"-verbose"};
+    o.timeout = std::chrono::seconds(30);
+    return o;
+}
+
+fs::path writePatch(const fs::path &dir, const std::string &name, const std::string &text)
+{
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return dir / name;
+}
+
+// One install into a temporary prefix for every test of the suite.
+class Installed : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        tmp = new TempDir;
+        home = new fs::path(tmp->dir / "home");
+        prefix = new fs::path(*home / ".local");
+        empty = new fs::path(tmp->dir / "empty");
+        fs::create_directories(*empty);
+        result = new Install(kInstallsOutsidePrefix ? Install{} : install(*prefix));
+        pkg = new fs::path(packageDir(*prefix));
+    }
+    static void TearDownTestSuite()
+    {
+        delete pkg;
+        delete result;
+        delete empty;
+        delete prefix;
+        delete home;
+        delete tmp;
+    }
+    void SetUp() override
+    {
+        SKIP_IF_INSTALLS_OUTSIDE_PREFIX();
+        ASSERT_FALSE(tmp->dir.empty());
+        ASSERT_EQ(result->command.status, 0) << describe(result->command);
+    }
+
+    static TempDir *tmp;
+    // Pd searching its standard folders, in the suite's HOME, where the package is in
+    // ~/.local/lib/pd/extra; nothing else on the path.
+    static RunOptions standardPath()
+    {
+        RunOptions o = onlyThese({}, *empty);
+        o.std_path = true;
+        o.env = {{"HOME", home->string()}};
+        return o;
+    }
+
+    static fs::path *home, *prefix, *empty, *pkg;
+    static Install *result;
+};
+TempDir *Installed::tmp = nullptr;
+fs::path *Installed::home = nullptr;
+fs::path *Installed::prefix = nullptr;
+fs::path *Installed::empty = nullptr;
+fs::path *Installed::pkg = nullptr;
+Install *Installed::result = nullptr;
+
+// Exactly the package, in one folder velk/, each file as it is in the source or build tree;
+// no test library, no sanitized object. The manifest lists what cmake said it installed.
+TEST_F(Installed, PutsExactlyThePackageIntoOneFolder)
+{
+    EXPECT_EQ(filesBelow(*prefix).size(), filesBelow(*pkg).size())
+        << "files outside " << *pkg << " under " << *prefix;
+    const std::set<std::string> files = filesBelow(*pkg);
+    EXPECT_EQ(files, expectedPackage());
+    for (const std::string &f : files)
+        EXPECT_EQ(slurp(*pkg / f), slurp(sourceOf(f))) << f << " differs from " << sourceOf(f);
+
+    std::set<std::string> listed, said;
+    for (const std::string &f : result->manifest) listed.insert(fs::relative(f, *pkg).string());
+    for (const std::string &f : result->installed)
+        if (!fs::is_directory(f)) said.insert(fs::relative(f, *pkg).string());
+    EXPECT_EQ(listed, files);
+    EXPECT_EQ(said, files);
+}
+
+struct ObjectCase {
+    const char *cls;
+    std::vector<std::string> messages, out0, out1;
+};
+
+void PrintTo(const ObjectCase &c, std::ostream *os) { *os << c.cls; }
+
+// Two masses and a link, one pushed for a step, and the answer to "get massesPos 0".
+const ObjectCase kObjects[] = {
+    {"velk",
+     {"mass a 1 1 0", "mass a 0 1 1", "link l 0 1 1 0", "forceX 0 0.5", "bang", "get massesPos 0"},
+     {"massesPosNo 0 0.5"},
+     {"Mass 0 a 1 1 0", "Mass 1 a 0 1 1", "Link 0 l 0 1 1 0"}},
+    {"velk2D",
+     {"mass a 1 1 0 0", "mass a 0 1 1 0", "link l 0 1 1 0", "forceY 0 0.5", "bang", "get massesPos 0"},
+     {"massesPosNo 0 0 0.5"},
+     {"Mass 0 a 1 1 0 0", "Mass 1 a 0 1 1 0", "Link 0 l 0 1 1 0"}},
+    {"velk3D",
+     {"mass a 1 1 0 0 0", "mass a 0 1 1 0 0", "link l 0 1 1 0", "forceZ 0 0.5", "bang", "get massesPos 0"},
+     {"massesPosNo 0 0 0 0.5"},
+     {"Mass 0 a 1 1 0 0 0", "Mass 1 a 0 1 1 0 0", "Link 0 l 0 1 1 0"}},
+};
+
+class InstalledObject : public Installed, public ::testing::WithParamInterface<ObjectCase> {};
+
+// With the velk/ folder as Pd's only search path, as after adding it under Preferences >
+// Path: the object is loaded from there and answers.
+TEST_P(InstalledObject, LoadsFromTheFolderAndAnswers)
+{
+    const ObjectCase &c = GetParam();
+    Patch p = object_patch(c.cls);
+    p.send_all("in", c.messages);
+    const RunResult r = p.run(onlyThese({*pkg}, *empty));
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(contains(opened(r), (*pkg / (std::string(c.cls) + ".pd_linux")).string())) << r.describe();
+    EXPECT_EQ(r.from("out0"), c.out0) << r.describe();
+    EXPECT_EQ(r.from("out1"), c.out1) << r.describe();
+    EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+}
+
+// The installed help patch, opened with no search path at all: every box creates from the
+// folder it lies in.
+TEST_P(InstalledObject, HelpPatchOpensWithoutAWord)
+{
+    const std::string cls = GetParam().cls;
+    const fs::path help = *pkg / (cls + "-help.pd");
+    RunOptions o = onlyThese({}, *empty);
+    o.send = {"pd-" + cls + "-help.pd menuclose 1", "pd quit"};
+    const RunResult r = run_pd(help.string(), o);
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(contains(opened(r), (*pkg / (cls + ".pd_linux")).string())) << r.describe();
+    EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+}
+
+// "Help" on an object box (what the box's right-click menu sends) opens the help patch that
+// lies next to the object. The patch is elsewhere and Pd searches its standard folders only,
+// where velk/ is in ~/.local/lib/pd/extra: [velk] is found there as velk/velk.pd_linux, and
+// [declare -path velk] adds the package folder for the other two.
+TEST_P(InstalledObject, HelpOnTheBoxOpensThePatchNextToTheObject)
+{
+    if (!kConfiguredDir.empty()) GTEST_SKIP() << "VELK_INSTALL_DIR is set to " << kConfiguredDir;
+    const std::string cls = GetParam().cls;
+    TempDir patchDir;
+    ASSERT_FALSE(patchDir.dir.empty());
+    const fs::path patch = writePatch(patchDir.dir, "user.pd",
+                                      "#N canvas 0 0 400 300 12;\n#X declare -path velk;\n"
+                                      "#X obj 40 40 " + cls + ";\n");
+    RunOptions o = standardPath();
+    o.send = {"pd-user.pd done-popup 2 45 48", "pd-" + cls + "-help.pd menuclose 1", "pd quit"};
+    const RunResult r = run_pd(patch.string(), o);
+    ASSERT_PD_OK(r);
+    const std::vector<std::string> files = opened(r);
+    EXPECT_TRUE(contains(files, (*pkg / (cls + ".pd_linux")).string())) << r.describe();
+    EXPECT_TRUE(contains(files, (*pkg / (cls + "-help.pd")).string())) << r.describe();
+    // a help patch that did not open could not be closed: "pd-...: no such object"
+    EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, InstalledObject, ::testing::ValuesIn(kObjects),
+                         [](const ::testing::TestParamInfo<ObjectCase> &info) {
+                             return std::string(info.param.cls);
+                         });
+
+// [velk] with nothing but Pd's standard folders, no declare: Pd looks for NAME/NAME.pd_linux
+// in each folder it searches.
+TEST_F(Installed, VelkIsFoundInThePackageFolderWithoutADeclare)
+{
+    if (!kConfiguredDir.empty()) GTEST_SKIP() << "VELK_INSTALL_DIR is set to " << kConfiguredDir;
+    Patch p = object_patch("velk");
+    p.send("in", "mass a 1 1 3");
+    const RunResult r = p.run(standardPath());
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(contains(opened(r), (*pkg / "velk.pd_linux").string())) << r.describe();
+    EXPECT_EQ(r.from("out1"), std::vector<std::string>{"Mass 0 a 1 1 3"}) << r.describe();
+}
+
+// Every installed example opens with the velk/ folder on the search path, and every box in
+// it creates.
+TEST_F(Installed, ExamplesOpenAndEveryBoxCreates)
+{
+    std::vector<fs::path> examples;
+    for (const std::string &f : filesBelow(*pkg / "examples"))
+        if (fs::path(f).extension() == ".pd") examples.push_back(*pkg / "examples" / f);
+    ASSERT_FALSE(examples.empty());
+    for (const fs::path &e : examples) {
+        RunOptions o = onlyThese({*pkg}, *empty);
+        o.send = {"pd quit"};
+        const RunResult r = run_pd(e.string(), o);
+        EXPECT_TRUE(r.clean_exit()) << e << "\n" << r.describe();
+        for (const std::string &l : r.lines)
+            EXPECT_EQ(l.find("couldn't create"), std::string::npos) << e << ": " << l;
+    }
+}
+
+// Where velk/ goes when no VELK_INSTALL_DIR was configured: lib/pd-externals under /usr/local,
+// lib/pd/extra under any other prefix, staged with DESTDIR.
+TEST(InstallFolder, FollowsThePrefix)
+{
+    if (!kConfiguredDir.empty()) GTEST_SKIP() << "VELK_INSTALL_DIR is set to " << kConfiguredDir;
+    const struct {
+        const char *prefix, *folder;
+    } cases[] = {
+        {"/usr/local", "usr/local/lib/pd-externals/velk"},
+        {"/usr/local/", "usr/local/lib/pd-externals/velk"},
+        {"/usr", "usr/lib/pd/extra/velk"},
+        {"/home/someone/.local", "home/someone/.local/lib/pd/extra/velk"},
+        {"/opt/pd", "opt/pd/lib/pd/extra/velk"},
+    };
+    for (const auto &c : cases) {
+        TempDir stage;
+        ASSERT_FALSE(stage.dir.empty());
+        const Install in = install(c.prefix, {{"DESTDIR", stage.dir.string()}});
+        ASSERT_EQ(in.command.status, 0) << describe(in.command);
+        EXPECT_EQ(filesBelow(stage.dir / c.folder), expectedPackage()) << c.prefix;
+        EXPECT_EQ(filesBelow(stage.dir).size(), expectedPackage().size()) << c.prefix << ": files elsewhere";
+    }
+}
+
+// Pd's standard search path holds ~/.local/lib/pd/extra: installed with --prefix ~/.local,
+// the three objects load with no -path at all, [declare -path velk] naming the package.
+TEST_F(Installed, AllThreeLoadThroughPdsStandardPathWithADeclare)
+{
+    if (!kConfiguredDir.empty()) GTEST_SKIP() << "VELK_INSTALL_DIR is set to " << kConfiguredDir;
+    Patch p;
+    p.raw("#X declare -path velk;", 0);
+    p.wired("velk", "in1", {"", "a1"});
+    p.wired("velk2D", "in2", {"", "b1"});
+    p.wired("velk3D", "in3", {"", "c1"});
+    p.send("in1", "mass a 1 1 1").send("in2", "mass a 1 1 1 2").send("in3", "mass a 1 1 1 2 3");
+    const RunResult r = p.run(standardPath());
+    ASSERT_PD_OK(r);
+    const std::vector<std::string> files = opened(r);
+    for (const char *cls : {"velk", "velk2D", "velk3D"})
+        EXPECT_TRUE(contains(files, (*pkg / (std::string(cls) + ".pd_linux")).string())) << cls << "\n"
+                                                                                        << r.describe();
+    EXPECT_EQ(r.from("a1"), std::vector<std::string>{"Mass 0 a 1 1 1"});
+    EXPECT_EQ(r.from("b1"), std::vector<std::string>{"Mass 0 a 1 1 1 2"});
+    EXPECT_EQ(r.from("c1"), std::vector<std::string>{"Mass 0 a 1 1 1 2 3"});
+}
+
+// The uninstall script, as the "uninstall" target runs it, with the manifest of an install:
+// every installed file goes, and velk/ with the folders in it once they are empty; a file
+// of someone else's beside velk/ stays, and so does a file of the user's inside velk/
+// (with the folders that hold it).
+TEST(Uninstall, RemovesWhatWasInstalledAndNothingElse)
+{
+    SKIP_IF_INSTALLS_OUTSIDE_PREFIX();
+    for (const bool userFile : {false, true}) {
+        SCOPED_TRACE(userFile ? "with a file of the user's in velk/" : "velk/ as installed");
+        TempDir tmp;
+        ASSERT_FALSE(tmp.dir.empty());
+        const fs::path prefix = tmp.dir / "prefix";
+        const Install in = install(prefix);
+        ASSERT_EQ(in.command.status, 0) << describe(in.command);
+        const fs::path pkg = packageDir(prefix);
+        ASSERT_EQ(filesBelow(pkg), expectedPackage());
+        std::ofstream(pkg.parent_path() / "other.pd") << "#N canvas 0 0 100 100 12;\n";
+        if (userFile) std::ofstream(pkg / "examples" / "mine.pd") << "#N canvas 0 0 100 100 12;\n";
+
+        const fs::path manifest = tmp.dir / "install_manifest.txt";
+        std::ofstream out(manifest);
+        for (const std::string &f : in.manifest) out << f << "\n";
+        out.close();
+        const Command u = run({VELK_CMAKE_COMMAND, "-DVELK_INSTALL_MANIFEST=" + manifest.string(), "-P",
+                               (kSourceDir / "cmake/velk_uninstall.cmake").string()});
+        ASSERT_EQ(u.status, 0) << describe(u);
+        for (const std::string &f : in.manifest) EXPECT_FALSE(fs::exists(f)) << f;
+        EXPECT_TRUE(fs::exists(pkg.parent_path() / "other.pd"));
+        if (userFile) {
+            EXPECT_EQ(filesBelow(pkg), std::set<std::string>{"examples/mine.pd"});
+        } else {
+            EXPECT_FALSE(fs::exists(pkg)) << pkg << " is left";
+            EXPECT_EQ(filesBelow(prefix), std::set<std::string>{fs::relative(pkg.parent_path() / "other.pd", prefix).string()});
+        }
+    }
+}
+
+// Without a manifest there is nothing to uninstall, and the script says so and fails.
+TEST(Uninstall, RefusesWithoutAManifest)
+{
+    TempDir tmp;
+    ASSERT_FALSE(tmp.dir.empty());
+    const Command u = run({VELK_CMAKE_COMMAND, "-DVELK_INSTALL_MANIFEST=" + (tmp.dir / "none.txt").string(), "-P",
+                           (kSourceDir / "cmake/velk_uninstall.cmake").string()});
+    EXPECT_NE(u.status, 0) << describe(u);
+    EXPECT_NE(u.output.find("not found"), std::string::npos) << describe(u);
+}
+
+} // namespace
