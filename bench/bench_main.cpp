@@ -4,7 +4,7 @@
 //
 // Options of its own (the rest go to Google Benchmark):
 //   --velk_summary=FILE      also write the summary to FILE
-//   --velk_large_creation    add the creation sizes that take minutes
+//   --velk_large_creation    add 3M items to the creation sizes
 // The summary takes, for every benchmark, the fastest of its repetitions: on a shared
 // machine the fastest run is the one least disturbed.
 #include <algorithm>

@@ -9,13 +9,14 @@
 //   links_numbered_id64  the same with a new Id every 64 links
 //   links_groups     one "link l a b K D1" between two Ids of sqrt(n) masses each: both groups
 //                    copied, then a link for every pair, all with the Id l
+//   links_hub        n links from one mass to n others, by number
+//   delete_hub       "deleteMass" of that one mass: its n links, then the mass
 //
 // The masses for the link benchmarks are made before the clock runs. No model is destroyed
-// while these benchmarks run: the Id groups are trees ordered by item address that do not
-// rebalance, so their cost depends on the order of the addresses that new items get, and
-// memory freed by an earlier model would come back in another order than a fresh heap gives
-// (which is what a patch building its network sees). Every model goes to the graveyard
-// instead, freed when the process ends; these benchmarks run before the others.
+// while these benchmarks run: the Id groups are ordered by item address, and memory freed by
+// an earlier model would come back in another order than a fresh heap gives (which is what a
+// patch building its network sees). Every model goes to the graveyard instead, freed when the
+// process ends; these benchmarks run before the others.
 #include <cmath>
 #include <memory>
 #include <string>
@@ -105,6 +106,62 @@ void createNumberedLinks(benchmark::State &state, int n, bool oneId)
     setCounters(state, n);
 }
 
+// The links from mass 0 to masses 1 to n.
+void addHubLinks(Model2 &model, int n)
+{
+    Mass2 *hub = model.findMass(0);
+    for (int32_t k = 1; k <= n; ++k)
+        if (Mass2 *m = model.findMass(k))
+            model.addLink(symbol("spokes"), hub, m, 0.1f, 0.01f, velk::plainLink, noDirection, 1.0f, 0.0f, 1e10f);
+}
+
+// n masses around one centre, each linked to it by number: the centre's lists grow to n.
+std::unique_ptr<Model2> hubModel(int n, bool linked)
+{
+    auto model = std::make_unique<Model2>();
+    const float centre[2] = {0, 0};
+    model->addMass(symbol("hub"), true, 1.0f, centre);
+    for (int i = 0; i < n; ++i) {
+        const float pos[2] = {1.0f + float(i % 1000), float(i / 1000)};
+        model->addMass(symbol("swarm"), true, 1.0f, pos);
+    }
+    if (linked) addHubLinks(*model, n);
+    return model;
+}
+void createHubLinks(benchmark::State &state, int n, bool)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = hubModel(n, false);
+        state.ResumeTiming();
+        addHubLinks(*model, n);
+        state.PauseTiming();
+        bury(model);
+        state.ResumeTiming();
+    }
+    setCounters(state, n);
+}
+
+// What "deleteMass 0" does to the centre: each of its links announced and taken away, then
+// the mass; per link.
+void deleteHub(benchmark::State &state, int n, bool)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = hubModel(n, true);
+        state.ResumeTiming();
+        Mass2 *hub = model->findMass(0);
+        model->unfileMass(hub);
+        while (!hub->links.empty()) model->deleteLink(hub->links.front());
+        model->deleteMass(hub);
+        model->collect();
+        state.PauseTiming();
+        bury(model);
+        state.ResumeTiming();
+    }
+    setCounters(state, n);
+}
+
 // What "link l a b K D1" does between two Ids of side masses each: both groups copied in
 // group order, then a link for every pair, all filed under one Id.
 void createGroupLinks(benchmark::State &state, int side)
@@ -151,19 +208,16 @@ void add(const std::string &name, int n, void (*fn)(benchmark::State &, int, boo
 
 void registerCreationBenchmarks(bool large)
 {
-    // Items filed under one Id: each insertion walks the whole group (see the summary), so
-    // the default sizes stop at 100k; `large` goes on to 300k and 1M, which take minutes.
-    std::vector<int> oneIdSizes = {10000, 30000, 100000};
-    if (large) {
-        oneIdSizes.push_back(300000);
-        oneIdSizes.push_back(1000000);
-    }
+    std::vector<int> oneIdSizes = {10000, 30000, 100000, 1000000};
+    if (large) oneIdSizes.push_back(3000000);
     const std::vector<int> spreadSizes = {10000, 100000, 1000000};
 
     for (int n : oneIdSizes) add("masses", n, createMasses, true);
     for (int n : spreadSizes) add("masses_id64", n, createMasses, false);
     for (int n : oneIdSizes) add("links_numbered", n, createNumberedLinks, true);
     for (int n : spreadSizes) add("links_numbered_id64", n, createNumberedLinks, false);
+    for (int n : spreadSizes) add("links_hub", n, createHubLinks, true);
+    for (int n : spreadSizes) add("delete_hub", n, deleteHub, true);
     for (int n : oneIdSizes) {
         const int side = int(std::lround(std::sqrt(double(n))));
         benchmark::RegisterBenchmark(("create/links_groups/" + label(n)).c_str(),

@@ -194,8 +194,8 @@ public:
         }
         for (int i = 0; i < N; ++i) state.w[i] = weight(i);
         L = prevLength = length();
-        mass1->links.insert(this);
-        mass2->links.insert(this);
+        mass1->links.append(this);
+        if (mass2 != mass1) mass2->links.append(this);
     }
     Link(const Link &) = delete;
     Link &operator=(const Link &) = delete;

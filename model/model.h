@@ -132,15 +132,17 @@ struct Model {
     // Deletes an unfiled mass whose links are gone.
     void deleteMass(Mass<N> *mass) { retire(mass); }
 
-    // Empties the model: links first, detached from their masses, then the masses.
+    // Empties the model: links first, then the masses. Every link goes, so the lists of its
+    // masses are emptied whole, which also holds for a mass that a running deletion has
+    // already unfiled; the masses' share lists are left as they are, since no mass that has
+    // them is stepped again.
     void clear()
     {
         linkIds.reset();
         for (typename IndexMap<Link<N>>::iterator it(linkIndex); it; ++it) {
             Link<N> *link = it.data();
-            link->mass1->links.erase(link);
-            link->mass2->links.erase(link);
-            detach(link);
+            link->mass1->links.clear();
+            link->mass2->links.clear();
             retire(link);
         }
         linkIndex.release();
@@ -183,6 +185,7 @@ struct Model {
     // as soon as all of its links have been measured, while they are still in the cache.
     void step(const Bounds *limits)
     {
+        sortSpills();
         const LinkShare<N> *shares = linkShares.data();
         const size_t massCount = massCells.used();
         size_t next = 0;  // masses before it are stepped
@@ -368,12 +371,30 @@ private:
     }
 
     // Masses with more links than fit in their cell keep them here; the cell holds the index.
-    std::vector<std::vector<uint32_t>> spills;
+    // A long list is not kept sorted while links come: a mass linked to thousands of others
+    // would shift half its list for every new link. It is sorted once, before the next step.
+    struct Spill {
+        std::vector<uint32_t> shares;
+        bool sorted = true;
+    };
+    std::vector<Spill> spills;
     std::vector<uint32_t> freeSpills;
+    std::vector<uint32_t> unsortedSpills;
+
+    void sortSpills()
+    {
+        for (uint32_t s : unsortedSpills) {
+            Spill &spill = spills[s];
+            if (spill.sorted) continue;  // sorted on its way back inline, or listed twice
+            std::sort(spill.shares.begin(), spill.shares.end(), [this](uint32_t x, uint32_t y) { return before(x, y); });
+            spill.sorted = true;
+        }
+        unsortedSpills.clear();
+    }
 
     const uint32_t *sharesOf(const MassCell<N> &cell) const
     {
-        return cell.count() > MassCell<N>::inlineShares ? spills[cell.inlined[0]].data() : cell.inlined;
+        return cell.count() > MassCell<N>::inlineShares ? spills[cell.inlined[0]].shares.data() : cell.inlined;
     }
     uint32_t newSpill()
     {
@@ -387,44 +408,50 @@ private:
     }
     void dropSpill(uint32_t s)
     {
-        spills[s].clear();
-        spills[s].shrink_to_fit();
+        spills[s].shares.clear();
+        spills[s].shares.shrink_to_fit();
+        spills[s].sorted = true;
         freeSpills.push_back(s);
     }
 
     void insertShare(MassCell<N> &cell, uint32_t share)
     {
         const uint32_t count = cell.count();
-        uint32_t *list;
-        if (count < MassCell<N>::inlineShares)
-            list = cell.inlined;
-        else {
+        ++cell.flags;
+        if (count >= MassCell<N>::inlineShares) {
             if (count == MassCell<N>::inlineShares) {
                 const uint32_t s = newSpill();
-                spills[s].assign(cell.inlined, cell.inlined + count);
+                spills[s].shares.assign(cell.inlined, cell.inlined + count);
                 cell.inlined[0] = s;
             }
-            std::vector<uint32_t> &spill = spills[cell.inlined[0]];
-            spill.push_back(share);
-            list = spill.data();
+            const uint32_t s = cell.inlined[0];
+            spills[s].shares.push_back(share);
+            if (spills[s].sorted) {
+                spills[s].sorted = false;
+                unsortedSpills.push_back(s);
+            }
+            return;
         }
         // insertion sort step: shift later shares up by one
+        uint32_t *list = cell.inlined;
         uint32_t at = count;
         while (at > 0 && before(share, list[at - 1])) {
             list[at] = list[at - 1];
             --at;
         }
         list[at] = share;
-        ++cell.flags;
     }
+    // A mass that is being deleted keeps its list as it is: it is never stepped again, and
+    // scanning it once per link would make deleting a mass with n links cost n squared.
     void detach(Link<N> *link)
     {
         for (Mass<N> *m : {link->mass1, link->mass2}) {
+            if (m->dead) continue;
             MassCell<N> &cell = massCells[m->slot];
             const uint32_t count = cell.count();
             const bool spilled = count > MassCell<N>::inlineShares;
             const uint32_t spillIndex = cell.inlined[0];
-            uint32_t *list = spilled ? spills[spillIndex].data() : cell.inlined;
+            uint32_t *list = spilled ? spills[spillIndex].shares.data() : cell.inlined;
             uint32_t kept = 0;
             cell.lastLink = 0;
             for (uint32_t k = 0; k < count; ++k)
@@ -433,9 +460,13 @@ private:
                     cell.lastLink = std::max(cell.lastLink, (list[k] & ~MassCell<N>::secondEnd) + 1);
                 }
             if (spilled) {
-                spills[spillIndex].resize(kept);
+                Spill &spill = spills[spillIndex];
+                spill.shares.resize(kept);
                 if (kept <= MassCell<N>::inlineShares) {
-                    std::copy(spills[spillIndex].begin(), spills[spillIndex].end(), cell.inlined);
+                    if (!spill.sorted)
+                        std::sort(spill.shares.begin(), spill.shares.end(),
+                                  [this](uint32_t x, uint32_t y) { return before(x, y); });
+                    std::copy(spill.shares.begin(), spill.shares.end(), cell.inlined);
                     dropSpill(spillIndex);
                 }
             }

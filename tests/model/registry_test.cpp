@@ -1,6 +1,7 @@
 // velk model tests - the registries: reverseBits, IndexMap, IDMap and LinkList.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -308,6 +309,52 @@ TEST(LinkList, KeepsAttachmentOrderWithoutDuplicates)
     list.erase(&l1);
     EXPECT_EQ(entries(list), (std::vector<const L *>{&l3, &l2}));
     EXPECT_EQ(list.front(), &l3);
+}
+
+// A mass with hundreds of links, most of them taken away from the front (as deleting the
+// mass does), some from the middle, new ones added in between: the list always reads as a
+// plain vector changed the same way.
+TEST(LinkList, ManyLinksTakenFromTheFrontAndTheMiddle)
+{
+    auto a = velk_test::massAt<1>(0), b = velk_test::massAt<1>(1);
+    using L = velk::Link<1>;
+    std::vector<std::unique_ptr<L>> made;
+    auto make = [&] {
+        made.push_back(std::make_unique<L>(int32_t(made.size()), nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0,
+                                           1, 0, 1e10f));
+        return made.back().get();
+    };
+    std::vector<const L *> expected;
+    for (int k = 0; k < 300; ++k) expected.push_back(make());
+    ASSERT_EQ(entries(a.links), expected);
+    uint32_t seed = 12345;
+    for (int round = 0; round < 600 && !expected.empty(); ++round) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t choice = (seed >> 16) % 10;
+        if (choice < 6) {  // the first
+            a.links.erase(a.links.front());
+            expected.erase(expected.begin());
+        }
+        else if (choice < 8) {  // one in the middle
+            const size_t at = (seed >> 8) % expected.size();
+            a.links.erase(const_cast<L *>(expected[at]));
+            expected.erase(expected.begin() + std::ptrdiff_t(at));
+        }
+        else {  // a new one
+            expected.push_back(make());
+        }
+        ASSERT_EQ(a.links.size(), int(expected.size())) << "round " << round;
+        if (round % 50 == 0 || expected.size() < 5) {
+            ASSERT_EQ(entries(a.links), expected) << "round " << round;
+        }
+    }
+    EXPECT_EQ(entries(a.links), expected);
+    for (const auto &l : made)
+        EXPECT_EQ(a.links.contains(l.get()), std::find(expected.begin(), expected.end(), l.get()) != expected.end());
+    while (!a.links.empty()) a.links.erase(a.links.front());
+    EXPECT_EQ(a.links.size(), 0);
+    a.links.append(made.front().get());  // usable again once empty
+    EXPECT_EQ(a.links.front(), made.front().get());
 }
 
 TEST(LinkList, SelfLinkIsListedOnce)

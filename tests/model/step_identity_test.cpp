@@ -481,6 +481,98 @@ TYPED_TEST(StepIdentity, TinyChainsWithoutChanges)
 }
 
 // ---------------------------------------------------------------------------------------
+// Masses with many links
+
+// Two hubs in a ring of 48 masses: hub 0 linked to every ring mass (as mass1 of some links,
+// mass2 of others), hub 1 to eight of them; the ring masses linked to their neighbours.
+template <int N>
+Scene<N> hubScene()
+{
+    Scene<N> scene;
+    scene.name = "hubs " + std::to_string(N) + "D";
+    Model<N> &model = *scene.model;
+    const float centre[3] = {0.0f, 0.0f, 0.0f}, beside[3] = {0.3f, -0.2f, 0.1f};
+    Mass<N> *hub0 = model.addMass(symbol("hub"), true, 4.0f, centre);
+    Mass<N> *hub1 = model.addMass(symbol("hub"), true, 2.0f, beside);
+    std::vector<Mass<N> *> ring;
+    for (int k = 0; k < 48; ++k) {
+        const float angle = 0.1309f * float(k);
+        const float all[3] = {std::cos(angle), std::sin(angle), 0.1f * float(k % 5)};
+        ring.push_back(model.addMass(symbol("ring"), k % 12 != 0, 1.0f, all));
+    }
+    for (int k = 0; k < 48; ++k) {
+        if (k % 3 == 0)
+            plainLink(model, "spoke", ring[size_t(k)], hub0, 0.05f, 0.01f);
+        else
+            plainLink(model, "spoke", hub0, ring[size_t(k)], 0.05f, 0.01f);
+        plainLink(model, "rim", ring[size_t(k)], ring[size_t((k + 1) % 48)], 0.2f, 0.02f);
+        if (k % 6 == 0) plainLink(model, "spoke1", hub1, ring[size_t(k)], 0.04f, 0.0f);
+    }
+    for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("spoke"))) l->L = l->prevLength = l->L * 0.8f;
+    const float v[3] = {0.02f, -0.01f, 0.015f};
+    velk_bench::kick(*ring[5], v);
+    return scene;
+}
+
+// Links made and taken away while the hubs' lists are long: lists that grow between steps,
+// that fall back to a few links before the next step, a hub deleted, the model reset.
+template <int N>
+void hubChanges(Scene<N> &scene, int step)
+{
+    Model<N> &model = *scene.model;
+    auto ringMass = [&](int k) { return model.findMass(2 + k); };
+    switch (step) {
+    case 10: {  // hub 1: from 8 links to 20, then back to 8 old and new ones, before the next step
+        for (int k = 1; k < 25; k += 2)
+            if (Mass<N> *m = ringMass(k)) plainLink(model, "late", m, model.findMass(1), 0.03f, 0.0f);
+        // by number: an Id group is ordered by address, which differs between the two models
+        auto byNumber = [&](const char *id) {
+            std::vector<int32_t> nrs;
+            for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol(id))) nrs.push_back(l->nr);
+            std::sort(nrs.begin(), nrs.end());
+            return nrs;
+        };
+        const std::vector<int32_t> old = byNumber("spoke1");
+        for (size_t i = 2; i < old.size(); ++i) deleteLink(model, old[i]);
+        const std::vector<int32_t> late = byNumber("late");
+        for (size_t i = 1; i < late.size(); i += 2) deleteLink(model, late[i]);
+        break;
+    }
+    case 20:  // hub 0: twenty more
+        for (int k = 0; k < 20; ++k)
+            if (Mass<N> *m = ringMass((k * 7) % 48)) plainLink(model, "more", model.findMass(0), m, 0.02f, 0.0f);
+        break;
+    case 21:  // some of them again, some of the first
+        for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("more")))
+            if (l->nr % 3 == 0) deleteLink(model, l->nr);
+        for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("spoke")))
+            if (l->nr % 5 == 0) deleteLink(model, l->nr);
+        break;
+    case 40: deleteMass(model, 0); break;  // hub 0 and all its links
+    case 60: {  // "reset", and a hub anew
+        model.clear();
+        model.collect();
+        const float centre[3] = {0.1f, 0.0f, 0.0f};
+        Mass<N> *hub = model.addMass(symbol("hub"), true, 3.0f, centre);
+        for (int k = 0; k < 30; ++k) {
+            const float all[3] = {std::cos(0.2f * float(k)), std::sin(0.2f * float(k)), 0.0f};
+            Mass<N> *m = model.addMass(symbol("ring"), true, 1.0f, all);
+            plainLink(model, "spoke", k % 2 ? hub : m, k % 2 ? m : hub, 0.05f, 0.01f);
+        }
+        for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("spoke"))) l->L = l->prevLength = l->L * 0.9f;
+        break;
+    }
+    default: break;
+    }
+}
+
+TYPED_TEST(StepIdentity, MassesWithManyLinks)
+{
+    constexpr int N = TypeParam::value;
+    for (int steps : {11, 22, 41, 100}) expectSameSteps<N>(hubScene<N>, steps, hubChanges<N>);
+}
+
+// ---------------------------------------------------------------------------------------
 // Zeros of either sign, subnormals, infinities and not-a-numbers
 
 // Ten mobile masses on a line and three fixed ones, linked so that each mass takes up to five
