@@ -383,6 +383,61 @@ TEST(NetExample, TheNetRingsItsSixteenPartialsForThreeHundredSteps)
     }
 }
 
+// A strike on one inner mass is heard first on the side of its column: the net is stilled
+// (the strikes by itself off, the push of the first one, made when the patch opened, taken
+// back before it acts, the inner masses placed at rest on the plane), then one mass of the first
+// inner column is pushed, and the levels of the first 0.15 s compared. The columns sit at 0, 30,
+// 60 and 90 degrees from left to right; the push spreads to the other columns on its way.
+struct SideCase {
+    const char *name;
+    int mass;      // in row 2 of the net
+    bool left;     // heard louder on the left
+    double by;     // by at least that many dB
+};
+
+void PrintTo(const SideCase &c, std::ostream *os) { *os << c.name; }
+
+const SideCase kSides[] = {
+    {"FirstColumnLeft", 13, true, 20},
+    {"SecondColumnLeftOfCentre", 14, true, 2},
+    {"ThirdColumnRightOfCentre", 15, false, 2},
+    {"LastColumnRight", 16, false, 20},
+};
+
+class NetSide : public ::testing::TestWithParam<SideCase> {};
+
+TEST_P(NetSide, AStrikeIsHeardFirstOnTheSideOfItsColumn)
+{
+    const SideCase &c = GetParam();
+    Played p("net.pd");
+    const std::vector<int> clips = p.objects("clip~");
+    ASSERT_EQ(clips.size(), 2u);
+    p.level(clips[0], 0, "left");
+    p.level(clips[1], 0, "right");
+    p.driver().probe(p.driver().obj("r drv-mark"), 0, "mark");
+    p.at(10, "net-auto 0; net-model forceZ net 0; net-model posZ net 0; pd dsp 1");
+    p.at(500, "drv-mark struck; net-model forceZ " + str(c.mass) + " 0.5");
+    const RunResult r = p.run(700);
+    ASSERT_PD_OK(r);
+    auto segs = segments(r);
+    const std::vector<double> left = levels(tagged(segs["struck"], "left"));
+    const std::vector<double> right = levels(tagged(segs["struck"], "right"));
+    ASSERT_GE(left.size(), 3u);
+    ASSERT_GE(right.size(), 3u);
+    // silent before the strike, and then louder on the side of the mass
+    for (const char *side : {"left", "right"}) {
+        const std::vector<double> before = levels(tagged(segs[""], side));
+        ASSERT_FALSE(before.empty()) << side;
+        EXPECT_LT(before.back(), 1.0) << side;
+    }
+    double l = 0, rr = 0;
+    for (size_t i = 0; i < 3; ++i) l += left[i] / 3, rr += right[i] / 3;
+    EXPECT_GT(c.left ? l - rr : rr - l, c.by) << "left " << l << " dB, right " << rr << " dB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Net, NetSide, ::testing::ValuesIn(kSides),
+                         [](const ::testing::TestParamInfo<SideCase> &info) { return std::string(info.param.name); });
+
 // ---- the mesh and the mouse ----------------------------------------------------------
 
 struct Point {
