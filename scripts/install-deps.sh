@@ -9,6 +9,7 @@ packages=(
   pd-flext-dev                      # flext headers, compiled inline into each external
   googletest libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
   valgrind                          # memory checks
+  sox                               # the demo: measures its sound and draws a spectrogram
 )
 
 missing=()
