@@ -50,13 +50,19 @@ if [ -n "$(git status --porcelain -- model bench 2>/dev/null)" ]; then
   commit="$commit, with changes to model/ or bench/ not committed"
 fi
 
+# The command as it was given, with the cores it was pinned to, if any.
+command="bash bench/run.sh $kind"
+if [ "$(nproc)" -lt "$(nproc --all)" ]; then
+  command="taskset -c $(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status) $command"
+fi
+
 mkdir -p bench/results
 {
   echo "# velk benchmarks: $kind"
   echo
-  echo "Written by \`bash bench/run.sh $kind\` on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit."
+  echo "Written by \`$command\` on $(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit."
   echo
-  echo "- CPU: $cpu ($mhz MHz as /proc/cpuinfo reports it), $(nproc) cores seen, $memory of memory"
+  echo "- CPU: $cpu ($mhz MHz as /proc/cpuinfo reports it), $(nproc --all) cores, $(nproc) of them open to the run, $memory of memory"
   echo "- Compiler: $compiler_version"
   echo "- Flags of velk_bench: $flags"
   echo "- Google Benchmark $benchmark_version: ${bench_args[*]}; every figure below is the fastest of the repetitions"
