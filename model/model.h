@@ -264,24 +264,26 @@ private:
         MassState<N> &m = cell.state;
         const uint32_t count = cell.count();
         const uint32_t *list = sharesOf(cell);
-        float f[N];
-        if (!addShares(f, m, list, count, shares)) addSharesExactly(f, m, list, count, shares);
-        for (int i = 0; i < N; ++i) m.force[i] = f[i];
-        m.integrate(limits);
-    }
-
-    // f = m.force - sum of (D2 v +- h), branch-free; false where that may not be exact.
-    static bool addShares(float *f, const MassState<N> &m, const uint32_t *list, uint32_t count,
-                          const LinkShare<N> *shares)
-    {
-#if VELK_VECTOR_SHARES
-        if constexpr (N >= 2) return addSharesVector<N>(f, m, list, count, shares);
-#endif
-        float v[N];
+        float f[N], v[N];
         for (int i = 0; i < N; ++i) {
             f[i] = m.force[i];
             v[i] = m.speed[i];
         }
+        if (!addShares(f, v, list, count, shares)) {
+            for (int i = 0; i < N; ++i) f[i] = m.force[i];
+            addSharesExactly(f, v, list, count, shares);
+        }
+        for (int i = 0; i < N; ++i) m.force[i] = f[i];
+        m.integrate(limits);
+    }
+
+    // f = f - sum of (D2 v +- h), branch-free; false where that may not be exact.
+    static bool addShares(float *f, const float *v, const uint32_t *list, uint32_t count,
+                          const LinkShare<N> *shares)
+    {
+#if VELK_VECTOR_SHARES
+        if constexpr (N >= 2) return addSharesVector<N>(f, v, list, count, shares);
+#endif
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
             const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
@@ -296,13 +298,13 @@ private:
     // The same, with the axes side by side in the lanes of one register and zeros in the
     // lanes past N; a template of its own, so that a model of one axis never makes it.
     template <int n = N>
-    static bool addSharesVector(float *f, const MassState<n> &m, const uint32_t *list, uint32_t count,
+    static bool addSharesVector(float *f, const float *v, const uint32_t *list, uint32_t count,
                                 const LinkShare<n> *shares)
     {
         static_assert(n >= 2 && sizeof(LinkShare<n>) >= 16, "a share is read as four floats");
         const __m128 axes = _mm_castsi128_ps(_mm_set_epi32(0, n > 2 ? -1 : 0, -1, -1));
-        __m128 F = _mm_set_ps(0, n > 2 ? m.force[n - 1] : 0, m.force[1], m.force[0]);
-        const __m128 V = _mm_set_ps(0, n > 2 ? m.speed[n - 1] : 0, m.speed[1], m.speed[0]);
+        __m128 F = _mm_set_ps(0, n > 2 ? f[n - 1] : 0, f[1], f[0]);
+        const __m128 V = _mm_set_ps(0, n > 2 ? v[n - 1] : 0, v[1], v[0]);
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
             const __m128 x = _mm_loadu_ps(shares[entry & ~MassCell<n>::secondEnd].h);  // h..., D2, ...
@@ -319,15 +321,10 @@ private:
         return (_mm_movemask_ps(_mm_cmpgt_ps(magnitude, _mm_setzero_ps())) & lanes) == lanes;
     }
 #endif
-    // f = m.force, then each share that acted pushed in, as Link::compute pushes it.
-    static void addSharesExactly(float *f, const MassState<N> &m, const uint32_t *list, uint32_t count,
+    // Each share that acted pushed into f, as Link::compute pushes it.
+    static void addSharesExactly(float *f, const float *v, const uint32_t *list, uint32_t count,
                                  const LinkShare<N> *shares)
     {
-        float v[N];
-        for (int i = 0; i < N; ++i) {
-            f[i] = m.force[i];
-            v[i] = m.speed[i];
-        }
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
             const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
