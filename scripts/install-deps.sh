@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing velk needs.
+# Installs the Debian packages that building, running and testing velk needs, or, given
+# package names, just those (scripts/screenshot.sh asks for its own).
 # Idempotent: when every package is already installed it does nothing (and needs no network).
+#
+#   bash scripts/install-deps.sh [package ...]
 set -euo pipefail
 
 packages=(
@@ -11,6 +14,9 @@ packages=(
   valgrind                          # memory checks
   sox                               # the demo: measures its sound and draws a spectrogram
 )
+if (($# > 0)); then
+  packages=("$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do
