@@ -284,13 +284,14 @@ struct ScratchDir {
 // Pd 0.53 itself does not give back a few bytes when a patch with iemgui boxes ([tgl],
 // [bng]) or subpatches is closed, nor the tokens [expr] parses its text into (allocated in
 // getoken) nor the connections [clone] makes to its instances (allocated in obj_connect), closed
-// or not. Those leaks are Pd's, in code that no velk object runs, so a run of such a patch under
+// or not, nor the folders a [declare -path] adds to its canvas (allocated in canvas_declare).
+// Those leaks are Pd's, in code that no velk object runs, so a run of such a patch under
 // LeakSanitizer passes Pd these suppressions as well as the ones the test environment already
 // gives ($LSAN_OPTIONS keeps its other options).
 inline RunOptions closingRunOptions(const ScratchDir &scratch)
 {
-    std::string supp =
-        "# Pd's own\nleak:iemgui_new\nleak:gstub_new\nleak:getoken\nleak:obj_connect\n";
+    std::string supp = "# Pd's own\nleak:iemgui_new\nleak:gstub_new\nleak:getoken\nleak:obj_connect\n"
+                       "leak:canvas_declare\n";
     std::string options;
     if (const char *env = std::getenv("LSAN_OPTIONS")) {
         std::istringstream in(env);
