@@ -94,6 +94,22 @@ protected:
 
     const PatchCanvas &top() const { return canvases.front(); }
 
+    // The subpatch [pd NAME], or null.
+    const PatchCanvas *subpatch(const std::string &name) const
+    {
+        for (const PatchCanvas &cv : canvases)
+            if (cv.name() == name) return &cv;
+        return nullptr;
+    }
+
+    // The text of every box of the canvas, a line each.
+    static std::string shownIn(const PatchCanvas &c)
+    {
+        std::string shown;
+        for (const PatchBox &b : c.boxes) shown += shownText(b.atoms) + "\n";
+        return shown;
+    }
+
     // The object of the live example: the box of the class with something wired into it.
     int exampleObject() const
     {
@@ -186,12 +202,9 @@ TEST_P(Help, ShowsItsOwnClassAndNamesItsInletAndOutlets)
         if (e.size() == 4 && e[0] == example) outlets.insert(e[1]);
     EXPECT_EQ(outlets, (std::set<int>{0, 1}));
 
-    const PatchCanvas *reference = nullptr;
-    for (const PatchCanvas &cv : canvases)
-        if (cv.name() == "reference") reference = &cv;
+    const PatchCanvas *reference = subpatch("reference");
     ASSERT_NE(reference, nullptr) << "no [pd reference]";
-    std::string shown;
-    for (const PatchBox &b : reference->boxes) shown += shownText(b.atoms) + "\n";
+    const std::string shown = shownIn(*reference);
     ASSERT_FALSE(reference->boxes.empty());
     EXPECT_EQ(reference->boxes.front().cls(), c.cls);
     for (const char *words : {"INLET:", "OUTLETS:", "ARGUMENTS:", "bang, reset, etc.",
@@ -221,12 +234,9 @@ TEST_P(Help, ShowsItsOwnClassAndNamesItsInletAndOutlets)
 TEST_P(Help, ReferenceNamesEveryMessageOfItsClass)
 {
     const HelpCase &c = GetParam();
-    const PatchCanvas *reference = nullptr;
-    for (const PatchCanvas &cv : canvases)
-        if (cv.name() == "reference") reference = &cv;
+    const PatchCanvas *reference = subpatch("reference");
     ASSERT_NE(reference, nullptr) << "no [pd reference]";
-    std::string shown;
-    for (const PatchBox &b : reference->boxes) shown += shownText(b.atoms) + "\n";
+    const std::string shown = shownIn(*reference);
     const std::set<std::string> words = wordsOf(shown);
     const std::set<std::string> own = selectorsOf(c.dims);
     for (const std::string &sel : selectorsOf(3))
@@ -247,9 +257,7 @@ TEST_P(Help, MetaSubpatchCarriesPdsFields)
     for (const PatchBox &b : top().boxes)
         if (b.kind == "restore" && b.atoms.size() == 2 && b.atoms[0] == "pd" && b.atoms[1] == "META") onTop = true;
     EXPECT_TRUE(onTop) << "no [pd META] on the top level";
-    const PatchCanvas *meta = nullptr;
-    for (const PatchCanvas &cv : canvases)
-        if (cv.name() == "META") meta = &cv;
+    const PatchCanvas *meta = subpatch("META");
     ASSERT_NE(meta, nullptr) << "no [pd META]";
 
     std::map<std::string, std::string> fields;
