@@ -112,19 +112,7 @@ TEST_P(ExampleFile, OpensAndClosesWithoutAWordFromPd)
 // In every canvas no two boxes overlap, and every box lies inside the window as it opens.
 TEST_P(ExampleFile, BoxesDoNotOverlapAndFitTheirWindow)
 {
-    for (const PatchCanvas &c : canvases) {
-        if (c.isGraph && c.boxes.empty()) continue;  // an array's graph
-        const std::vector<PatchBox> &bs = c.boxes;
-        for (size_t i = 0; i < bs.size(); ++i) {
-            const Rect &r = bs[i].rect;
-            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.width() && r.y1 <= c.height())
-                << "[" << c.name() << "] " << describeBox(bs[i]) << " is outside " << c.width()
-                << "x" << c.height();
-            for (size_t j = i + 1; j < bs.size(); ++j)
-                EXPECT_FALSE(overlap(r, bs[j].rect)) << "[" << c.name() << "] " << describeBox(bs[i])
-                                                     << "  overlaps  " << describeBox(bs[j]);
-        }
-    }
+    EXPECT_EQ(layoutFaults(canvases), std::vector<std::string>{}) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, ExampleFile, ::testing::ValuesIn(allPatchFiles()),

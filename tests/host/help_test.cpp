@@ -3,16 +3,14 @@
 // creates, every message box of the live example works when clicked (and so does the
 // metro), and their boxes do not overlap. Their [pd reference] names every message of the
 // class, and their [pd META] carries Pd's fields, with the project's license and version.
+#include "patch_file.h"
 #include "pd_harness.h"
 #include "velk_test_support.h"
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -64,253 +62,6 @@ std::set<std::string> wordsOf(const std::string &text)
     return words;
 }
 
-std::string slurp(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
-
-bool startsWith(const std::string &s, const std::string &prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-// ---- reading a .pd file ----------------------------------------------------------------
-
-// One record of a .pd file ("#X obj 10 20 metro 50"), split into atoms as Pd reads them:
-// white space separates, a backslash keeps the next character in the atom, and an
-// unescaped comma is an atom of its own.
-std::vector<std::string> atomsOf(const std::string &record)
-{
-    std::vector<std::string> atoms;
-    std::string cur;
-    auto flush = [&] {
-        if (!cur.empty()) atoms.push_back(cur);
-        cur.clear();
-    };
-    for (size_t i = 0; i < record.size(); ++i) {
-        const char ch = record[i];
-        if (ch == '\\' && i + 1 < record.size()) {
-            cur += record.substr(i, 2);
-            ++i;
-        } else if (ch == ',') {
-            flush();
-            atoms.emplace_back(",");
-        } else if (std::isspace(static_cast<unsigned char>(ch))) {
-            flush();
-        } else {
-            cur += ch;
-        }
-    }
-    flush();
-    return atoms;
-}
-
-std::vector<std::vector<std::string>> recordsOf(const std::string &text)
-{
-    std::vector<std::vector<std::string>> records;
-    std::string cur;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size()) {
-            cur += text.substr(i, 2);
-            ++i;
-        } else if (text[i] == ';') {
-            std::vector<std::string> atoms = atomsOf(cur);
-            if (!atoms.empty()) records.push_back(atoms);
-            cur.clear();
-        } else {
-            cur += text[i];
-        }
-    }
-    return records;
-}
-
-struct Rect {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
-struct Box {
-    std::string kind;                // obj, msg, text, restore, ...
-    int x = 0, y = 0;
-    std::vector<std::string> atoms;  // after the position, without ", f N"
-    int width = 0;                   // the N of ", f N", 0 when absent
-    std::vector<Rect> rects;         // where it is drawn (estimated)
-    std::string record;              // the whole record, for messages
-
-    std::string cls() const { return atoms.empty() ? "" : atoms[0]; }
-};
-
-struct Canvas {
-    std::vector<std::string> header;  // #N canvas x y w h ...
-    std::vector<Box> boxes;
-    std::vector<std::vector<int>> connects;  // from outlet to inlet
-    int graphW = 0, graphH = 0;              // from "#X coords" (graph on parent)
-    bool isGraph = false;
-    bool topLevel = false;
-    std::string name() const
-    {
-        return topLevel || header.size() < 7 ? std::string("top level") : header[6];
-    }
-    int width() const { return std::atoi(header[4].c_str()); }
-    int height() const { return std::atoi(header[5].c_str()); }
-};
-
-// The text Pd shows for the atoms of a box: escapes removed, no blank before a comma or
-// a semicolon, a line break after each semicolon.
-std::string shownText(const std::vector<std::string> &atoms)
-{
-    std::string s;
-    for (const std::string &a : atoms) {
-        std::string t;
-        for (size_t i = 0; i < a.size(); ++i) {
-            if (a[i] == '\\' && i + 1 < a.size()) {
-                t += a[i + 1];
-                ++i;
-            } else {
-                t += a[i];
-            }
-        }
-        const bool punct = t == "," || t == ";";
-        if (!s.empty() && !punct && s.back() != '\n') s += ' ';
-        s += t;
-        if (t == ";") s += '\n';
-    }
-    return s;
-}
-
-// Pd's word wrap: at `width` characters, breaking at blanks, and inside a word only when it
-// is longer than a line.
-std::vector<std::string> wrapped(const std::string &text, int width)
-{
-    std::vector<std::string> lines;
-    std::istringstream paras(text);
-    for (std::string para; std::getline(paras, para, '\n');) {
-        std::istringstream words(para);
-        std::string cur;
-        for (std::string w; words >> w;) {
-            while (int(w.size()) > width) {
-                if (!cur.empty()) lines.push_back(cur), cur.clear();
-                lines.push_back(w.substr(0, width));
-                w = w.substr(width);
-            }
-            if (cur.empty())
-                cur = w;
-            else if (int(cur.size() + 1 + w.size()) <= width)
-                cur += " " + w;
-            else
-                lines.push_back(cur), cur = w;
-        }
-        if (!cur.empty()) lines.push_back(cur);
-    }
-    if (lines.empty()) lines.emplace_back();
-    return lines;
-}
-
-// Font size 12: 7 x 16 pixels a character, boxes 60 characters wide unless set.
-constexpr int kCharW = 7, kLineH = 16;
-
-Rect textRect(int x, int y, const std::vector<std::string> &atoms, int width, bool message)
-{
-    const std::vector<std::string> lines = wrapped(shownText(atoms), width ? width : 60);
-    size_t longest = 0;
-    for (const std::string &l : lines) longest = std::max(longest, l.size());
-    const int w = int(width ? size_t(width) : longest) * kCharW + 4 + (message ? 5 : 0);
-    return {x, y, x + w, y + int(lines.size()) * kLineH + 5};
-}
-
-void placeBox(Box &b, const Canvas *child)
-{
-    const std::vector<std::string> &a = b.atoms;
-    if (b.kind == "restore" && child && child->isGraph) {
-        b.rects.push_back({b.x, b.y, b.x + child->graphW, b.y + child->graphH});
-    } else if (b.kind == "obj" && !a.empty() && (a[0] == "tgl" || a[0] == "bng")) {
-        const int s = std::atoi(a.at(1).c_str());
-        b.rects.push_back({b.x, b.y, b.x + s, b.y + s});
-    } else if (b.kind == "obj" && !a.empty() && a[0] == "cnv") {
-        // the painted area, and its label (font 13 here: about 8 pixels a character)
-        b.rects.push_back({b.x, b.y, b.x + std::atoi(a.at(2).c_str()),
-                           b.y + std::atoi(a.at(3).c_str())});
-        const std::string &label = a.at(6);
-        if (label != "empty") {
-            const int lx = b.x + std::atoi(a.at(7).c_str()), ly = b.y + std::atoi(a.at(8).c_str());
-            b.rects.push_back({lx, ly - 8, lx + int(label.size()) * 8, ly + 8});
-        }
-    } else {
-        b.rects.push_back(textRect(b.x, b.y, a, b.width, b.kind == "msg"));
-    }
-}
-
-// Every canvas of a patch file; [0] is the top level, subpatches follow in file order.
-std::vector<Canvas> parsePatch(const std::string &text)
-{
-    std::vector<Canvas> all;
-    std::vector<size_t> open;
-    for (const std::vector<std::string> &r : recordsOf(text)) {
-        if (r.size() >= 2 && r[0] == "#N" && r[1] == "canvas") {
-            all.emplace_back();
-            all.back().header = r;
-            all.back().topLevel = open.empty();
-            open.push_back(all.size() - 1);
-            continue;
-        }
-        if (r[0] != "#X" || r.size() < 2 || open.empty()) continue;
-        Canvas &c = all[open.back()];
-        const std::string &kind = r[1];
-        if (kind == "connect") {
-            std::vector<int> e;
-            for (size_t i = 2; i < 6 && i < r.size(); ++i) e.push_back(std::atoi(r[i].c_str()));
-            c.connects.push_back(e);
-            continue;
-        }
-        if (kind == "coords") {
-            if (r.size() > 8) {
-                c.graphW = std::atoi(r[6].c_str());
-                c.graphH = std::atoi(r[7].c_str());
-                c.isGraph = std::atoi(r[8].c_str()) != 0;
-            }
-            continue;
-        }
-        if (kind != "obj" && kind != "msg" && kind != "text" && kind != "floatatom" &&
-            kind != "symbolatom" && kind != "listbox" && kind != "restore")
-            continue;  // "#X array", "#X f" and the like add no box of their own
-        const Canvas *child = nullptr;
-        size_t into = open.back();
-        if (kind == "restore") {
-            child = &all[open.back()];
-            open.pop_back();
-            if (open.empty()) continue;
-            into = open.back();
-        }
-        Box b;
-        b.kind = kind;
-        b.x = r.size() > 2 ? std::atoi(r[2].c_str()) : 0;
-        b.y = r.size() > 3 ? std::atoi(r[3].c_str()) : 0;
-        b.atoms.assign(r.begin() + std::min<size_t>(4, r.size()), r.end());
-        const size_t n = b.atoms.size();
-        if (n >= 3 && b.atoms[n - 3] == "," && b.atoms[n - 2] == "f") {
-            b.width = std::atoi(b.atoms[n - 1].c_str());
-            b.atoms.resize(n - 3);
-        }
-        for (const std::string &a : r) b.record += (b.record.empty() ? "" : " ") + a;
-        placeBox(b, child);
-        all[into].boxes.push_back(b);
-    }
-    return all;
-}
-
-std::string describeBox(const Box &b)
-{
-    return "#X " + b.kind + " " + std::to_string(b.x) + " " + std::to_string(b.y) + " " +
-           shownText(b.atoms).substr(0, 60);
-}
-
-bool overlap(const Rect &a, const Rect &b)
-{
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
 // Console lines that show something went wrong while loading.
 std::vector<std::string> complaints(const RunResult &r)
 {
@@ -337,17 +88,33 @@ protected:
         path = helpFile(GetParam());
         ASSERT_TRUE(fs::exists(path)) << path;
         text = slurp(path);
-        canvases = parsePatch(text);
+        canvases = parsePatchFile(text);
         ASSERT_FALSE(canvases.empty()) << path;
     }
 
-    const Canvas &top() const { return canvases.front(); }
+    const PatchCanvas &top() const { return canvases.front(); }
+
+    // The subpatch [pd NAME], or null.
+    const PatchCanvas *subpatch(const std::string &name) const
+    {
+        for (const PatchCanvas &cv : canvases)
+            if (cv.name() == name) return &cv;
+        return nullptr;
+    }
+
+    // The text of every box of the canvas, a line each.
+    static std::string shownIn(const PatchCanvas &c)
+    {
+        std::string shown;
+        for (const PatchBox &b : c.boxes) shown += shownText(b.atoms) + "\n";
+        return shown;
+    }
 
     // The object of the live example: the box of the class with something wired into it.
     int exampleObject() const
     {
         for (size_t i = 0; i < top().boxes.size(); ++i) {
-            const Box &b = top().boxes[i];
+            const PatchBox &b = top().boxes[i];
             if (b.kind != "obj" || b.cls() != GetParam().cls) continue;
             for (const std::vector<int> &e : top().connects)
                 if (e.size() == 4 && e[2] == int(i)) return int(i);
@@ -357,55 +124,8 @@ protected:
 
     fs::path path;
     std::string text;
-    std::vector<Canvas> canvases;
+    std::vector<PatchCanvas> canvases;
 };
-
-// A folder of its own for the patches a test writes, removed afterwards.
-struct ScratchDir {
-    fs::path dir;
-    ScratchDir()
-    {
-        std::string tmpl = (fs::temp_directory_path() / "velk-help-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data())) dir = buf.data();
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        if (!dir.empty()) fs::remove_all(dir, ec);
-    }
-    fs::path write(const std::string &name, const std::string &content) const
-    {
-        std::ofstream(dir / name, std::ios::binary) << content;
-        return dir / name;
-    }
-};
-
-// Pd 0.53 itself does not give back a few bytes when a patch with iemgui boxes ([tgl],
-// [cnv]) or subpatches is closed.  Those leaks are Pd's, not the objects', so the runs that
-// close a help patch under LeakSanitizer pass Pd these suppressions as well as the ones the
-// test environment already gives ($LSAN_OPTIONS keeps its other options).
-RunOptions closingRun(const ScratchDir &scratch)
-{
-    std::string supp =
-        "# Pd's own, on closing a patch\nleak:iemgui_new\nleak:gstub_new\n";
-    std::string options;
-    if (const char *env = std::getenv("LSAN_OPTIONS")) {
-        std::istringstream in(env);
-        for (std::string opt; std::getline(in, opt, ':');) {
-            if (startsWith(opt, "suppressions=")) {
-                supp += slurp(opt.substr(13));
-                continue;
-            }
-            if (!opt.empty()) options += ":" + opt;
-        }
-    }
-    const fs::path file = scratch.write("lsan.supp", supp);
-    RunOptions o;
-    o.env.emplace_back("LSAN_OPTIONS", "suppressions=" + file.string() + options);
-    return o;
-}
 
 // ---- the tests ----------------------------------------------------------------------------
 
@@ -416,7 +136,7 @@ TEST_P(Help, OpensAndClosesWithoutAWordFromPd)
 {
     ScratchDir scratch;
     ASSERT_FALSE(scratch.dir.empty());
-    RunOptions o = closingRun(scratch);
+    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
     o.send = {"pd-" + path.filename().string() + " menuclose 1", "pd quit"};
     const RunResult r = run_pd(path.string(), o);
     ASSERT_PD_OK(r);
@@ -428,14 +148,14 @@ TEST_P(Help, OpensAndClosesWithoutAWordFromPd)
 // is left uncreated, and the file holds the object of its own class.
 TEST_P(Help, EveryObjectBoxCreates)
 {
-    std::vector<const Box *> objs;
-    for (const Canvas &c : canvases)
-        for (const Box &b : c.boxes)
+    std::vector<const PatchBox *> objs;
+    for (const PatchCanvas &c : canvases)
+        for (const PatchBox &b : c.boxes)
             if (b.kind == "obj") objs.push_back(&b);
     ASSERT_GE(objs.size(), 10u) << "too few object boxes found in " << path;
 
     std::set<std::string> classes;
-    for (const Box *b : objs) classes.insert(b->cls());
+    for (const PatchBox *b : objs) classes.insert(b->cls());
     EXPECT_TRUE(classes.count(GetParam().cls)) << path;
     for (const char *needed : {"metro", "route", "print", "tgl"})
         EXPECT_TRUE(classes.count(needed)) << needed << " missing from " << path;
@@ -444,7 +164,7 @@ TEST_P(Help, EveryObjectBoxCreates)
     std::ostringstream patch;
     patch << "#N canvas 0 0 400 400 12;\n";
     int boxes = 0;
-    for (const Box *b : objs) {
+    for (const PatchBox *b : objs) {
         std::string atoms;
         for (const std::string &a : b->atoms) atoms += " " + a;
         patch << "#X obj 10 " << 10 + 30 * boxes << atoms << ";\n";
@@ -453,7 +173,7 @@ TEST_P(Help, EveryObjectBoxCreates)
     ScratchDir scratch;
     ASSERT_FALSE(scratch.dir.empty());
     const fs::path file = scratch.write("objects.pd", patch.str());
-    RunOptions o = closingRun(scratch);
+    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
     o.send = {"pd-objects.pd menuclose 1", "pd quit"};
     const RunResult r = run_pd(file.string(), o);
     ASSERT_PD_OK(r);
@@ -482,12 +202,9 @@ TEST_P(Help, ShowsItsOwnClassAndNamesItsInletAndOutlets)
         if (e.size() == 4 && e[0] == example) outlets.insert(e[1]);
     EXPECT_EQ(outlets, (std::set<int>{0, 1}));
 
-    const Canvas *reference = nullptr;
-    for (const Canvas &cv : canvases)
-        if (cv.name() == "reference") reference = &cv;
+    const PatchCanvas *reference = subpatch("reference");
     ASSERT_NE(reference, nullptr) << "no [pd reference]";
-    std::string shown;
-    for (const Box &b : reference->boxes) shown += shownText(b.atoms) + "\n";
+    const std::string shown = shownIn(*reference);
     ASSERT_FALSE(reference->boxes.empty());
     EXPECT_EQ(reference->boxes.front().cls(), c.cls);
     for (const char *words : {"INLET:", "OUTLETS:", "ARGUMENTS:", "bang, reset, etc.",
@@ -517,12 +234,9 @@ TEST_P(Help, ShowsItsOwnClassAndNamesItsInletAndOutlets)
 TEST_P(Help, ReferenceNamesEveryMessageOfItsClass)
 {
     const HelpCase &c = GetParam();
-    const Canvas *reference = nullptr;
-    for (const Canvas &cv : canvases)
-        if (cv.name() == "reference") reference = &cv;
+    const PatchCanvas *reference = subpatch("reference");
     ASSERT_NE(reference, nullptr) << "no [pd reference]";
-    std::string shown;
-    for (const Box &b : reference->boxes) shown += shownText(b.atoms) + "\n";
+    const std::string shown = shownIn(*reference);
     const std::set<std::string> words = wordsOf(shown);
     const std::set<std::string> own = selectorsOf(c.dims);
     for (const std::string &sel : selectorsOf(3))
@@ -540,16 +254,14 @@ TEST_P(Help, MetaSubpatchCarriesPdsFields)
 {
     const HelpCase &c = GetParam();
     bool onTop = false;
-    for (const Box &b : top().boxes)
+    for (const PatchBox &b : top().boxes)
         if (b.kind == "restore" && b.atoms.size() == 2 && b.atoms[0] == "pd" && b.atoms[1] == "META") onTop = true;
     EXPECT_TRUE(onTop) << "no [pd META] on the top level";
-    const Canvas *meta = nullptr;
-    for (const Canvas &cv : canvases)
-        if (cv.name() == "META") meta = &cv;
+    const PatchCanvas *meta = subpatch("META");
     ASSERT_NE(meta, nullptr) << "no [pd META]";
 
     std::map<std::string, std::string> fields;
-    for (const Box &b : meta->boxes) {
+    for (const PatchBox &b : meta->boxes) {
         ASSERT_EQ(b.kind, "text") << describeBox(b);
         ASSERT_GE(b.atoms.size(), 2u) << describeBox(b);
         const std::vector<std::string> value(b.atoms.begin() + 1, b.atoms.end());
@@ -587,22 +299,7 @@ TEST_P(Help, MetaSubpatchCarriesPdsFields)
 // Sizes are Pd's at font size 12 (7 x 16 pixels a character).
 TEST_P(Help, BoxesDoNotOverlapAndFitTheirWindow)
 {
-    for (const Canvas &c : canvases) {
-        if (c.isGraph) continue;
-        const std::vector<Box> &bs = c.boxes;
-        for (size_t i = 0; i < bs.size(); ++i) {
-            for (const Rect &r : bs[i].rects) {
-                EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.width() && r.y1 <= c.height())
-                    << "[" << c.name() << "] " << describeBox(bs[i]) << " is outside "
-                    << c.width() << "x" << c.height();
-                for (size_t j = i + 1; j < bs.size(); ++j)
-                    for (const Rect &q : bs[j].rects)
-                        EXPECT_FALSE(overlap(r, q)) << "[" << c.name() << "] "
-                                                    << describeBox(bs[i]) << "  overlaps  "
-                                                    << describeBox(bs[j]);
-            }
-        }
-    }
+    EXPECT_EQ(layoutFaults(canvases), std::vector<std::string>{}) << path;
 }
 
 // What one "click" of a message box led to.
@@ -630,14 +327,14 @@ std::vector<double> numbersAfter(const std::string &line, size_t skip)
 TEST_P(Help, ClickingEveryMessageBoxWorks)
 {
     const HelpCase &c = GetParam();
-    const Canvas &t = top();
+    const PatchCanvas &t = top();
     const int example = exampleObject();
     ASSERT_GE(example, 0);
 
     int build = -1, trig = -1, toggle = -1, step = -1, list = -1, pluck = -1;
     std::vector<int> messages;
     for (size_t i = 0; i < t.boxes.size(); ++i) {
-        const Box &b = t.boxes[i];
+        const PatchBox &b = t.boxes[i];
         if (b.kind == "msg") {
             messages.push_back(int(i));
             if (!b.atoms.empty() && b.atoms[0] == "\\;") build = int(i);
@@ -689,7 +386,7 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
         "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
 
     auto click = [](int box) { return "velkhelp-click-" + std::to_string(box) + " bang"; };
-    RunOptions o = closingRun(scratch);
+    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
     o.extra_args = {"-open", quitter.string()};
     for (int m : messages) {
         if (m == build) continue;
@@ -747,7 +444,7 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
                               tol));
         if (s.mark == "run") continue;
         const int box = std::atoi(s.mark.c_str() + 3);
-        const Box &b = t.boxes[box];
+        const PatchBox &b = t.boxes[box];
         // the list of positions asked for after the step: five finite values
         std::vector<std::string> lists;
         for (const std::string &l : s.out0)

@@ -1,6 +1,7 @@
 // Reading Pd patch files in tests: the canvases of a .pd file with their boxes (as Pd counts
-// them for "#X connect"), where each box is drawn at font size 12, a scratch folder for the
-// patches a test writes, and run options for runs that close a patch under LeakSanitizer.
+// them for "#X connect"), where each box is drawn at font size 12 and what of that overlaps or
+// leaves its window, a scratch folder for the patches a test writes, and run options for runs
+// that close a patch under LeakSanitizer.
 #pragma once
 
 #include "pd_harness.h"
@@ -93,7 +94,7 @@ struct PatchBox {
     int x = 0, y = 0;
     std::vector<std::string> atoms;  // after the position, without ", f N"
     int width = 0;                   // the N of ", f N", 0 when absent
-    Rect rect;                       // where it is drawn (estimated)
+    std::vector<Rect> rects;         // where it is drawn (estimated): the box, then its label
     int child = -1;                  // for "restore": the index of its canvas
 
     std::string cls() const { return atoms.empty() ? "" : atoms[0]; }
@@ -168,24 +169,34 @@ inline std::vector<std::string> wrapped(const std::string &text, int width)
 }
 
 // Where a box is drawn at font size 12: 7 x 16 pixels a character, text boxes 60 characters
-// wide unless set, number boxes as wide as their digits (their label is left out).
-inline Rect boxRect(const PatchBox &b, const PatchCanvas *child)
+// wide unless set, number boxes as wide as their digits (their label is left out), a [cnv] as
+// its painted area and, when it has one, its label (font 13 there: about 8 pixels a character).
+inline std::vector<Rect> boxRects(const PatchBox &b, const PatchCanvas *child)
 {
     constexpr int kCharW = 7, kLineH = 16;
     const std::vector<std::string> &a = b.atoms;
     if (b.kind == "restore" && child && child->isGraph)
-        return {b.x, b.y, b.x + child->graphW, b.y + child->graphH};
+        return {{b.x, b.y, b.x + child->graphW, b.y + child->graphH}};
     if (b.kind == "obj" && a.size() > 1 && (a[0] == "tgl" || a[0] == "bng")) {
         const int s = std::atoi(a[1].c_str());
-        return {b.x, b.y, b.x + s, b.y + s};
+        return {{b.x, b.y, b.x + s, b.y + s}};
+    }
+    if (b.kind == "obj" && a.size() > 8 && a[0] == "cnv") {
+        std::vector<Rect> rects = {{b.x, b.y, b.x + std::atoi(a[2].c_str()), b.y + std::atoi(a[3].c_str())}};
+        const std::string &label = a[6];
+        if (label != "empty") {
+            const int lx = b.x + std::atoi(a[7].c_str()), ly = b.y + std::atoi(a[8].c_str());
+            rects.push_back({lx, ly - 8, lx + int(label.size()) * 8, ly + 8});
+        }
+        return rects;
     }
     if (b.kind == "floatatom" && !a.empty())
-        return {b.x, b.y, b.x + std::atoi(a[0].c_str()) * kCharW + 4, b.y + kLineH + 5};
+        return {{b.x, b.y, b.x + std::atoi(a[0].c_str()) * kCharW + 4, b.y + kLineH + 5}};
     const std::vector<std::string> lines = wrapped(shownText(a), b.width ? b.width : 60);
     size_t longest = 0;
     for (const std::string &l : lines) longest = std::max(longest, l.size());
     const int w = int(b.width ? size_t(b.width) : longest) * kCharW + 4 + (b.kind == "msg" ? 5 : 0);
-    return {b.x, b.y, b.x + w, b.y + int(lines.size()) * kLineH + 5};
+    return {{b.x, b.y, b.x + w, b.y + int(lines.size()) * kLineH + 5}};
 }
 
 // Every canvas of a patch file; [0] is the top level, subpatches follow in file order.
@@ -244,7 +255,7 @@ inline std::vector<PatchCanvas> parsePatchFile(const std::string &text)
             b.width = std::atoi(b.atoms[n - 1].c_str());
             b.atoms.resize(n - 3);
         }
-        b.rect = boxRect(b, child >= 0 ? &all[size_t(child)] : nullptr);
+        b.rects = boxRects(b, child >= 0 ? &all[size_t(child)] : nullptr);
         all[into].boxes.push_back(b);
     }
     return all;
@@ -254,6 +265,30 @@ inline std::string describeBox(const PatchBox &b)
 {
     return "#X " + b.kind + " " + std::to_string(b.x) + " " + std::to_string(b.y) + " " +
            shownText(b.atoms).substr(0, 60);
+}
+
+// What is wrong with the layout of a patch: in every canvas, each box (or label) that does not
+// lie inside the window as it opens, and each pair of boxes that overlap. An array's graph,
+// a canvas with no boxes, is passed over.
+inline std::vector<std::string> layoutFaults(const std::vector<PatchCanvas> &canvases)
+{
+    std::vector<std::string> faults;
+    for (const PatchCanvas &c : canvases) {
+        if (c.isGraph && c.boxes.empty()) continue;
+        const std::vector<PatchBox> &bs = c.boxes;
+        const std::string where = "[" + c.name() + "] ";
+        for (size_t i = 0; i < bs.size(); ++i)
+            for (const Rect &r : bs[i].rects) {
+                if (!(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.width() && r.y1 <= c.height()))
+                    faults.push_back(where + describeBox(bs[i]) + " is outside " + std::to_string(c.width()) +
+                                     "x" + std::to_string(c.height()));
+                for (size_t j = i + 1; j < bs.size(); ++j)
+                    for (const Rect &q : bs[j].rects)
+                        if (overlap(r, q))
+                            faults.push_back(where + describeBox(bs[i]) + "  overlaps  " + describeBox(bs[j]));
+            }
+    }
+    return faults;
 }
 
 // A folder of its own for the patches a test writes, removed afterwards.
@@ -281,16 +316,22 @@ struct ScratchDir {
     }
 };
 
-// Pd 0.53 itself does not give back a few bytes when a patch with iemgui boxes ([tgl],
-// [bng]) or subpatches is closed, nor the tokens [expr] parses its text into (allocated in
-// getoken) nor the connections [clone] makes to its instances (allocated in obj_connect), closed
-// or not. Those leaks are Pd's, in code that no velk object runs, so a run of such a patch under
-// LeakSanitizer passes Pd these suppressions as well as the ones the test environment already
-// gives ($LSAN_OPTIONS keeps its other options).
-inline RunOptions closingRunOptions(const ScratchDir &scratch)
+// Pd 0.53 itself does not give back a few bytes when a patch with iemgui boxes ([tgl], [bng],
+// [cnv]) or subpatches is closed (allocated in iemgui_new and gstub_new), nor the tokens [expr]
+// parses its text into (in getoken) nor the connections [clone] makes to its instances (in
+// obj_connect), closed or not, nor the folders a [declare -path] adds to its canvas (in
+// canvas_declare). Those leaks are Pd's, in code that no velk object runs.
+inline const std::vector<std::string> kPdLeaksOnClosing = {"iemgui_new", "gstub_new"};
+inline const std::vector<std::string> kPdLeaks = {"iemgui_new", "gstub_new", "getoken", "obj_connect",
+                                                  "canvas_declare"};
+
+// A run of a patch under LeakSanitizer passes Pd the suppressions of those of Pd's own leaks
+// that the patch can give (all of them unless told) as well as the ones the test environment
+// already gives ($LSAN_OPTIONS keeps its other options).
+inline RunOptions closingRunOptions(const ScratchDir &scratch, const std::vector<std::string> &pdLeaks = kPdLeaks)
 {
-    std::string supp =
-        "# Pd's own\nleak:iemgui_new\nleak:gstub_new\nleak:getoken\nleak:obj_connect\n";
+    std::string supp = "# Pd's own\n";
+    for (const std::string &f : pdLeaks) supp += "leak:" + f + "\n";
     std::string options;
     if (const char *env = std::getenv("LSAN_OPTIONS")) {
         std::istringstream in(env);

@@ -7,6 +7,7 @@
 // files to install_manifest_velk.txt and never touches the install_manifest.txt of a real
 // install from the same build; a lock keeps test processes running side by side from
 // writing that list at the same time.
+#include "patch_file.h"
 #include "pd_harness.h"
 
 #include <fcntl.h>
@@ -42,19 +43,6 @@ const std::string kConfiguredDir = VELK_CONFIGURED_INSTALL_DIR;  // VELK_INSTALL
 const bool kInstallsOutsidePrefix = fs::path(kConfiguredDir).is_absolute();
 #define SKIP_IF_INSTALLS_OUTSIDE_PREFIX()                                                      \
     if (kInstallsOutsidePrefix) GTEST_SKIP() << "VELK_INSTALL_DIR is absolute: " << kConfiguredDir
-
-std::string slurp(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream os;
-    os << in.rdbuf();
-    return os.str();
-}
-
-bool startsWith(const std::string &s, const std::string &prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
 
 std::vector<std::string> splitLines(const std::string &text)
 {
@@ -427,23 +415,74 @@ TEST_F(Installed, VelkIsFoundInThePackageFolderWithoutADeclare)
     EXPECT_EQ(r.from("out1"), std::vector<std::string>{"Mass 0 a 1 1 3"}) << r.describe();
 }
 
-// Every installed example opens with the velk/ folder on the search path, and every box in
-// it creates.
-TEST_F(Installed, ExamplesOpenAndEveryBoxCreates)
+// The velk classes an example holds, in any of its canvases and in the examples it holds as
+// abstractions ([pluck] in demo.pd is examples/pluck.pd).
+std::set<std::string> velkClassesOf(const fs::path &example)
 {
+    std::set<std::string> classes;
+    for (const PatchCanvas &c : parsePatchFile(slurp(example)))
+        for (const PatchBox &b : c.boxes) {
+            if (b.kind != "obj") continue;
+            const std::string cls = b.cls();
+            if (cls == "velk" || cls == "velk2D" || cls == "velk3D") {
+                classes.insert(cls);
+            } else if (!cls.empty() && cls.find('/') == std::string::npos && cls != example.stem().string() &&
+                       fs::exists(example.parent_path() / (cls + ".pd"))) {
+                const std::set<std::string> inner = velkClassesOf(example.parent_path() / (cls + ".pd"));
+                classes.insert(inner.begin(), inner.end());
+            }
+        }
+    return classes;
+}
+
+// Where Pd looks when a user opens an installed example: in the velk/ folder, as after adding
+// it under Preferences > Path; or in Pd's standard folders only, where velk/ lies in
+// ~/.local/lib/pd/extra and nothing but the example's own [declare -path ..] names velk/.
+enum class SearchPath { PackageFolder, StandardOnly };
+
+const char *nameOf(SearchPath p) { return p == SearchPath::StandardOnly ? "StandardPathOnly" : "PackageFolderOnThePath"; }
+
+void PrintTo(SearchPath p, std::ostream *os) { *os << nameOf(p); }
+
+class InstalledExamples : public Installed, public ::testing::WithParamInterface<SearchPath> {};
+
+// Every installed example opens without a complaint from Pd, every box in it creates, and
+// every velk object it holds is loaded from the installed velk/ folder.
+TEST_P(InstalledExamples, OpenAndEveryBoxCreates)
+{
+    const bool standard = GetParam() == SearchPath::StandardOnly;
+    if (standard && !kConfiguredDir.empty()) GTEST_SKIP() << "VELK_INSTALL_DIR is set to " << kConfiguredDir;
     std::vector<fs::path> examples;
     for (const std::string &f : filesBelow(*pkg / "examples"))
         if (fs::path(f).extension() == ".pd") examples.push_back(*pkg / "examples" / f);
     ASSERT_FALSE(examples.empty());
+    std::set<std::string> used;
     for (const fs::path &e : examples) {
-        RunOptions o = onlyThese({*pkg}, *empty);
+        SCOPED_TRACE(e.filename().string());
+        RunOptions o = standard ? standardPath() : onlyThese({*pkg}, *empty);
         o.send = {"pd quit"};
         const RunResult r = run_pd(e.string(), o);
-        EXPECT_TRUE(r.clean_exit()) << e << "\n" << r.describe();
-        for (const std::string &l : r.lines)
-            EXPECT_EQ(l.find("couldn't create"), std::string::npos) << e << ": " << l;
+        EXPECT_TRUE(r.clean_exit()) << r.describe();
+        // Pd names a box that does not create on the line before its "couldn't create"
+        std::vector<std::string> uncreated;
+        for (size_t i = 1; i < r.lines.size(); ++i)
+            if (r.lines[i].find("couldn't create") != std::string::npos) uncreated.push_back(r.lines[i - 1]);
+        EXPECT_EQ(uncreated, std::vector<std::string>{});
+        EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+        const std::vector<std::string> files = opened(r);
+        for (const std::string &cls : velkClassesOf(e)) {
+            used.insert(cls);
+            EXPECT_TRUE(contains(files, (*pkg / (cls + ".pd_linux")).string())) << cls << "\n" << r.describe();
+        }
     }
+    EXPECT_FALSE(used.empty()) << "no example holds a velk object";
 }
+
+INSTANTIATE_TEST_SUITE_P(Examples, InstalledExamples,
+                         ::testing::Values(SearchPath::PackageFolder, SearchPath::StandardOnly),
+                         [](const ::testing::TestParamInfo<SearchPath> &info) {
+                             return std::string(nameOf(info.param));
+                         });
 
 // Where velk/ goes when no VELK_INSTALL_DIR was configured: lib/pd-externals under /usr/local,
 // lib/pd/extra under any other prefix, staged with DESTDIR.
