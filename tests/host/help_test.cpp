@@ -1,7 +1,8 @@
 // The help patches help/velk-help.pd, help/velk2D-help.pd and help/velk3D-help.pd, opened in
 // a headless Pd with the built objects: they load without a word from Pd, every object box
 // creates, every message box of the live example works when clicked (and so does the
-// metro), and their boxes do not overlap. Their [pd reference] names every message of the
+// metro), those of its wrong messages print exactly the report their comments show and no
+// other box a report at all, and their boxes do not overlap. Their [pd reference] names every message of the
 // class, and their [pd META] carries Pd's fields, with the project's license and version.
 #include "patch_file.h"
 #include "pd_harness.h"
@@ -302,11 +303,46 @@ TEST_P(Help, BoxesDoNotOverlapAndFitTheirWindow)
     EXPECT_EQ(layoutFaults(canvases), std::vector<std::string>{}) << path;
 }
 
-// What one "click" of a message box led to.
+// What one "click" of a message box led to: the lines of the probes on the two outlets, and
+// every other line Pd printed (the patch's own [print]s left out).
 struct Segment {
     std::string mark;
-    std::vector<std::string> out0, out1;
+    std::vector<std::string> out0, out1, reports;
 };
+
+// The boxes of the group "wrong messages" of each help patch, and the lines Pd prints for
+// each, as it prints them on stderr: a pd_error() line starts with "error: ", flext's
+// "message unhandled" is a plain post().
+struct WrongMessage {
+    const char *cls;
+    const char *box;
+    std::vector<std::string> report;
+};
+
+const WrongMessage kWrongMessages[] = {
+    {"velk", "mass a 1 1", {"error: mass : Id mobile mass X"}},
+    {"velk", "setK 99 0.5", {"error: velk - setK : Index not found"}},
+    {"velk", "get foo", {"error: velk - get : Syntax error"}},
+    {"velk", "forceY 2 0.2", {"velk: message unhandled - inlet:0 args:2 symbol:forceY"}},
+    {"velk2D", "mass a 1 1", {"error: mass : Id mobile mass X Y"}},
+    {"velk2D", "setK 99 0.5", {"error: velk2D - setK : Index not found"}},
+    {"velk2D", "get foo", {"error: velk2D - get : Syntax error"}},
+    {"velk2D", "forceZ 2 0.1", {"velk2D: message unhandled - inlet:0 args:2 symbol:forceZ"}},
+    {"velk3D", "mass a 1 1", {"error: mass : Id mobile mass X Y Z"}},
+    {"velk3D", "setK 99 0.5", {"error: velk3D - setK : Index not found"}},
+    {"velk3D", "get foo", {"error: velk3D - get : Syntax error"}},
+};
+
+// The report as Pd's window shows it: a pd_error() line in red, without the "error: ".
+std::string shownInPdWindow(const std::vector<std::string> &report)
+{
+    std::string s;
+    for (const std::string &l : report) {
+        if (!s.empty()) s += " ";
+        s += startsWith(l, "error: ") ? l.substr(7) : l;
+    }
+    return s;
+}
 
 std::vector<double> numbersAfter(const std::string &line, size_t skip)
 {
@@ -323,7 +359,9 @@ std::vector<double> numbersAfter(const std::string &line, size_t skip)
 // object, and a receiver for the toggle.  Each box is clicked once, right after the build
 // box, and followed by one step and the list of positions; then the string is built again,
 // plucked and left to the metro for one second.  A second patch closes the help patch and
-// quits Pd once that second has passed.
+// quits Pd once that second has passed.  A box of the wrong messages makes Pd print exactly
+// its report, which the comment under the box shows, and changes nothing; no other box makes
+// Pd print anything.
 TEST_P(Help, ClickingEveryMessageBoxWorks)
 {
     const HelpCase &c = GetParam();
@@ -345,6 +383,22 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
     }
     for (const std::vector<int> &e : t.connects)
         if (e.size() == 4 && e[0] == trig) (e[1] == 0 ? list : step) = e[2];
+    // the wrong messages, by box, and the comment under each
+    std::map<int, std::vector<std::string>> wrong;
+    for (const WrongMessage &w : kWrongMessages) {
+        if (std::string(w.cls) != c.cls) continue;
+        int found = -1;
+        for (int m : messages)
+            if (shownText(t.boxes[m].atoms) == w.box) found = m;
+        ASSERT_GE(found, 0) << "no [" << w.box << "( in " << path;
+        wrong[found] = w.report;
+        const PatchBox &b = t.boxes[found];
+        std::string comment = "(none)";
+        for (const PatchBox &u : t.boxes)
+            if (u.kind == "text" && u.y > b.y && u.y - b.y <= 40 && u.x >= b.x && u.x - b.x <= 20)
+                comment = shownText(u.atoms);
+        EXPECT_EQ(comment, shownInPdWindow(w.report)) << "the comment under [" << w.box << "(";
+    }
     ASSERT_GE(build, 0) << "no build box (a message box of ; lines)";
     ASSERT_GE(pluck, 0);
     ASSERT_GE(toggle, 0);
@@ -403,23 +457,30 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
     const RunResult r = run_pd(file.string(), o);
     ASSERT_PD_OK(r);
 
-    // split by marks; nothing may come but the probes and the patch's own [print]s
+    // split by marks; before the first, nothing may come but the patch's own [print]s
     std::vector<Segment> segs;
     std::vector<std::string> stray;
     const std::string left = std::string(c.cls) + "-left: ", right = std::string(c.cls) + "-right: ";
     for (const std::string &l : r.lines) {
         if (startsWith(l, "mark: ")) {
-            segs.push_back({l.substr(6), {}, {}});
+            segs.push_back({l.substr(6), {}, {}, {}});
         } else if (startsWith(l, "out0: ") && !segs.empty()) {
             segs.back().out0.push_back(l.substr(6));
         } else if (startsWith(l, "out1: ") && !segs.empty()) {
             segs.back().out1.push_back(l.substr(6));
         } else if (!startsWith(l, left) && !startsWith(l, right)) {
-            stray.push_back(l);
+            (segs.empty() ? stray : segs.back().reports).push_back(l);
         }
     }
     EXPECT_EQ(stray, std::vector<std::string>{}) << r.describe();
     ASSERT_EQ(segs.size(), messages.size()) << r.describe();  // one per box, and the run
+
+    // the positions after the build box and one step, as the list box's own click gives them
+    const std::string listMark = "box" + std::to_string(list);
+    std::string oneStep;
+    for (const Segment &s : segs)
+        if (s.mark == listMark && !s.out0.empty()) oneStep = s.out0.back();
+    ASSERT_TRUE(startsWith(oneStep, listSel + " ")) << r.describe();
 
     // what the build box echoes: the reset, then five masses and four links, with as many
     // coordinates as the object has dimensions
@@ -442,9 +503,22 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
         EXPECT_TRUE(SameLines(echo, std::vector<std::string>(s.out1.begin(),
                                                              s.out1.begin() + echo.size()),
                               tol));
-        if (s.mark == "run") continue;
+        if (s.mark == "run") {
+            EXPECT_EQ(s.reports, std::vector<std::string>{});
+            continue;
+        }
         const int box = std::atoi(s.mark.c_str() + 3);
         const PatchBox &b = t.boxes[box];
+        const auto bad = wrong.find(box);
+        EXPECT_EQ(s.reports, bad == wrong.end() ? std::vector<std::string>{} : bad->second)
+            << describeBox(b);
+        if (bad != wrong.end()) {
+            // refused, and nothing changed: no answer, no echo, and the string moves as if
+            // the box had not been clicked
+            EXPECT_EQ(s.out1.size(), echo.size()) << describeBox(b) << "\n" << joined(s.out1);
+            EXPECT_EQ(s.out0, std::vector<std::string>{oneStep}) << describeBox(b);
+            continue;
+        }
         // the list of positions asked for after the step: five finite values
         std::vector<std::string> lists;
         for (const std::string &l : s.out0)
