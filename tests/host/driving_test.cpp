@@ -5,6 +5,7 @@
 // (massesPos, massesSpeeds, massesForces - the last is the force the last step applied) or
 // "infosL", and compares everything the object printed, in order, with what it must print.
 #include "pd_harness.h"
+#include "script.h"
 #include "velk_test_support.h"
 
 #include <algorithm>
@@ -25,18 +26,15 @@ std::string axisSel(const char* what, int axis) { return what + std::string(1, k
 std::string limitSel(int axis, const char* bound) { return std::string(1, kAxis[axis]) + bound; }
 
 // Messages for one object and, in order, every line they must produce.
-class Script {
+class Script : public ScriptBase<Script> {
 public:
-    explicit Script(int n) : n_(n) {}
-
-    int n() const { return n_; }
-    std::string cls() const { return className(n_); }
+    explicit Script(int n) : ScriptBase(n) {}
 
     // The first N of the values, missing ones 0.
     std::string v(const std::vector<float>& values) const
     {
         std::string text;
-        for (int i = 0; i < n_; ++i) {
+        for (int i = 0; i < n(); ++i) {
             if (i) text += ' ';
             text += num(i < int(values.size()) ? values[i] : 0.0f);
         }
@@ -64,55 +62,18 @@ public:
         return out1("Reset");
     }
 
-    Script& send(const std::string& message)
-    {
-        msgs_.push_back(message);
-        return *this;
-    }
-    Script& expect(const std::string& line)
-    {
-        lines_.push_back(line);
-        return *this;
-    }
-    Script& out0(const std::string& line) { return expect("out0: " + line); }
-    Script& out1(const std::string& line) { return expect("out1: " + line); }
-    // "<class> - <selector><tail>"
-    Script& report(const std::string& sel, const std::string& tail)
-    {
-        return expect("error: " + cls() + " - " + sel + tail);
-    }
-    Script& notFound(const std::string& sel) { return report(sel, " : Index not found"); }
-
     // "get" of one mass by number, and its reply.
-    Script& pos(int nr, const std::vector<float>& values) { return query("massesPos", nr, values); }
-    Script& speed(int nr, const std::vector<float>& values) { return query("massesSpeeds", nr, values); }
-    Script& force(int nr, const std::vector<float>& values) { return query("massesForces", nr, values); }
+    Script& pos(int nr, const std::vector<float>& values) { return query("massesPos", nr, v(values)); }
+    Script& speed(int nr, const std::vector<float>& values) { return query("massesSpeeds", nr, v(values)); }
+    Script& force(int nr, const std::vector<float>& values) { return query("massesForces", nr, v(values)); }
     // the same value on every axis
     Script& posAll(int nr, float each) { return pos(nr, {each, each, each}); }
     Script& speedAll(int nr, float each) { return speed(nr, {each, each, each}); }
     Script& forceAll(int nr, float each) { return force(nr, {each, each, each}); }
 
-    RunResult run() const { return run_object(cls(), msgs_); }
-    const std::vector<std::string>& expected() const { return lines_; }
-
 private:
-    Script& query(const std::string& key, int nr, const std::vector<float>& values)
-    {
-        send("get " + key + " " + str(nr));
-        return out0(key + "No " + str(nr) + " " + v(values));
-    }
-
-    int n_;
-    std::vector<std::string> msgs_;
-    std::vector<std::string> lines_;
     std::vector<std::string> masses_;  // "Id mobile M coordinates" at creation
 };
-
-#define EXPECT_SCRIPT(script)                          \
-    do {                                               \
-        const RunResult r_ = (script).run();           \
-        EXPECT_PD_LINES(r_, (script).expected());      \
-    } while (0)
 
 class Driving : public ::testing::TestWithParam<int> {
 protected:

@@ -6,6 +6,7 @@
 // small reference network below that does the force law and the integration step in 32-bit
 // floats (double where the law says so), in the documented order.
 #include "pd_harness.h"
+#include "script.h"
 #include "velk_test_support.h"
 
 #include <algorithm>
@@ -113,18 +114,15 @@ private:
 
 // ---- messages and the lines they must produce
 
-class Script {
+class Script : public ScriptBase<Script> {
 public:
-    explicit Script(int n) : n_(n), ref_(n) {}
-
-    int n() const { return n_; }
-    std::string cls() const { return className(n_); }
+    explicit Script(int n) : ScriptBase(n), ref_(n) {}
     Reference& ref() { return ref_; }
 
     std::string v(const Vec& values) const
     {
         std::string text;
-        for (int i = 0; i < n_; ++i) text += (i ? " " : "") + num(values[i]);
+        for (int i = 0; i < n(); ++i) text += (i ? " " : "") + num(values[i]);
         return text;
     }
 
@@ -163,24 +161,6 @@ public:
         return send("bang");
     }
 
-    Script& send(const std::string& message)
-    {
-        msgs_.push_back(message);
-        return *this;
-    }
-    Script& expect(const std::string& line)
-    {
-        lines_.push_back(line);
-        return *this;
-    }
-    Script& out0(const std::string& line) { return expect("out0: " + line); }
-    Script& out1(const std::string& line) { return expect("out1: " + line); }
-    Script& report(const std::string& sel, const std::string& tail)
-    {
-        return expect("error: " + cls() + " - " + sel + tail);
-    }
-    Script& notFound(const std::string& sel) { return report(sel, " : Index not found"); }
-
     // "get" of one item by number, with the given values
     Script& pos(int nr, const Vec& values) { return query("massesPos", nr, v(values)); }
     Script& force(int nr, const Vec& values) { return query("massesForces", nr, v(values)); }
@@ -199,27 +179,9 @@ public:
     }
     Script& length(int nr) { return length(nr, ref_.links.at(nr).prevLength); }
 
-    RunResult run() const { return run_object(cls(), msgs_); }
-    const std::vector<std::string>& expected() const { return lines_; }
-
 private:
-    Script& query(const std::string& key, int nr, const std::string& values)
-    {
-        send("get " + key + " " + str(nr));
-        return out0(key + "No " + str(nr) + " " + values);
-    }
-
-    int n_;
     Reference ref_;
-    std::vector<std::string> msgs_;
-    std::vector<std::string> lines_;
 };
-
-#define EXPECT_SCRIPT(script)                          \
-    do {                                               \
-        const RunResult r_ = (script).run();           \
-        EXPECT_PD_LINES(r_, (script).expected());      \
-    } while (0)
 
 class Tuning : public ::testing::TestWithParam<int> {
 protected:
