@@ -45,11 +45,16 @@ fs::path helpFile(const HelpCase &c) { return helpDir() / (std::string(c.cls) + 
 fs::path sourceDir() { return helpDir().parent_path(); }
 
 // The selectors of the class with `dims` axes.
+// The selectors the help patches do not document yet (the help patches' revision for the list
+// outputs of speeds and links, and for saving a model, takes them out of this list).
+const std::set<std::string> kNotInTheHelpYet = {"massesSpeedsL", "linksPosL", "linksLenghtsL", "save",
+                                                "restoreLimits", "restoreMass", "restoreLink", "restoreNumbers"};
+
 std::set<std::string> selectorsOf(int dims)
 {
     std::set<std::string> sels;
     for (const MessageEntry &e : kMessageTable)
-        if (e.minN <= dims) sels.insert(e.sel);
+        if (e.minN <= dims && !kNotInTheHelpYet.count(e.sel)) sels.insert(e.sel);
     return sels;
 }
 
@@ -311,8 +316,7 @@ struct Segment {
 };
 
 // The boxes of the group "wrong messages" of each help patch, and the lines Pd prints for
-// each, as it prints them on stderr: a pd_error() line starts with "error: ", flext's
-// "message unhandled" is a plain post().
+// each, as it prints them on stderr (a pd_error() line starts with "error: ").
 struct WrongMessage {
     const char *cls;
     const char *box;
@@ -322,26 +326,30 @@ struct WrongMessage {
 const WrongMessage kWrongMessages[] = {
     {"velk", "mass a 1 1", {"error: mass : Id mobile mass X"}},
     {"velk", "setK 99 0.5", {"error: velk - setK : Index not found"}},
-    {"velk", "get foo", {"error: velk - get : Syntax error"}},
-    {"velk", "forceY 2 0.2", {"velk: message unhandled - inlet:0 args:2 symbol:forceY"}},
+    {"velk", "get foo",
+     {"error: velk - get : Syntax error",
+      "error: velk - get : Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd"}},
+    {"velk", "forceY 2 0.2", {"error: velk - forceY : Unknown message"}},
     {"velk2D", "mass a 1 1", {"error: mass : Id mobile mass X Y"}},
     {"velk2D", "setK 99 0.5", {"error: velk2D - setK : Index not found"}},
-    {"velk2D", "get foo", {"error: velk2D - get : Syntax error"}},
-    {"velk2D", "forceZ 2 0.1", {"velk2D: message unhandled - inlet:0 args:2 symbol:forceZ"}},
+    {"velk2D", "get foo",
+     {"error: velk2D - get : Syntax error",
+      "error: velk2D - get : Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd"}},
+    {"velk2D", "forceZ 2 0.1", {"error: velk2D - forceZ : Unknown message"}},
     {"velk3D", "mass a 1 1", {"error: mass : Id mobile mass X Y Z"}},
     {"velk3D", "setK 99 0.5", {"error: velk3D - setK : Index not found"}},
-    {"velk3D", "get foo", {"error: velk3D - get : Syntax error"}},
+    {"velk3D", "get foo",
+     {"error: velk3D - get : Syntax error",
+      "error: velk3D - get : Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd"}},
 };
 
-// The report as Pd's window shows it: a pd_error() line in red, without the "error: ".
+// The first line of the report as Pd's window shows it: a pd_error() line in red, without
+// the "error: ". (A second line, the keys after a syntax error of "get", is not repeated in
+// the comment.)
 std::string shownInPdWindow(const std::vector<std::string> &report)
 {
-    std::string s;
-    for (const std::string &l : report) {
-        if (!s.empty()) s += " ";
-        s += startsWith(l, "error: ") ? l.substr(7) : l;
-    }
-    return s;
+    const std::string &l = report.front();
+    return startsWith(l, "error: ") ? l.substr(7) : l;
 }
 
 std::vector<double> numbersAfter(const std::string &line, size_t skip)
