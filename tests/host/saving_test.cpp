@@ -556,6 +556,33 @@ TEST_P(Saving, EmptyObjectAndReset)
                           r.lines));
 }
 
+// A receiver that deletes each mass as soon as "save" has sent it: the masses still go out
+// one by one, their links are deleted before their turn and so are left out, and the
+// counters say that masses were deleted.
+TEST_P(Saving, ReceiverDeletingWhileSaving)
+{
+    const int N = n();
+    Patch p;
+    const int a = p.wired(cls(), "in", {"out0", "out1"});
+    const int route = p.obj("route restoreMass"), split = p.obj("list split 1"), del = p.msg("deleteMass $1");
+    p.connect(a, 1, route, 0);
+    p.connect(route, 0, split, 0);
+    p.connect(split, 0, del, 0);
+    p.connect(del, 0, a, 0);
+    p.send_all("in", {massMsg(N, "a", 1, 1, {0, 0, 0}), massMsg(N, "a", 1, 1, {1, 0, 0}),
+                      massMsg(N, "a", 1, 1, {2, 0, 0}), "link l 0 1 1 0", "link l 1 2 1 0", "save", "save", "infosL"});
+    const RunResult r = p.run();
+    ASSERT_PD_OK(r);
+    Lines got;  // the first three words of each line but the creation echoes
+    for (const std::string &l : r.from("out1"))
+        if (l.find("deleted") != std::string::npos || isRestoreLine(l)) got.push_back(first(3, words(l)));
+    EXPECT_TRUE(SameLines({"restoreLimits -1e+10 1e+10", "restoreMass 0 a", "Link deleted 0", "Mass deleted 0",
+                           "restoreMass 1 a", "Link deleted 1", "Mass deleted 1", "restoreMass 2 a", "Mass deleted 2",
+                           "restoreNumbers 3 2", "restoreLimits -1e+10 1e+10", "restoreNumbers 3 2"},
+                          got));
+    EXPECT_EQ(r.from("out1").back(), "restoreNumbers 3 2 1");
+}
+
 INSTANTIATE_TEST_SUITE_P(AllDimensions, Saving, ::testing::Values(1, 2, 3), paramName);
 
 }  // namespace
