@@ -1,0 +1,275 @@
+// velk cross-host tests: every script of the table below goes through the Pd build in a real,
+// headless Pd (tests/host's harness) and through the Windows build, loaded into the stand-in for
+// Max's C API by velk_max_host.exe under Wine; both must print the same lines, in the same order.
+//
+// A script is what a patch sends to one object: messages, and "#on OUTLET SEL MSG" rules that
+// send MSG back into the object whenever it sends SEL out of OUTLET (in Pd: [route SEL] into a
+// message box into the object; in the host: from inside the outlet call, as Max's patch cords
+// do). Both hosts print "outN: SEL ATOMS" for what leaves outlet N and "error: TEXT" for a
+// report. Where Max and Pd differ by nature, the Max line is mapped onto Pd's before comparing,
+// by the rules of kMaxToPd, each with its reason; nothing else is forgiven.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "pd_harness.h"
+
+namespace velk::pdtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Script {
+    const char *name;
+    const char *cls;
+    Lines lines;
+};
+void PrintTo(const Script &s, std::ostream *os) { *os << s.name; }
+
+// Max line -> Pd line, where the hosts differ by nature.
+struct Mapping {
+    const char *pattern;
+    const char *replacement;
+    const char *why;
+};
+const Mapping kMaxToPd[] = {
+    {"(message unhandled - inlet:\\d+ args:1 symbol:)int$", "$1float",
+     "a whole number alone is an int message in Max (Max has integer atoms), a float in Pd"},
+};
+
+// Scripts in the table run in both hosts; every number in them is written as Max's message
+// boxes would type it (2 is an integer atom in Max, a float in Pd: the objects read both).
+const Script kScripts[] = {
+    {"creation_1D", "velk",
+     {"mass a 1 1 0", "mass a 0 2 1.5", "mass b 1 0.5 -2", "link l 0 1 10 0.5", "link l 1 2 10 0.5 2",
+      "link m 0 2 5 0.1 1 0.5", "link m 2 0 5 0.1 1 0.5 3", "tLink t 0 1 3 0.2 1", "tLink t 0 1 3 0.2 -2 2 0 4",
+      "iLink i a b 1 0", "link j a a 1 0", "nLink n 0 1 1 0 1", "mass c 1 1.25e-3 1e10", "mass d 1 -1 -1e11"}},
+    {"creation_2D", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 2 1 0.5", "mass b 0 1 -1 2", "link l 0 1 10 0.5", "link l 0 2 10 0.5 2 0.1 9",
+      "tLink t 0 1 3 0.2 1 1", "tLink t 1 2 3 0.2 0 0", "nLink n 0 1 3 0.2 1 0 1.5", "nLink n a b 3 0.2 0.6 0.8",
+      "iLink i a b 1 0", "link j a b 1 0 1 0 10", "iLink k a a 2 0"}},
+    {"creation_3D", "velk3D",
+     {"mass a 1 1 0 0 0", "mass a 1 2 1 0.5 -0.25", "mass b 0 1 -1 2 3", "link l 0 1 10 0.5",
+      "tLink t 0 1 3 0.2 1 2 2", "nLink n 0 2 3 0.2 0 0 1", "nLink n 1 2 3 0.2 1 1 1 2 0 5", "iLink i a b 1 0",
+      "link j b a 1 0 0.5"}},
+    {"creation_arguments", "velk2D 1 2 foo", {"bang", "infosL", "mass a 1 1 0 0", "infosL"}},
+    {"descriptions", "velk3D",
+     {"mass a 1 1 0 0 0", "mass b 0 3 1 1 1", "mass a 1 0.5 2 0 -1", "link l 0 1 1 0.1", "tLink t 1 2 2 0.2 0 1 0 3",
+      "nLink n 0 2 1 0 0 0 1 1 0.5 7", "infosL", "setMassId 0 z", "setLinkId t u", "setFixed z", "infosL"}},
+    {"driving_2D", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 2 1 0", "mass b 0 1 0.5 1", "link l 0 1 10 0.5", "link l 1 2 5 0.25 1.5",
+      "link m 0 2 1 0.1 1 0 0.8", "forceX 0 3", "forceY a -1.5", "bang", "bang", "get massesPos",
+      "get massesSpeeds", "get massesForces", "forceN 1 1 2", "forceN 2 b 0.5", "posN 1 0 0.25", "posX 2 -3",
+      "posY a 0.125", "bang", "get massesPos", "setFixed 1", "setMobile b", "Xmin -0.5", "Ymax 0.75", "Nmin 2 -1",
+      "Nmax 1 2", "forceX a 100", "forceY b 100", "bang", "bang", "get massesPos", "grabMass 0.9 0 1",
+      "grabMass 5 5 1", "grabMass 0 0 0", "bang", "get massesPos", "get massesSpeeds"}},
+    {"driving_3D_steps", "velk3D",
+     {"mass a 1 1 0 0 0", "mass a 1 1.5 1 0 0", "mass a 1 0.75 0 1 0", "mass f 0 1 0 0 1", "link l 0 1 0.3 0.05",
+      "link l 1 2 0.2 0.02 1.3", "link l 2 3 0.4 0.01 0.7 0.1 5", "tLink t 0 3 0.1 0.01 0 0 1", "nLink n 1 3 0.1 0.01 1 0 0",
+      "forceX 0 1", "forceZ a 0.5", "forceY 2 -0.25", "bang", "bang", "bang", "bang", "bang", "bang", "bang", "bang",
+      "bang", "bang", "get massesPos", "get massesSpeeds", "get linksLenghts", "bang", "bang", "bang", "bang", "bang",
+      "get massesPosMean", "get massesPosStd", "get massesSpeedsMean", "get massesForcesStd", "massesPosL"}},
+    {"tuning", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 1 1 0", "mass a 1 1 2 0", "link l 0 1 10 0.5", "link l 1 2 10 0.5", "link m 0 2 2 0.1",
+      "setK l 20", "setD 0 0.25", "setL m 1.5", "setD2 l 0.01", "setLinkId 1 m", "setK m 4", "forceX 2 1", "bang",
+      "bang", "bang", "get linksLenghts", "get linksLenghtsMean", "get linksLenghtsStd", "get linksPos", "infosL",
+      "setK 7 1", "setK x 1", "setD2 0 1"}},
+    {"get", "velk2D",
+     {"mass a 1 1 0 0", "mass b 1 2 1 0.5", "mass a 0 1 -1 2", "mass b 1 3 0.25 -0.75", "link l 0 1 10 0.5",
+      "link k 2 3 1 0", "link l 1 3 2 0", "forceX 1 1", "forceY 3 -1", "bang", "get massesPos", "get massesPos 1",
+      "get massesPos a", "get massesPos 3 b 0 x", "get massesSpeeds 1 3", "get massesSpeeds b", "get massesForces 3",
+      "get massesForces a", "get linksPos", "get linksPos 0 l", "get linksLenghts", "get linksLenghts l 1",
+      "get massesPosMean", "get massesPosStd", "get massesForcesMean", "get massesForcesStd",
+      "get massesSpeedsMean", "get massesSpeedsStd", "get linksLenghtsMean", "get linksLenghtsStd",
+      "get massesPos 9", "get linksLenghts 9", "get nothing", "get", "get massesPosMean 1"}},
+    {"get_empty", "velk3D",
+     {"get massesPos", "get massesPosMean", "get massesPosStd", "get linksLenghtsMean", "get linksLenghtsStd",
+      "massesPosL", "infosL"}},
+    {"list_outputs_1D", "velk",
+     {"mass a 1 1 0.5", "mass a 1 1 -1", "mass b 0 2 3", "forceX 0 1", "bang", "massesPosL", "massesPosXL",
+      "massesForcesL", "forceX 1 2", "massesForcesL", "deleteMass 2", "massesPosL", "massesPosXL", "massesForcesL",
+      "reset", "massesPosL", "mass a 1 1 7", "massesPosL"}},
+    {"list_outputs_3D", "velk3D",
+     {"mass a 1 1 0 1 2", "mass a 1 1 3 4 5", "mass a 1 1 6 7 8", "link l 0 1 1 0", "link l 1 2 1 0", "bang",
+      "massesPosL", "massesPosXL", "massesPosYL", "massesPosZL", "massesForcesL", "deleteLink 0", "massesPosL",
+      "deleteMass 1", "massesPosZL"}},
+    {"deletion", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 1 1 0", "mass b 1 1 2 0", "mass b 1 1 3 0", "link l 0 1 1 0", "link l 1 2 1 0",
+      "link m 2 3 1 0", "link m 1 3 1 0", "iLink i a b 1 0", "deleteLink 2", "deleteLink 2", "deleteLink x",
+      "deleteLink", "deleteMass 1", "deleteMass 1", "deleteMass a", "deleteMass", "deleteMass 0 1", "infosL",
+      "deleteMass 4294967296", "deleteMass -4294967296", "deleteMass 2147483648", "deleteLink 4294967299",
+      "deleteMass @nan", "deleteMass @inf", "deleteMass 3.9", "infosL", "reset", "mass c 1 1 0 0", "infosL"}},
+    {"deletion_3D", "velk3D",
+     {"mass a 1 1 0 0 0", "mass a 1 1 1 0 0", "mass a 1 1 0 1 0", "iLink i a a 1 0", "deleteMass 0", "infosL",
+      "get linksLenghts", "deleteLink 8", "infosL"}},
+    {"feedback_creation", "velk2D",
+     {"#on 1 Mass get massesPos $1", "#on 1 Link get linksLenghts $1", "mass a 1 1 0 0", "mass a 1 1 3 4",
+      "link l 0 1 1 0", "iLink i a a 1 0"}},
+    {"feedback_delete_while_listing", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 1 1 0", "mass b 1 1 2 0", "mass b 1 1 3 0", "link l 0 1 1 0", "link l 2 3 1 0",
+      "iLink i a b 1 0", "#on 0 massesPos deleteMass $1", "get massesPos", "infosL", "get massesPos",
+      "mass c 1 1 5 5", "infosL"}},
+    {"feedback_delete_links_while_listing", "velk3D",
+     {"mass a 1 1 0 0 0", "mass a 1 1 1 0 0", "mass a 1 1 0 1 0", "iLink i a a 1 0", "#on 0 linksLenghtsId deleteLink $1",
+      "get linksLenghts i", "infosL", "#on 1 Link deleteMass $3", "link l 0 1 1 0", "infosL"}},
+    {"feedback_tuning_from_echo", "velk",
+     {"#on 1 Link setK $1 5", "#on 1 Mass forceX $1 2", "mass a 1 1 0", "mass a 1 1 1", "link l 0 1 1 0", "bang",
+      "get massesPos", "infosL"}},
+    {"wrong_messages_1D", "velk",
+     {"forceY 0 1", "posZ 0 1", "Ymax 1", "massesPosYL", "grabMass 1 1 1", "nLink n 0 1 1 0 1", "mass", "mass a 1",
+      "mass a 1 1 0 0", "link l 0", "iLink i a", "tLink t 0 1 1 0", "forceX 0", "forceX 0 1", "posX", "Xmax",
+      "Nmax 2 1", "Nmin 0 1", "forceN 2 0 1", "setMobile", "setFixed 0 1", "setMassId 0", "setK 0", "setD", "setL 1",
+      "setD2 a", "setLinkId 0", "get massesPoss", "reset 1", "infosL 1", "massesPosL 2", "foo", "foo 1 bar", "2",
+      "2.5", "1 2 3", "a b c"}},
+    {"wrong_messages_2D", "velk2D",
+     {"mass a 1 1 0 0", "forceZ 0 1", "massesPosZL", "mass a 1 1 0", "mass a 1 1 0 0 0", "grabMass 1 1", "grabMass",
+      "tLink t 0 0 1 0 1", "tLink t 0 0 1 0 0 0", "nLink n 0 0 1 0 0 0", "nLink n 0 0 1 0 @nan 1",
+      "tLink t 0 0 1 0 @inf 1", "link l 0 7 1 0", "link l 7 0 1 0", "forceN 3 0 1", "forceN @nan 0 1", "posN 0 0 1",
+      "Nmax 3 1", "posX 5 1", "posX x 1", "forceX @nan 1", "setK 3 1", "setFixed 9", "setMassId 9 b", "setMassId 0 7",
+      "setLinkId 0 7", "get massesPos 4 0", "get linksPos 3", "deleteLink @-0", "deleteMass @-0", "infosL"}},
+    {"wrong_messages_3D", "velk3D",
+     {"mass a 1 1 0 0", "mass a 1 1 0 0 0 0", "mass a 1 1 0 0 0", "tLink t 0 0 1 0 1 1", "nLink n 0 0 1 0 1 1",
+      "forceN 4 0 1", "forceN 0 0 1", "Nmin 4 1", "Nmin -1 1", "grabMass 1 1 1 1", "posZ 0 @inf", "get massesPos",
+      "Zmin 0", "Zmax -1", "bang", "get massesPos", "reset", "get massesPos", "mass a 1 1 0 0 5", "get massesPos"}},
+};
+
+std::string envOr(const char *name, const char *fallback)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+// Pd: [r in] -> [velkatoms] -> the object -> [velkprobe outN], and a [route] and a message box
+// for every rule.
+RunResult runInPd(const Script &s)
+{
+    Patch p;
+    int o = p.wired(s.cls, "in", {"out0", "out1"});
+    for (const std::string &line : s.lines) {
+        if (line.rfind("#on ", 0) == 0) {
+            std::istringstream in(line.substr(4));
+            int outlet;
+            std::string sel, rest;
+            in >> outlet >> sel;
+            std::getline(in, rest);
+            int route = p.obj("route " + sel), box = p.msg(rest);
+            p.connect(o, outlet, route, 0);
+            p.connect(route, 0, box, 0);
+            p.connect(box, 0, o, 0);
+        } else {
+            p.send("in", line);
+        }
+    }
+    return p.run();
+}
+
+struct MaxRun {
+    bool ok = false;
+    std::string command;
+    Lines lines;
+};
+
+MaxRun runInMax(const Script &s)
+{
+    MaxRun r;
+    char path[] = "/tmp/velk_max_script_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) return r;
+    close(fd);
+    {
+        std::ofstream out(path);
+        out << "#new " << s.cls << "\n";
+        for (const std::string &line : s.lines) out << line << "\n";
+    }
+    r.command = "env WINEPREFIX='" + envOr("VELK_WINEPREFIX", VELK_WINEPREFIX) +
+                "' WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= '" + envOr("VELK_WINE", VELK_WINE) + "' '" +
+                envOr("VELK_MAX_HOST", VELK_MAX_HOST) + "' 'Z:" + envOr("VELK_MAX_EXTERNALS", VELK_MAX_EXTERNALS) +
+                "' 'Z:" + path + "' 2>/dev/null";
+    FILE *pipe = popen(r.command.c_str(), "r");
+    if (pipe) {
+        std::string line;
+        int c;
+        while ((c = std::fgetc(pipe)) != EOF) {
+            if (c == '\n') {
+                while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+                if (!line.empty()) r.lines.push_back(line);
+                line.clear();
+            } else {
+                line += char(c);
+            }
+        }
+        r.ok = pclose(pipe) == 0;
+    }
+    std::remove(path);
+    return r;
+}
+
+Lines asInPd(const Lines &maxLines)
+{
+    Lines out;
+    for (std::string line : maxLines) {
+        for (const Mapping &m : kMaxToPd) line = std::regex_replace(line, std::regex(m.pattern), m.replacement);
+        out.push_back(line);
+    }
+    return out;
+}
+
+class CrossHost : public ::testing::TestWithParam<Script> {};
+
+TEST_P(CrossHost, SameLines)
+{
+    const Script &s = GetParam();
+    RunResult pd = runInPd(s);
+    ASSERT_PD_OK(pd);
+    MaxRun max = runInMax(s);
+    ASSERT_TRUE(max.ok) << max.command;
+    // a script that prints nothing compares nothing
+    ASSERT_FALSE(pd.lines.empty());
+    EXPECT_TRUE(SameLines(pd.lines, asInPd(max.lines))) << "Pd above (-), Max below (+); " << max.command;
+    RecordProperty("lines", int(pd.lines.size()));
+    std::printf("compared %zu lines\n", pd.lines.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CrossHost, ::testing::ValuesIn(kScripts),
+                         [](const ::testing::TestParamInfo<Script> &info) { return std::string(info.param.name); });
+
+// What each DLL offers Max and asks of Windows: Max's two entry points, and the two Max DLLs,
+// the system and the C runtime; no MinGW runtime DLL beside them.
+TEST(WindowsBuild, ExportsOnlyTheEntryPointsAndImportsOnlyMaxAndTheSystem)
+{
+    for (const char *name : {"velk", "velk2D", "velk3D"}) {
+        std::string cmd = std::string("'") + VELK_OBJDUMP + "' -p '" + VELK_MAX_EXTERNALS + "/" + name + ".mxe64'";
+        FILE *pipe = popen(cmd.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string text;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+        ASSERT_EQ(pclose(pipe), 0) << cmd;
+
+        Lines dlls, exports;
+        std::smatch m;
+        std::regex dll("DLL Name: (\\S+)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), dll); it != std::sregex_iterator(); ++it)
+            dlls.push_back((*it)[1]);
+        size_t table = text.find("[Ordinal/Name Pointer] Table");
+        ASSERT_NE(table, std::string::npos) << name;
+        std::istringstream in(text.substr(table));
+        std::string line;
+        std::getline(in, line);
+        std::regex entry("^\\s*\\[\\s*\\d+\\]\\s+(\\S+)\\s*$");
+        while (std::getline(in, line) && std::regex_match(line, m, entry)) exports.push_back(m[1]);
+        EXPECT_EQ(exports, (Lines{"ext_main", "main"})) << name;
+        EXPECT_EQ(dlls, (Lines{"KERNEL32.dll", "msvcrt.dll", "MaxAPI.dll", "MaxAudio.dll"})) << name;
+    }
+}
+
+} // namespace
+} // namespace velk::pdtest
