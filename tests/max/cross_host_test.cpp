@@ -5,7 +5,7 @@
 // A script is what a patch sends to one object: messages, and "#on OUTLET SEL MSG" rules that
 // send MSG back into the object whenever it sends SEL out of OUTLET (in Pd: [route SEL] into a
 // message box into the object; in the host: from inside the outlet call, as Max's patch cords
-// do). Both hosts print "outN: SEL ATOMS" for what leaves outlet N and "error: TEXT" for a
+// do). Rules are cords of the patch: they hold for the whole script, wherever they stand. Both hosts print "outN: SEL ATOMS" for what leaves outlet N and "error: TEXT" for a
 // report. Where Max and Pd differ by nature, the Max line is mapped onto Pd's before comparing,
 // by the rules of kMaxToPd, each with its reason; nothing else is forgiven.
 #include <gtest/gtest.h>
@@ -46,6 +46,8 @@ const Mapping kMaxToPd[] = {
 
 // Scripts in the table run in both hosts; every number in them is written as Max's message
 // boxes would type it (2 is an integer atom in Max, a float in Pd: the objects read both).
+// A rule's $1.. must stand for numbers: [route] and a message box treat a symbol in front as
+// a selector, and Pd's message box then differs from a plain substitution.
 const Script kScripts[] = {
     {"creation_1D", "velk",
      {"mass a 1 1 0", "mass a 0 2 1.5", "mass b 1 0.5 -2", "link l 0 1 10 0.5", "link l 1 2 10 0.5 2",
@@ -117,8 +119,8 @@ const Script kScripts[] = {
       "iLink i a b 1 0", "#on 0 massesPos deleteMass $1", "get massesPos", "infosL", "get massesPos",
       "mass c 1 1 5 5", "infosL"}},
     {"feedback_delete_links_while_listing", "velk3D",
-     {"mass a 1 1 0 0 0", "mass a 1 1 1 0 0", "mass a 1 1 0 1 0", "iLink i a a 1 0", "#on 0 linksLenghtsId deleteLink $1",
-      "get linksLenghts i", "infosL", "#on 1 Link deleteMass $3", "link l 0 1 1 0", "infosL"}},
+     {"mass a 1 1 0 0 0", "mass a 1 1 1 0 0", "mass a 1 1 0 1 0", "iLink i a a 1 0", "#on 0 linksLenghtsNo deleteLink $1",
+      "get linksLenghts 1 5 5 0 8", "get linksLenghts i", "infosL", "#on 1 Link deleteMass $3", "link l 0 1 1 0", "infosL"}},
     {"feedback_tuning_from_echo", "velk",
      {"#on 1 Link setK $1 5", "#on 1 Mass forceX $1 2", "mass a 1 1 0", "mass a 1 1 1", "link l 0 1 1 0", "bang",
       "get massesPos", "infosL"}},
@@ -185,8 +187,12 @@ MaxRun runInMax(const Script &s)
     close(fd);
     {
         std::ofstream out(path);
+        // rules are patch cords: there from the start, wherever the script names them
         out << "#new " << s.cls << "\n";
-        for (const std::string &line : s.lines) out << line << "\n";
+        for (const std::string &line : s.lines)
+            if (line.rfind("#on ", 0) == 0) out << line << "\n";
+        for (const std::string &line : s.lines)
+            if (line.rfind("#on ", 0) != 0) out << line << "\n";
     }
     r.command = "env WINEPREFIX='" + envOr("VELK_WINEPREFIX", VELK_WINEPREFIX) +
                 "' WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= '" + envOr("VELK_WINE", VELK_WINE) + "' '" +
