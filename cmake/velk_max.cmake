@@ -44,7 +44,7 @@ function(velk_max_external name)
     # the object needs no MinGW DLLs next to it.
     target_link_libraries(${name} PRIVATE velk_max_flags
       ${VELK_MAX_INCLUDES}/x64/MaxAPI.lib ${VELK_MSP_INCLUDES}/x64/MaxAudio.lib)
-    target_link_options(${name} PRIVATE -static -Wl,--exclude-all-symbols)
+    target_link_options(${name} PRIVATE -static -Wl,--exclude-all-symbols $<$<CONFIG:Release>:-s>)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".mxe64")
   elseif(APPLE)
     add_library(${name} MODULE externals/${name}.cpp)

@@ -277,5 +277,54 @@ TEST(WindowsBuild, ExportsOnlyTheEntryPointsAndImportsOnlyMaxAndTheSystem)
     }
 }
 
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// cmake --install of the Windows build writes one Max package folder, velk/, whose objects
+// load and answer from there.
+TEST(MaxPackage, InstallsIntoAPrefixAndItsObjectsLoad)
+{
+    const std::string prefix = VELK_INSTALL_SCRATCH;
+    ASSERT_EQ(std::system(("rm -rf '" + prefix + "'").c_str()), 0);
+    const std::string install = std::string("'") + VELK_CMAKE_COMMAND + "' --install '" + VELK_MAX_BUILD_DIR +
+                                "' --prefix '" + prefix + "' --component velk > /dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+
+    FILE *pipe = popen(("cd '" + prefix + "' && find velk -type f | sort").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    Lines files;
+    char buf[1024];
+    while (std::fgets(buf, sizeof buf, pipe)) {
+        std::string f = buf;
+        f.erase(f.find_last_not_of("\r\n") + 1);
+        files.push_back(f);
+    }
+    pclose(pipe);
+    EXPECT_EQ(files, (Lines{"velk/LICENSE", "velk/README.md", "velk/externals/velk.mxe64",
+                            "velk/externals/velk2D.mxe64", "velk/externals/velk3D.mxe64", "velk/help/velk.maxhelp",
+                            "velk/help/velk2D.maxhelp", "velk/help/velk3D.maxhelp", "velk/package-info.json"}));
+    const std::string info = slurp(prefix + "/velk/package-info.json");
+    EXPECT_NE(info.find("\"name\" : \"velk\""), std::string::npos) << info;
+    EXPECT_EQ(info.find('@'), std::string::npos) << "an unfilled @VARIABLE@:\n" << info;
+
+    const char *classes[] = {"velk", "velk2D", "velk3D"};
+    for (int n = 1; n <= 3; ++n) {
+        std::string at;
+        for (int i = 0; i < n; ++i) at += " 0.5";
+        Script s{"installed", classes[n - 1], {"mass a 1 1" + at, "infosL"}};
+        setenv("VELK_MAX_EXTERNALS", (prefix + "/velk/externals").c_str(), 1);
+        MaxRun r = runInMax(s);
+        unsetenv("VELK_MAX_EXTERNALS");
+        ASSERT_TRUE(r.ok) << r.command;
+        // the creation echo, then infosL's description of the same mass
+        EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1" + at, "out1: Mass 0 a 1 1" + at})) << classes[n - 1];
+    }
+}
+
 } // namespace
 } // namespace velk::pdtest

@@ -4,6 +4,7 @@
 //
 // Reads a script, one line each:
 //   #script NAME          frees the object of the script before, prints "=== NAME"
+//   #mark NAME            prints "=== NAME" (the object stays)
 //   #new CLASS [ARGS]     loads CLASS.mxe64 from EXTERNALS_DIR once (ext_main, else main) and
 //                         makes an object of it, as Max makes one for an object box
 //   #on OUTLET SEL MSG    from now on, whenever the object sends SEL out of OUTLET, MSG goes back
@@ -225,6 +226,8 @@ void directive(const std::vector<std::string> &ws)
     const std::string &d = ws[0];
     if (d == "#script") {
         freeObject();
+        printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
+    } else if (d == "#mark") {
         printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
     } else if (d == "#new" && ws.size() > 1) {
         freeObject();
