@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -246,35 +248,92 @@ TEST_P(CrossHost, SameLines)
 INSTANTIATE_TEST_SUITE_P(Scripts, CrossHost, ::testing::ValuesIn(kScripts),
                          [](const ::testing::TestParamInfo<Script> &info) { return std::string(info.param.name); });
 
-// What each DLL offers Max and asks of Windows: Max's two entry points, and the two Max DLLs,
-// the system and the C runtime; no MinGW runtime DLL beside them.
+std::string objdump(const std::string &file)
+{
+    std::string cmd = std::string("'") + VELK_OBJDUMP + "' -p '" + file + "'";
+    FILE *pipe = popen(cmd.c_str(), "r");
+    std::string text;
+    if (!pipe) return text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+    if (pclose(pipe) != 0) text.clear();
+    return text;
+}
+
+// The names a PE file exports, in objdump's order (by name).
+Lines exportsOf(const std::string &text)
+{
+    Lines names;
+    size_t table = text.find("[Ordinal/Name Pointer] Table");
+    if (table == std::string::npos) return names;
+    std::istringstream in(text.substr(table));
+    std::string line;
+    std::getline(in, line);
+    std::smatch m;
+    std::regex entry("^\\s*\\[\\s*\\d+\\]\\s+(\\S+)\\s*$");
+    while (std::getline(in, line) && std::regex_match(line, m, entry)) names.push_back(m[1]);
+    return names;
+}
+
+// DLL name -> the functions a PE file imports from it.
+std::map<std::string, std::set<std::string>> importsOf(const std::string &text)
+{
+    std::map<std::string, std::set<std::string>> imports;
+    std::istringstream in(text);
+    std::string line, dll;
+    std::smatch m;
+    std::regex name("^\\s*DLL Name: (\\S+)"), function("^\\s*[0-9a-f]+\\s+\\d+\\s+(\\S+)\\s*$");
+    while (std::getline(in, line)) {
+        if (std::regex_search(line, m, name)) {
+            dll = m[1];
+            imports[dll];
+        } else if (line.find_first_not_of(" \t") == std::string::npos) {
+            dll.clear();
+        } else if (!dll.empty() && std::regex_match(line, m, function)) {
+            imports[dll].insert(m[1]);
+        }
+    }
+    return imports;
+}
+
+// What each DLL offers Max and asks of Windows: Max's two entry points; the two Max DLLs, the
+// system and the C runtime, no MinGW runtime DLL beside them. And the stand-in offers exactly
+// what the three import from Max, and its own functions for the host.
 TEST(WindowsBuild, ExportsOnlyTheEntryPointsAndImportsOnlyMaxAndTheSystem)
 {
+    std::set<std::string> fromMax, fromMaxAudio;
     for (const char *name : {"velk", "velk2D", "velk3D"}) {
-        std::string cmd = std::string("'") + VELK_OBJDUMP + "' -p '" + VELK_MAX_EXTERNALS + "/" + name + ".mxe64'";
-        FILE *pipe = popen(cmd.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string text;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
-        ASSERT_EQ(pclose(pipe), 0) << cmd;
-
-        Lines dlls, exports;
-        std::smatch m;
-        std::regex dll("DLL Name: (\\S+)");
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), dll); it != std::sregex_iterator(); ++it)
-            dlls.push_back((*it)[1]);
-        size_t table = text.find("[Ordinal/Name Pointer] Table");
-        ASSERT_NE(table, std::string::npos) << name;
-        std::istringstream in(text.substr(table));
-        std::string line;
-        std::getline(in, line);
-        std::regex entry("^\\s*\\[\\s*\\d+\\]\\s+(\\S+)\\s*$");
-        while (std::getline(in, line) && std::regex_match(line, m, entry)) exports.push_back(m[1]);
-        EXPECT_EQ(exports, (Lines{"ext_main", "main"})) << name;
-        EXPECT_EQ(dlls, (Lines{"KERNEL32.dll", "msvcrt.dll", "MaxAPI.dll", "MaxAudio.dll"})) << name;
+        std::string text = objdump(std::string(VELK_MAX_EXTERNALS) + "/" + name + ".mxe64");
+        ASSERT_FALSE(text.empty()) << name;
+        EXPECT_EQ(exportsOf(text), (Lines{"ext_main", "main"})) << name;
+        auto imports = importsOf(text);
+        Lines dlls;
+        for (const auto &[dll, functions] : imports) dlls.push_back(dll);
+        EXPECT_EQ(dlls, (Lines{"KERNEL32.dll", "MaxAPI.dll", "MaxAudio.dll", "msvcrt.dll"})) << name;
+        fromMax.insert(imports["MaxAPI.dll"].begin(), imports["MaxAPI.dll"].end());
+        fromMaxAudio.insert(imports["MaxAudio.dll"].begin(), imports["MaxAudio.dll"].end());
     }
+    std::set<std::string> standin, standinAudio;
+    for (const std::string &e : exportsOf(objdump(std::string(VELK_MAX_EXTERNALS) + "/MaxAPI.dll")))
+        if (e.rfind("standin_", 0) != 0) standin.insert(e);
+    for (const std::string &e : exportsOf(objdump(std::string(VELK_MAX_EXTERNALS) + "/MaxAudio.dll")))
+        standinAudio.insert(e);
+    EXPECT_EQ(standin, fromMax);
+    EXPECT_EQ(standinAudio, fromMaxAudio);
+}
+
+// flext locks an object's critical region for every message; an answer sent back into the
+// object from its outlet enters that region again, on the same thread. Max's regions allow
+// that (they are recursive, as the SDK's ext_systhread.h says in comparing them with its
+// mutexes), and so do the stand-in's; here the answer went through.
+TEST(StandIn, AnObjectAnsweredFromItsOutletEntersItsRegionAgain)
+{
+    MaxRun r = runInMax(Script{"regions", "velk2D", {"#regions", "#on 1 Mass get massesPos $1", "mass a 1 1 0 0",
+                                                    "#regions"}});
+    ASSERT_TRUE(r.ok) << r.command;
+    EXPECT_EQ(r.lines, (Lines{"host: deepest critical region nesting 1", "out1: Mass 0 a 1 1 0 0",
+                              "out0: massesPosNo 0 0 0", "host: deepest critical region nesting 2"}));
 }
 
 std::string slurp(const std::string &path)

@@ -11,6 +11,7 @@
 //                         into the object at once, from inside that outlet call; $1..$9 in MSG
 //                         stand for the atoms SEL came with (as [route SEL] into a message box)
 //   #free                 frees the object
+//   #regions              prints "host: deepest critical region nesting N" (so far)
 //   anything else         a message into the object's left inlet, as a Max message box sends
 //                         it: words that are whole numbers become A_LONG atoms, other numbers
 //                         A_FLOAT, the rest A_SYM; a leading number makes an "int", "float" or
@@ -239,6 +240,8 @@ void directive(const std::vector<std::string> &ws)
         if (!object) printLine("host: " + objectClass + " could not be created");
     } else if (d == "#on" && ws.size() > 3) {
         rules.push_back(Rule{std::atoi(ws[1].c_str()), ws[2], std::vector<std::string>(ws.begin() + 3, ws.end())});
+    } else if (d == "#regions") {
+        printLine("host: deepest critical region nesting " + std::to_string(standin_region_deepest()));
     } else if (d == "#free") {
         freeObject();
     } else {

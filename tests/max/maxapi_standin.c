@@ -341,10 +341,12 @@ void critical_new(t_critical *x)
     InitializeCriticalSection(*x);
 }
 
+static long region_deepest;
+
 void critical_enter(t_critical x)
 {
     EnterCriticalSection(region(x));
-    ++region_depth;
+    if (++region_depth > region_deepest) region_deepest = region_depth;
 }
 
 void critical_exit(t_critical x)
@@ -361,6 +363,7 @@ void critical_free(t_critical x)
 }
 
 long standin_region_depth(void) { return region_depth; }
+long standin_region_deepest(void) { return region_deepest; }
 
 static short lockout;
 short lockout_set(short n)

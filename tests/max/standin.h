@@ -22,6 +22,8 @@ t_object *standin_new(const char *name, short argc, t_atom *argv);
 int standin_run_clocks(void);
 /* how deep the calling thread is inside critical regions */
 long standin_region_depth(void);
+/* the deepest it has been */
+long standin_region_deepest(void);
 
 #ifdef __cplusplus
 }
