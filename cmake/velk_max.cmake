@@ -1,11 +1,13 @@
 # The Max build: velk.mxe64, velk2D.mxe64 and velk3D.mxe64 for 64-bit Windows (cross-built with
-# MinGW-w64, cmake/mingw-w64-x86_64.cmake; scripts/build-max.sh), or the .mxo bundles on macOS
-# (written for a Mac with Xcode's tools; not built here). The same sources as the Pd build,
-# with flext's Max side compiled inline.
+# MinGW-w64, cmake/mingw-w64-x86_64.cmake; scripts/build-max.sh), or the bundles velk.mxo,
+# velk2D.mxo and velk3D.mxo on macOS (scripts/build-max-macos.sh; written for a Mac with Xcode's
+# command line tools, and never built or tested by the project). The same sources as the Pd
+# build, with flext's Max side compiled inline.
 #
 #   VELK_MAX_SDK   Cycling '74's max-sdk-base folder (default: $VELK_MAX_SDK, else
 #                  ../shared/max-sdk-base next to the project's folder)
-#   VELK_FLEXT_DIR the folder holding flext.h (default: Debian's /usr/include/flext)
+#   VELK_FLEXT_DIR the folder holding flext.h (default: Debian's /usr/include/flext; elsewhere
+#                  the source/ folder of flext 0.6.2, github.com/grrrr/flext)
 
 set(velk_default_sdk "$ENV{VELK_MAX_SDK}")
 if(NOT velk_default_sdk AND EXISTS "${CMAKE_SOURCE_DIR}/../shared/max-sdk-base/c74support/max-includes/ext.h")
@@ -48,9 +50,14 @@ function(velk_max_external name)
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".mxe64")
   elseif(APPLE)
     add_library(${name} MODULE externals/${name}.cpp)
-    find_library(VELK_MAXAPI_FRAMEWORK MaxAPI PATHS ${VELK_MAX_INCLUDES} NO_DEFAULT_PATH REQUIRED)
-    find_library(VELK_MAXAUDIO_FRAMEWORK MaxAudioAPI PATHS ${VELK_MSP_INCLUDES} NO_DEFAULT_PATH REQUIRED)
-    target_link_libraries(${name} PRIVATE velk_max_flags ${VELK_MAXAPI_FRAMEWORK} ${VELK_MAXAUDIO_FRAMEWORK})
+    # As the SDK's own scripts link: Max's functions are left to be found when Max loads the
+    # bundle (the SDK's list of them), the audio API from its framework.
+    find_library(VELK_MAXAUDIO_FRAMEWORK MaxAudioAPI PATHS ${VELK_MSP_INCLUDES} NO_DEFAULT_PATH
+                 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(STRINGS ${VELK_MAX_SDK}/script/max-linker-flags.txt velk_max_linker_flags)
+    separate_arguments(velk_max_linker_flags UNIX_COMMAND "${velk_max_linker_flags}")
+    target_link_libraries(${name} PRIVATE velk_max_flags ${VELK_MAXAUDIO_FRAMEWORK})
+    target_link_options(${name} PRIVATE ${velk_max_linker_flags})
     # The SDK's Info.plist, filled in for this object.
     set(AUTHOR_DOMAIN org.velk)
     set(BUNDLE_IDENTIFIER ${name})
@@ -68,7 +75,8 @@ function(velk_max_external name)
       COMMAND codesign -s - -f --deep $<TARGET_BUNDLE_DIR:${name}>
       VERBATIM)
   else()
-    message(FATAL_ERROR "The Max build is for Windows (cross-built with MinGW-w64) and macOS.")
+    message(FATAL_ERROR "The Max build is for Windows (cross-built with MinGW-w64) and macOS; "
+                        "on Linux, Max's C API exists only as the tests' stand-in (tests/max).")
   endif()
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VELK_MAX_EXTERNALS_DIR})
 endfunction()
