@@ -144,6 +144,46 @@ const Script kScripts[] = {
       "Zmin 0", "Zmax -1", "bang", "get massesPos", "reset", "get massesPos", "mass a 1 1 0 0 5", "get massesPos"}},
 };
 
+// A 6 x 6 mesh of velk3D, its corners pinned, struck once and left ringing for 600 steps: the
+// float arithmetic of both builds, step by step (a fused multiply-add or another order of
+// summing would show in the last digits within a few steps).
+Script meshScript()
+{
+    Script s{"mesh_600_steps", "velk3D", {}};
+    const int side = 6;
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            bool corner = (r == 0 || r == side - 1) && (c == 0 || c == side - 1);
+            s.lines.push_back(std::string("mass ") + (corner ? "pin 0 " : "net 1 ") + "1.5 " + std::to_string(c) +
+                              " " + std::to_string(r) + " " + std::to_string((r * c) % 3) + ".25");
+        }
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            int m = r * side + c;
+            if (c + 1 < side) s.lines.push_back("link h " + std::to_string(m) + " " + std::to_string(m + 1) + " 0.3 0.02");
+            if (r + 1 < side) s.lines.push_back("link v " + std::to_string(m) + " " + std::to_string(m + side) + " 0.2 0.01 1.5");
+        }
+    s.lines.push_back("setD2 v 0.001");
+    s.lines.push_back("forceZ 14 3.5");
+    s.lines.push_back("forceX net 0.01");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 200; ++i) s.lines.push_back("bang");
+        s.lines.push_back("massesPosL");
+        s.lines.push_back("massesForcesL");
+        s.lines.push_back("get linksLenghtsMean");
+        s.lines.push_back("get massesSpeedsStd");
+    }
+    s.lines.push_back("get massesPos net");
+    return s;
+}
+
+std::vector<Script> allScripts()
+{
+    std::vector<Script> all(std::begin(kScripts), std::end(kScripts));
+    all.push_back(meshScript());
+    return all;
+}
+
 std::string envOr(const char *name, const char *fallback)
 {
     const char *v = std::getenv(name);
@@ -245,7 +285,7 @@ TEST_P(CrossHost, SameLines)
     std::printf("compared %zu lines\n", pd.lines.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, CrossHost, ::testing::ValuesIn(kScripts),
+INSTANTIATE_TEST_SUITE_P(Scripts, CrossHost, ::testing::ValuesIn(allScripts()),
                          [](const ::testing::TestParamInfo<Script> &info) { return std::string(info.param.name); });
 
 std::string objdump(const std::string &file)
