@@ -14,7 +14,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/install-deps.sh cmake make pkg-config pd-flext-dev g++-mingw-w64-x86-64-win32
 
-cmake -S . -B build-max -DCMAKE_BUILD_TYPE=Release \
-  --toolchain cmake/mingw-w64-x86_64.cmake "$@"
+toolchain=()
+if [ ! -f build-max/CMakeCache.txt ]; then
+  toolchain=(--toolchain cmake/mingw-w64-x86_64.cmake)  # read when the folder is first configured
+fi
+cmake -S . -B build-max -DCMAKE_BUILD_TYPE=Release "${toolchain[@]}" "$@"
 cmake --build build-max -j"${VELK_JOBS:-$(nproc)}"
 ls -l build-max/externals/*.mxe64

@@ -44,6 +44,7 @@ struct Mapping {
 const Mapping kMaxToPd[] = {
     {"(message unhandled - inlet:\\d+ args:1 symbol:)int$", "$1float",
      "a whole number alone is an int message in Max (Max has integer atoms), a float in Pd"},
+    {"^(error: \\S+ - )int( : )", "$1float$2", "the same, in a report that names the selector"},
 };
 
 // Scripts in the table run in both hosts; every number in them is written as Max's message
