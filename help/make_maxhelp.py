@@ -74,6 +74,29 @@ WRONG = [
     ("deleteMass 1 2", "{c} - deleteMass Syntax : Nomass"),
 ]
 
+# (title, text): how the model moves, and what it says
+ABOUT = [
+    ("How the model moves",
+     "A mass is mobile (moved by forces, with inverse mass 1/M, or 1 when M is 0) or fixed. Each bang "
+     "integrates positions with the position Verlet rule x <- 2x - x_prev + F/M, then clamps them to the "
+     "axis limits. One bang is one unit of time: there is no time-step parameter."),
+    ("",
+     "The spring force is K * |l - L|^pow, with the sign of l - L, where l is the length and L the rest "
+     "length. D1 damps the change of length from one step to the next, and D2 damps each end mass's own "
+     "speed. A link acts only while its length lies in [Lmin, Lmax]. Forces set by forceX and the like act "
+     "during the next step only, and are then cleared."),
+    ("Descriptions on the right outlet",
+     "Mass nr Id mobile M {xy} - mobile is 1 or 0, M the value given at creation. Link nr Id mass1 mass2 K "
+     "D1 [direction] [pow [Lmin [Lmax]]] - the direction ({n} values, the weights the link uses per axis) "
+     "only for tangential and normal links; the tail leaves out trailing defaults. The same layouts follow "
+     "iLink, tLink and nLink (creation), Mass deleted and Link deleted (deletion)."),
+    ("Answering the object from its own outlets",
+     "Every answer leaves the object while the message that caused it is still being handled, so a patch "
+     "may send the object messages back from its outlets, even ones that create or delete masses and "
+     "links, or reset. A mass or link is filed before its echo goes out, so a receiver of the echo can "
+     "already select it."),
+]
+
 CHAR_W = 7.0   # Arial 12 in Max, a generous average
 LINE_H = 15.0
 
@@ -229,6 +252,11 @@ def patcher(n):
         _, y = p.comment(x + 10, y + 2, fill(report, n).replace("{c}", cls), 330)
         p.boxes[-1]["box"]["varname"] = "wrong-%d-report" % i
         y += 10
+    # how the model moves, and what it says
+    for title, text in ABOUT:
+        if title:
+            _, y = p.comment(x, y + 12, title, 330)
+        _, y = p.comment(x, y + 4, fill(text, n), 330)
     bottom = max(bottom, y)
 
     # ---- reference (right column): every message of the class

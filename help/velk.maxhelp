@@ -718,6 +718,115 @@
 			{
 				"box": {
 					"maxclass": "comment",
+					"text": "How the model moves",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						345.0,
+						330,
+						22.0
+					],
+					"id": "obj-40"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "A mass is mobile (moved by forces, with inverse mass 1/M, or 1 when M is 0) or fixed. Each bang integrates positions with the position Verlet rule x <- 2x - x_prev + F/M, then clamps them to the axis limits. One bang is one unit of time: there is no time-step parameter.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						371.0,
+						330,
+						97.0
+					],
+					"linecount": 6,
+					"id": "obj-41"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "The spring force is K * |l - L|^pow, with the sign of l - L, where l is the length and L the rest length. D1 damps the change of length from one step to the next, and D2 damps each end mass's own speed. A link acts only while its length lies in [Lmin, Lmax]. Forces set by forceX and the like act during the next step only, and are then cleared.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						472.0,
+						330,
+						127.0
+					],
+					"linecount": 8,
+					"id": "obj-42"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Descriptions on the right outlet",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						611.0,
+						330,
+						22.0
+					],
+					"id": "obj-43"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Mass nr Id mobile M x - mobile is 1 or 0, M the value given at creation. Link nr Id mass1 mass2 K D1 [direction] [pow [Lmin [Lmax]]] - the direction (1 values, the weights the link uses per axis) only for tangential and normal links; the tail leaves out trailing defaults. The same layouts follow iLink, tLink and nLink (creation), Mass deleted and Link deleted (deletion).",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						637.0,
+						330,
+						142.0
+					],
+					"linecount": 9,
+					"id": "obj-44"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Answering the object from its own outlets",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						791.0,
+						330,
+						22.0
+					],
+					"id": "obj-45"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Every answer leaves the object while the message that caused it is still being handled, so a patch may send the object messages back from its outlets, even ones that create or delete masses and links, or reset. A mass or link is filed before its echo goes out, so a receiver of the echo can already select it.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						817.0,
+						330,
+						112.0
+					],
+					"linecount": 7,
+					"id": "obj-46"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
 					"text": "Reference: every message, each with an example (try them on the example's object):",
 					"numinlets": 1,
 					"numoutlets": 0,
@@ -728,7 +837,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-40"
+					"id": "obj-47"
 				}
 			},
 			{
@@ -743,7 +852,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-41"
+					"id": "obj-48"
 				}
 			},
 			{
@@ -762,7 +871,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-42"
+					"id": "obj-49"
 				}
 			},
 			{
@@ -778,7 +887,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-43"
+					"id": "obj-50"
 				}
 			},
 			{
@@ -797,7 +906,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-44"
+					"id": "obj-51"
 				}
 			},
 			{
@@ -813,7 +922,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-45"
+					"id": "obj-52"
 				}
 			},
 			{
@@ -832,7 +941,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-46"
+					"id": "obj-53"
 				}
 			},
 			{
@@ -848,7 +957,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-47"
+					"id": "obj-54"
 				}
 			},
 			{
@@ -867,7 +976,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-48"
+					"id": "obj-55"
 				}
 			},
 			{
@@ -883,7 +992,7 @@
 						67.0
 					],
 					"linecount": 4,
-					"id": "obj-49"
+					"id": "obj-56"
 				}
 			},
 			{
@@ -899,7 +1008,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-50"
+					"id": "obj-57"
 				}
 			},
 			{
@@ -914,7 +1023,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-51"
+					"id": "obj-58"
 				}
 			},
 			{
@@ -933,7 +1042,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-52"
+					"id": "obj-59"
 				}
 			},
 			{
@@ -949,7 +1058,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-53"
+					"id": "obj-60"
 				}
 			},
 			{
@@ -968,7 +1077,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-54"
+					"id": "obj-61"
 				}
 			},
 			{
@@ -984,7 +1093,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-55"
+					"id": "obj-62"
 				}
 			},
 			{
@@ -1003,7 +1112,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-56"
+					"id": "obj-63"
 				}
 			},
 			{
@@ -1019,7 +1128,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-57"
+					"id": "obj-64"
 				}
 			},
 			{
@@ -1038,7 +1147,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-58"
+					"id": "obj-65"
 				}
 			},
 			{
@@ -1054,7 +1163,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-59"
+					"id": "obj-66"
 				}
 			},
 			{
@@ -1073,7 +1182,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-60"
+					"id": "obj-67"
 				}
 			},
 			{
@@ -1089,7 +1198,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-61"
+					"id": "obj-68"
 				}
 			},
 			{
@@ -1108,7 +1217,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-62"
+					"id": "obj-69"
 				}
 			},
 			{
@@ -1123,7 +1232,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-63"
+					"id": "obj-70"
 				}
 			},
 			{
@@ -1142,7 +1251,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-64"
+					"id": "obj-71"
 				}
 			},
 			{
@@ -1158,7 +1267,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-65"
+					"id": "obj-72"
 				}
 			},
 			{
@@ -1177,7 +1286,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-66"
+					"id": "obj-73"
 				}
 			},
 			{
@@ -1193,7 +1302,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-67"
+					"id": "obj-74"
 				}
 			},
 			{
@@ -1212,7 +1321,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-68"
+					"id": "obj-75"
 				}
 			},
 			{
@@ -1227,7 +1336,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-69"
+					"id": "obj-76"
 				}
 			},
 			{
@@ -1246,7 +1355,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-70"
+					"id": "obj-77"
 				}
 			},
 			{
@@ -1261,7 +1370,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-71"
+					"id": "obj-78"
 				}
 			},
 			{
@@ -1280,7 +1389,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-72"
+					"id": "obj-79"
 				}
 			},
 			{
@@ -1296,7 +1405,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-73"
+					"id": "obj-80"
 				}
 			},
 			{
@@ -1311,7 +1420,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-74"
+					"id": "obj-81"
 				}
 			},
 			{
@@ -1330,7 +1439,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-75"
+					"id": "obj-82"
 				}
 			},
 			{
@@ -1345,7 +1454,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-76"
+					"id": "obj-83"
 				}
 			},
 			{
@@ -1364,7 +1473,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-77"
+					"id": "obj-84"
 				}
 			},
 			{
@@ -1379,7 +1488,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-78"
+					"id": "obj-85"
 				}
 			},
 			{
@@ -1398,7 +1507,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-79"
+					"id": "obj-86"
 				}
 			},
 			{
@@ -1414,7 +1523,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-80"
+					"id": "obj-87"
 				}
 			},
 			{
@@ -1433,7 +1542,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-81"
+					"id": "obj-88"
 				}
 			},
 			{
@@ -1448,7 +1557,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-82"
+					"id": "obj-89"
 				}
 			},
 			{
@@ -1467,7 +1576,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-83"
+					"id": "obj-90"
 				}
 			},
 			{
@@ -1483,7 +1592,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-84"
+					"id": "obj-91"
 				}
 			},
 			{
@@ -1498,7 +1607,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-85"
+					"id": "obj-92"
 				}
 			},
 			{
@@ -1517,7 +1626,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-86"
+					"id": "obj-93"
 				}
 			},
 			{
@@ -1533,7 +1642,7 @@
 						142.0
 					],
 					"linecount": 9,
-					"id": "obj-87"
+					"id": "obj-94"
 				}
 			},
 			{
@@ -1548,7 +1657,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-88"
+					"id": "obj-95"
 				}
 			},
 			{
@@ -1567,7 +1676,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-89"
+					"id": "obj-96"
 				}
 			},
 			{
@@ -1583,7 +1692,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-90"
+					"id": "obj-97"
 				}
 			},
 			{
@@ -1602,7 +1711,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-91"
+					"id": "obj-98"
 				}
 			},
 			{
@@ -1617,7 +1726,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-92"
+					"id": "obj-99"
 				}
 			},
 			{
@@ -1636,7 +1745,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-93"
+					"id": "obj-100"
 				}
 			},
 			{
@@ -1652,7 +1761,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-94"
+					"id": "obj-101"
 				}
 			},
 			{
@@ -1667,7 +1776,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-95"
+					"id": "obj-102"
 				}
 			},
 			{
@@ -1686,7 +1795,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-96"
+					"id": "obj-103"
 				}
 			},
 			{
@@ -1702,7 +1811,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-97"
+					"id": "obj-104"
 				}
 			},
 			{
@@ -1721,7 +1830,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-98"
+					"id": "obj-105"
 				}
 			},
 			{
@@ -1737,7 +1846,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-99"
+					"id": "obj-106"
 				}
 			},
 			{
@@ -1752,7 +1861,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-100"
+					"id": "obj-107"
 				}
 			},
 			{
@@ -1771,7 +1880,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-101"
+					"id": "obj-108"
 				}
 			},
 			{
@@ -1787,7 +1896,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-102"
+					"id": "obj-109"
 				}
 			},
 			{
@@ -1806,7 +1915,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-103"
+					"id": "obj-110"
 				}
 			},
 			{
@@ -1822,7 +1931,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-104"
+					"id": "obj-111"
 				}
 			},
 			{
@@ -1837,7 +1946,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-105"
+					"id": "obj-112"
 				}
 			},
 			{
@@ -1856,7 +1965,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-106"
+					"id": "obj-113"
 				}
 			},
 			{
@@ -1872,7 +1981,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-107"
+					"id": "obj-114"
 				}
 			}
 		],
@@ -2144,7 +2253,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-42",
+						"obj-49",
 						0
 					],
 					"destination": [
@@ -2156,7 +2265,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-44",
+						"obj-51",
 						0
 					],
 					"destination": [
@@ -2168,7 +2277,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-46",
+						"obj-53",
 						0
 					],
 					"destination": [
@@ -2180,7 +2289,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-48",
+						"obj-55",
 						0
 					],
 					"destination": [
@@ -2192,7 +2301,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-52",
+						"obj-59",
 						0
 					],
 					"destination": [
@@ -2204,7 +2313,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-54",
+						"obj-61",
 						0
 					],
 					"destination": [
@@ -2216,7 +2325,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-56",
+						"obj-63",
 						0
 					],
 					"destination": [
@@ -2228,7 +2337,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-58",
+						"obj-65",
 						0
 					],
 					"destination": [
@@ -2240,7 +2349,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-60",
+						"obj-67",
 						0
 					],
 					"destination": [
@@ -2252,7 +2361,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-62",
+						"obj-69",
 						0
 					],
 					"destination": [
@@ -2264,7 +2373,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-64",
+						"obj-71",
 						0
 					],
 					"destination": [
@@ -2276,43 +2385,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-66",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-68",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-70",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-72",
+						"obj-73",
 						0
 					],
 					"destination": [
@@ -2360,7 +2433,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-81",
+						"obj-82",
 						0
 					],
 					"destination": [
@@ -2372,7 +2445,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-83",
+						"obj-84",
 						0
 					],
 					"destination": [
@@ -2396,7 +2469,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-89",
+						"obj-88",
 						0
 					],
 					"destination": [
@@ -2408,7 +2481,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-91",
+						"obj-90",
 						0
 					],
 					"destination": [
@@ -2456,7 +2529,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-101",
+						"obj-100",
 						0
 					],
 					"destination": [
@@ -2480,7 +2553,43 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-106",
+						"obj-105",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-108",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-110",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-113",
 						0
 					],
 					"destination": [

@@ -718,6 +718,115 @@
 			{
 				"box": {
 					"maxclass": "comment",
+					"text": "How the model moves",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						345.0,
+						330,
+						22.0
+					],
+					"id": "obj-40"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "A mass is mobile (moved by forces, with inverse mass 1/M, or 1 when M is 0) or fixed. Each bang integrates positions with the position Verlet rule x <- 2x - x_prev + F/M, then clamps them to the axis limits. One bang is one unit of time: there is no time-step parameter.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						371.0,
+						330,
+						97.0
+					],
+					"linecount": 6,
+					"id": "obj-41"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "The spring force is K * |l - L|^pow, with the sign of l - L, where l is the length and L the rest length. D1 damps the change of length from one step to the next, and D2 damps each end mass's own speed. A link acts only while its length lies in [Lmin, Lmax]. Forces set by forceX and the like act during the next step only, and are then cleared.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						472.0,
+						330,
+						127.0
+					],
+					"linecount": 8,
+					"id": "obj-42"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Descriptions on the right outlet",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						611.0,
+						330,
+						22.0
+					],
+					"id": "obj-43"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Mass nr Id mobile M x y - mobile is 1 or 0, M the value given at creation. Link nr Id mass1 mass2 K D1 [direction] [pow [Lmin [Lmax]]] - the direction (2 values, the weights the link uses per axis) only for tangential and normal links; the tail leaves out trailing defaults. The same layouts follow iLink, tLink and nLink (creation), Mass deleted and Link deleted (deletion).",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						637.0,
+						330,
+						142.0
+					],
+					"linecount": 9,
+					"id": "obj-44"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Answering the object from its own outlets",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						791.0,
+						330,
+						22.0
+					],
+					"id": "obj-45"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Every answer leaves the object while the message that caused it is still being handled, so a patch may send the object messages back from its outlets, even ones that create or delete masses and links, or reset. A mass or link is filed before its echo goes out, so a receiver of the echo can already select it.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						817.0,
+						330,
+						112.0
+					],
+					"linecount": 7,
+					"id": "obj-46"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
 					"text": "Reference: every message, each with an example (try them on the example's object):",
 					"numinlets": 1,
 					"numoutlets": 0,
@@ -728,7 +837,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-40"
+					"id": "obj-47"
 				}
 			},
 			{
@@ -743,7 +852,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-41"
+					"id": "obj-48"
 				}
 			},
 			{
@@ -762,7 +871,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-42"
+					"id": "obj-49"
 				}
 			},
 			{
@@ -778,7 +887,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-43"
+					"id": "obj-50"
 				}
 			},
 			{
@@ -797,7 +906,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-44"
+					"id": "obj-51"
 				}
 			},
 			{
@@ -813,7 +922,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-45"
+					"id": "obj-52"
 				}
 			},
 			{
@@ -832,7 +941,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-46"
+					"id": "obj-53"
 				}
 			},
 			{
@@ -848,7 +957,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-47"
+					"id": "obj-54"
 				}
 			},
 			{
@@ -867,7 +976,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-48"
+					"id": "obj-55"
 				}
 			},
 			{
@@ -883,7 +992,7 @@
 						67.0
 					],
 					"linecount": 4,
-					"id": "obj-49"
+					"id": "obj-56"
 				}
 			},
 			{
@@ -902,7 +1011,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-50"
+					"id": "obj-57"
 				}
 			},
 			{
@@ -918,7 +1027,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-51"
+					"id": "obj-58"
 				}
 			},
 			{
@@ -933,7 +1042,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-52"
+					"id": "obj-59"
 				}
 			},
 			{
@@ -952,7 +1061,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-53"
+					"id": "obj-60"
 				}
 			},
 			{
@@ -968,7 +1077,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-54"
+					"id": "obj-61"
 				}
 			},
 			{
@@ -987,7 +1096,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-55"
+					"id": "obj-62"
 				}
 			},
 			{
@@ -1002,7 +1111,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-56"
+					"id": "obj-63"
 				}
 			},
 			{
@@ -1021,7 +1130,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-57"
+					"id": "obj-64"
 				}
 			},
 			{
@@ -1037,7 +1146,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-58"
+					"id": "obj-65"
 				}
 			},
 			{
@@ -1056,7 +1165,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-59"
+					"id": "obj-66"
 				}
 			},
 			{
@@ -1072,7 +1181,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-60"
+					"id": "obj-67"
 				}
 			},
 			{
@@ -1091,7 +1200,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-61"
+					"id": "obj-68"
 				}
 			},
 			{
@@ -1106,7 +1215,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-62"
+					"id": "obj-69"
 				}
 			},
 			{
@@ -1125,7 +1234,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-63"
+					"id": "obj-70"
 				}
 			},
 			{
@@ -1141,7 +1250,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-64"
+					"id": "obj-71"
 				}
 			},
 			{
@@ -1160,7 +1269,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-65"
+					"id": "obj-72"
 				}
 			},
 			{
@@ -1176,7 +1285,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-66"
+					"id": "obj-73"
 				}
 			},
 			{
@@ -1195,7 +1304,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-67"
+					"id": "obj-74"
 				}
 			},
 			{
@@ -1210,7 +1319,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-68"
+					"id": "obj-75"
 				}
 			},
 			{
@@ -1229,7 +1338,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-69"
+					"id": "obj-76"
 				}
 			},
 			{
@@ -1244,7 +1353,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-70"
+					"id": "obj-77"
 				}
 			},
 			{
@@ -1263,7 +1372,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-71"
+					"id": "obj-78"
 				}
 			},
 			{
@@ -1278,7 +1387,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-72"
+					"id": "obj-79"
 				}
 			},
 			{
@@ -1297,7 +1406,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-73"
+					"id": "obj-80"
 				}
 			},
 			{
@@ -1313,7 +1422,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-74"
+					"id": "obj-81"
 				}
 			},
 			{
@@ -1332,7 +1441,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-75"
+					"id": "obj-82"
 				}
 			},
 			{
@@ -1348,7 +1457,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-76"
+					"id": "obj-83"
 				}
 			},
 			{
@@ -1367,7 +1476,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-77"
+					"id": "obj-84"
 				}
 			},
 			{
@@ -1382,7 +1491,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-78"
+					"id": "obj-85"
 				}
 			},
 			{
@@ -1401,7 +1510,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-79"
+					"id": "obj-86"
 				}
 			},
 			{
@@ -1416,7 +1525,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-80"
+					"id": "obj-87"
 				}
 			},
 			{
@@ -1435,7 +1544,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-81"
+					"id": "obj-88"
 				}
 			},
 			{
@@ -1451,7 +1560,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-82"
+					"id": "obj-89"
 				}
 			},
 			{
@@ -1470,7 +1579,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-83"
+					"id": "obj-90"
 				}
 			},
 			{
@@ -1486,7 +1595,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-84"
+					"id": "obj-91"
 				}
 			},
 			{
@@ -1501,7 +1610,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-85"
+					"id": "obj-92"
 				}
 			},
 			{
@@ -1520,7 +1629,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-86"
+					"id": "obj-93"
 				}
 			},
 			{
@@ -1535,7 +1644,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-87"
+					"id": "obj-94"
 				}
 			},
 			{
@@ -1554,7 +1663,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-88"
+					"id": "obj-95"
 				}
 			},
 			{
@@ -1569,7 +1678,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-89"
+					"id": "obj-96"
 				}
 			},
 			{
@@ -1588,7 +1697,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-90"
+					"id": "obj-97"
 				}
 			},
 			{
@@ -1604,7 +1713,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-91"
+					"id": "obj-98"
 				}
 			},
 			{
@@ -1623,7 +1732,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-92"
+					"id": "obj-99"
 				}
 			},
 			{
@@ -1638,7 +1747,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-93"
+					"id": "obj-100"
 				}
 			},
 			{
@@ -1657,7 +1766,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-94"
+					"id": "obj-101"
 				}
 			},
 			{
@@ -1673,7 +1782,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-95"
+					"id": "obj-102"
 				}
 			},
 			{
@@ -1688,7 +1797,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-96"
+					"id": "obj-103"
 				}
 			},
 			{
@@ -1707,7 +1816,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-97"
+					"id": "obj-104"
 				}
 			},
 			{
@@ -1723,7 +1832,7 @@
 						142.0
 					],
 					"linecount": 9,
-					"id": "obj-98"
+					"id": "obj-105"
 				}
 			},
 			{
@@ -1738,7 +1847,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-99"
+					"id": "obj-106"
 				}
 			},
 			{
@@ -1757,7 +1866,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-100"
+					"id": "obj-107"
 				}
 			},
 			{
@@ -1773,7 +1882,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-101"
+					"id": "obj-108"
 				}
 			},
 			{
@@ -1792,7 +1901,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-102"
+					"id": "obj-109"
 				}
 			},
 			{
@@ -1807,7 +1916,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-103"
+					"id": "obj-110"
 				}
 			},
 			{
@@ -1826,7 +1935,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-104"
+					"id": "obj-111"
 				}
 			},
 			{
@@ -1841,7 +1950,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-105"
+					"id": "obj-112"
 				}
 			},
 			{
@@ -1860,7 +1969,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-106"
+					"id": "obj-113"
 				}
 			},
 			{
@@ -1876,7 +1985,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-107"
+					"id": "obj-114"
 				}
 			},
 			{
@@ -1891,7 +2000,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-108"
+					"id": "obj-115"
 				}
 			},
 			{
@@ -1910,7 +2019,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-109"
+					"id": "obj-116"
 				}
 			},
 			{
@@ -1926,7 +2035,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-110"
+					"id": "obj-117"
 				}
 			},
 			{
@@ -1945,7 +2054,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-111"
+					"id": "obj-118"
 				}
 			},
 			{
@@ -1961,7 +2070,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-112"
+					"id": "obj-119"
 				}
 			},
 			{
@@ -1976,7 +2085,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-113"
+					"id": "obj-120"
 				}
 			},
 			{
@@ -1995,7 +2104,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-114"
+					"id": "obj-121"
 				}
 			},
 			{
@@ -2011,7 +2120,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-115"
+					"id": "obj-122"
 				}
 			},
 			{
@@ -2030,7 +2139,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-116"
+					"id": "obj-123"
 				}
 			},
 			{
@@ -2046,7 +2155,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-117"
+					"id": "obj-124"
 				}
 			},
 			{
@@ -2061,7 +2170,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-118"
+					"id": "obj-125"
 				}
 			},
 			{
@@ -2080,7 +2189,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-119"
+					"id": "obj-126"
 				}
 			},
 			{
@@ -2096,7 +2205,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-120"
+					"id": "obj-127"
 				}
 			}
 		],
@@ -2368,7 +2477,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-42",
+						"obj-49",
 						0
 					],
 					"destination": [
@@ -2380,43 +2489,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-44",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-46",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-48",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-50",
+						"obj-51",
 						0
 					],
 					"destination": [
@@ -2464,7 +2537,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-59",
+						"obj-60",
 						0
 					],
 					"destination": [
@@ -2476,7 +2549,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-61",
+						"obj-62",
 						0
 					],
 					"destination": [
@@ -2488,7 +2561,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-63",
+						"obj-64",
 						0
 					],
 					"destination": [
@@ -2500,7 +2573,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-65",
+						"obj-66",
 						0
 					],
 					"destination": [
@@ -2512,7 +2585,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-67",
+						"obj-68",
 						0
 					],
 					"destination": [
@@ -2524,7 +2597,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-69",
+						"obj-70",
 						0
 					],
 					"destination": [
@@ -2536,7 +2609,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-71",
+						"obj-72",
 						0
 					],
 					"destination": [
@@ -2548,7 +2621,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-73",
+						"obj-74",
 						0
 					],
 					"destination": [
@@ -2560,7 +2633,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-75",
+						"obj-76",
 						0
 					],
 					"destination": [
@@ -2572,7 +2645,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-77",
+						"obj-78",
 						0
 					],
 					"destination": [
@@ -2584,7 +2657,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-79",
+						"obj-80",
 						0
 					],
 					"destination": [
@@ -2596,7 +2669,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-81",
+						"obj-82",
 						0
 					],
 					"destination": [
@@ -2608,7 +2681,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-83",
+						"obj-84",
 						0
 					],
 					"destination": [
@@ -2656,7 +2729,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-92",
+						"obj-93",
 						0
 					],
 					"destination": [
@@ -2668,7 +2741,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-94",
+						"obj-95",
 						0
 					],
 					"destination": [
@@ -2692,7 +2765,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-100",
+						"obj-99",
 						0
 					],
 					"destination": [
@@ -2704,7 +2777,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-102",
+						"obj-101",
 						0
 					],
 					"destination": [
@@ -2728,7 +2801,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-106",
+						"obj-107",
 						0
 					],
 					"destination": [
@@ -2764,7 +2837,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-114",
+						"obj-113",
 						0
 					],
 					"destination": [
@@ -2788,7 +2861,43 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-119",
+						"obj-118",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-121",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-123",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-126",
 						0
 					],
 					"destination": [

@@ -718,6 +718,115 @@
 			{
 				"box": {
 					"maxclass": "comment",
+					"text": "How the model moves",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						345.0,
+						330,
+						22.0
+					],
+					"id": "obj-40"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "A mass is mobile (moved by forces, with inverse mass 1/M, or 1 when M is 0) or fixed. Each bang integrates positions with the position Verlet rule x <- 2x - x_prev + F/M, then clamps them to the axis limits. One bang is one unit of time: there is no time-step parameter.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						371.0,
+						330,
+						97.0
+					],
+					"linecount": 6,
+					"id": "obj-41"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "The spring force is K * |l - L|^pow, with the sign of l - L, where l is the length and L the rest length. D1 damps the change of length from one step to the next, and D2 damps each end mass's own speed. A link acts only while its length lies in [Lmin, Lmax]. Forces set by forceX and the like act during the next step only, and are then cleared.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						472.0,
+						330,
+						127.0
+					],
+					"linecount": 8,
+					"id": "obj-42"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Descriptions on the right outlet",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						611.0,
+						330,
+						22.0
+					],
+					"id": "obj-43"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Mass nr Id mobile M x y z - mobile is 1 or 0, M the value given at creation. Link nr Id mass1 mass2 K D1 [direction] [pow [Lmin [Lmax]]] - the direction (3 values, the weights the link uses per axis) only for tangential and normal links; the tail leaves out trailing defaults. The same layouts follow iLink, tLink and nLink (creation), Mass deleted and Link deleted (deletion).",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						637.0,
+						330,
+						142.0
+					],
+					"linecount": 9,
+					"id": "obj-44"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Answering the object from its own outlets",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						791.0,
+						330,
+						22.0
+					],
+					"id": "obj-45"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Every answer leaves the object while the message that caused it is still being handled, so a patch may send the object messages back from its outlets, even ones that create or delete masses and links, or reset. A mass or link is filed before its echo goes out, so a receiver of the echo can already select it.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						570.0,
+						817.0,
+						330,
+						112.0
+					],
+					"linecount": 7,
+					"id": "obj-46"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
 					"text": "Reference: every message, each with an example (try them on the example's object):",
 					"numinlets": 1,
 					"numoutlets": 0,
@@ -728,7 +837,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-40"
+					"id": "obj-47"
 				}
 			},
 			{
@@ -743,7 +852,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-41"
+					"id": "obj-48"
 				}
 			},
 			{
@@ -762,7 +871,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-42"
+					"id": "obj-49"
 				}
 			},
 			{
@@ -778,7 +887,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-43"
+					"id": "obj-50"
 				}
 			},
 			{
@@ -797,7 +906,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-44"
+					"id": "obj-51"
 				}
 			},
 			{
@@ -813,7 +922,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-45"
+					"id": "obj-52"
 				}
 			},
 			{
@@ -832,7 +941,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-46"
+					"id": "obj-53"
 				}
 			},
 			{
@@ -848,7 +957,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-47"
+					"id": "obj-54"
 				}
 			},
 			{
@@ -867,7 +976,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-48"
+					"id": "obj-55"
 				}
 			},
 			{
@@ -883,7 +992,7 @@
 						67.0
 					],
 					"linecount": 4,
-					"id": "obj-49"
+					"id": "obj-56"
 				}
 			},
 			{
@@ -902,7 +1011,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-50"
+					"id": "obj-57"
 				}
 			},
 			{
@@ -918,7 +1027,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-51"
+					"id": "obj-58"
 				}
 			},
 			{
@@ -933,7 +1042,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-52"
+					"id": "obj-59"
 				}
 			},
 			{
@@ -952,7 +1061,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-53"
+					"id": "obj-60"
 				}
 			},
 			{
@@ -968,7 +1077,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-54"
+					"id": "obj-61"
 				}
 			},
 			{
@@ -987,7 +1096,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-55"
+					"id": "obj-62"
 				}
 			},
 			{
@@ -1002,7 +1111,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-56"
+					"id": "obj-63"
 				}
 			},
 			{
@@ -1021,7 +1130,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-57"
+					"id": "obj-64"
 				}
 			},
 			{
@@ -1036,7 +1145,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-58"
+					"id": "obj-65"
 				}
 			},
 			{
@@ -1055,7 +1164,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-59"
+					"id": "obj-66"
 				}
 			},
 			{
@@ -1071,7 +1180,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-60"
+					"id": "obj-67"
 				}
 			},
 			{
@@ -1090,7 +1199,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-61"
+					"id": "obj-68"
 				}
 			},
 			{
@@ -1106,7 +1215,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-62"
+					"id": "obj-69"
 				}
 			},
 			{
@@ -1125,7 +1234,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-63"
+					"id": "obj-70"
 				}
 			},
 			{
@@ -1140,7 +1249,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-64"
+					"id": "obj-71"
 				}
 			},
 			{
@@ -1159,7 +1268,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-65"
+					"id": "obj-72"
 				}
 			},
 			{
@@ -1174,7 +1283,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-66"
+					"id": "obj-73"
 				}
 			},
 			{
@@ -1193,7 +1302,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-67"
+					"id": "obj-74"
 				}
 			},
 			{
@@ -1209,7 +1318,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-68"
+					"id": "obj-75"
 				}
 			},
 			{
@@ -1228,7 +1337,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-69"
+					"id": "obj-76"
 				}
 			},
 			{
@@ -1244,7 +1353,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-70"
+					"id": "obj-77"
 				}
 			},
 			{
@@ -1263,7 +1372,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-71"
+					"id": "obj-78"
 				}
 			},
 			{
@@ -1278,7 +1387,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-72"
+					"id": "obj-79"
 				}
 			},
 			{
@@ -1297,7 +1406,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-73"
+					"id": "obj-80"
 				}
 			},
 			{
@@ -1312,7 +1421,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-74"
+					"id": "obj-81"
 				}
 			},
 			{
@@ -1331,7 +1440,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-75"
+					"id": "obj-82"
 				}
 			},
 			{
@@ -1346,7 +1455,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-76"
+					"id": "obj-83"
 				}
 			},
 			{
@@ -1365,7 +1474,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-77"
+					"id": "obj-84"
 				}
 			},
 			{
@@ -1380,7 +1489,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-78"
+					"id": "obj-85"
 				}
 			},
 			{
@@ -1399,7 +1508,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-79"
+					"id": "obj-86"
 				}
 			},
 			{
@@ -1414,7 +1523,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-80"
+					"id": "obj-87"
 				}
 			},
 			{
@@ -1433,7 +1542,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-81"
+					"id": "obj-88"
 				}
 			},
 			{
@@ -1449,7 +1558,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-82"
+					"id": "obj-89"
 				}
 			},
 			{
@@ -1468,7 +1577,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-83"
+					"id": "obj-90"
 				}
 			},
 			{
@@ -1484,7 +1593,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-84"
+					"id": "obj-91"
 				}
 			},
 			{
@@ -1503,7 +1612,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-85"
+					"id": "obj-92"
 				}
 			},
 			{
@@ -1518,7 +1627,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-86"
+					"id": "obj-93"
 				}
 			},
 			{
@@ -1537,7 +1646,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-87"
+					"id": "obj-94"
 				}
 			},
 			{
@@ -1552,7 +1661,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-88"
+					"id": "obj-95"
 				}
 			},
 			{
@@ -1571,7 +1680,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-89"
+					"id": "obj-96"
 				}
 			},
 			{
@@ -1587,7 +1696,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-90"
+					"id": "obj-97"
 				}
 			},
 			{
@@ -1606,7 +1715,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-91"
+					"id": "obj-98"
 				}
 			},
 			{
@@ -1622,7 +1731,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-92"
+					"id": "obj-99"
 				}
 			},
 			{
@@ -1637,7 +1746,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-93"
+					"id": "obj-100"
 				}
 			},
 			{
@@ -1656,7 +1765,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-94"
+					"id": "obj-101"
 				}
 			},
 			{
@@ -1671,7 +1780,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-95"
+					"id": "obj-102"
 				}
 			},
 			{
@@ -1690,7 +1799,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-96"
+					"id": "obj-103"
 				}
 			},
 			{
@@ -1705,7 +1814,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-97"
+					"id": "obj-104"
 				}
 			},
 			{
@@ -1724,7 +1833,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-98"
+					"id": "obj-105"
 				}
 			},
 			{
@@ -1740,7 +1849,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-99"
+					"id": "obj-106"
 				}
 			},
 			{
@@ -1759,7 +1868,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-100"
+					"id": "obj-107"
 				}
 			},
 			{
@@ -1774,7 +1883,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-101"
+					"id": "obj-108"
 				}
 			},
 			{
@@ -1793,7 +1902,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-102"
+					"id": "obj-109"
 				}
 			},
 			{
@@ -1809,7 +1918,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-103"
+					"id": "obj-110"
 				}
 			},
 			{
@@ -1824,7 +1933,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-104"
+					"id": "obj-111"
 				}
 			},
 			{
@@ -1843,7 +1952,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-105"
+					"id": "obj-112"
 				}
 			},
 			{
@@ -1859,7 +1968,7 @@
 						142.0
 					],
 					"linecount": 9,
-					"id": "obj-106"
+					"id": "obj-113"
 				}
 			},
 			{
@@ -1874,7 +1983,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-107"
+					"id": "obj-114"
 				}
 			},
 			{
@@ -1893,7 +2002,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-108"
+					"id": "obj-115"
 				}
 			},
 			{
@@ -1909,7 +2018,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-109"
+					"id": "obj-116"
 				}
 			},
 			{
@@ -1928,7 +2037,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-110"
+					"id": "obj-117"
 				}
 			},
 			{
@@ -1943,7 +2052,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-111"
+					"id": "obj-118"
 				}
 			},
 			{
@@ -1962,7 +2071,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-112"
+					"id": "obj-119"
 				}
 			},
 			{
@@ -1977,7 +2086,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-113"
+					"id": "obj-120"
 				}
 			},
 			{
@@ -1996,7 +2105,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-114"
+					"id": "obj-121"
 				}
 			},
 			{
@@ -2011,7 +2120,7 @@
 						340,
 						22.0
 					],
-					"id": "obj-115"
+					"id": "obj-122"
 				}
 			},
 			{
@@ -2030,7 +2139,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-116"
+					"id": "obj-123"
 				}
 			},
 			{
@@ -2046,7 +2155,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-117"
+					"id": "obj-124"
 				}
 			},
 			{
@@ -2061,7 +2170,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-118"
+					"id": "obj-125"
 				}
 			},
 			{
@@ -2080,7 +2189,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-119"
+					"id": "obj-126"
 				}
 			},
 			{
@@ -2096,7 +2205,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-120"
+					"id": "obj-127"
 				}
 			},
 			{
@@ -2115,7 +2224,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-121"
+					"id": "obj-128"
 				}
 			},
 			{
@@ -2131,7 +2240,7 @@
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-122"
+					"id": "obj-129"
 				}
 			},
 			{
@@ -2146,7 +2255,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-123"
+					"id": "obj-130"
 				}
 			},
 			{
@@ -2165,7 +2274,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-124"
+					"id": "obj-131"
 				}
 			},
 			{
@@ -2181,7 +2290,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-125"
+					"id": "obj-132"
 				}
 			},
 			{
@@ -2200,7 +2309,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-126"
+					"id": "obj-133"
 				}
 			},
 			{
@@ -2216,7 +2325,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-127"
+					"id": "obj-134"
 				}
 			},
 			{
@@ -2231,7 +2340,7 @@
 						200,
 						22.0
 					],
-					"id": "obj-128"
+					"id": "obj-135"
 				}
 			},
 			{
@@ -2250,7 +2359,7 @@
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-129"
+					"id": "obj-136"
 				}
 			},
 			{
@@ -2266,7 +2375,7 @@
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-130"
+					"id": "obj-137"
 				}
 			}
 		],
@@ -2538,7 +2647,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-42",
+						"obj-49",
 						0
 					],
 					"destination": [
@@ -2550,43 +2659,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-44",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-46",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-48",
-						0
-					],
-					"destination": [
-						"obj-23",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-50",
+						"obj-51",
 						0
 					],
 					"destination": [
@@ -2634,7 +2707,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-59",
+						"obj-60",
 						0
 					],
 					"destination": [
@@ -2646,7 +2719,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-61",
+						"obj-62",
 						0
 					],
 					"destination": [
@@ -2658,7 +2731,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-63",
+						"obj-64",
 						0
 					],
 					"destination": [
@@ -2670,7 +2743,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-65",
+						"obj-66",
 						0
 					],
 					"destination": [
@@ -2682,7 +2755,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-67",
+						"obj-68",
 						0
 					],
 					"destination": [
@@ -2694,7 +2767,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-69",
+						"obj-70",
 						0
 					],
 					"destination": [
@@ -2706,7 +2779,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-71",
+						"obj-72",
 						0
 					],
 					"destination": [
@@ -2718,7 +2791,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-73",
+						"obj-74",
 						0
 					],
 					"destination": [
@@ -2730,7 +2803,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-75",
+						"obj-76",
 						0
 					],
 					"destination": [
@@ -2742,7 +2815,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-77",
+						"obj-78",
 						0
 					],
 					"destination": [
@@ -2754,7 +2827,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-79",
+						"obj-80",
 						0
 					],
 					"destination": [
@@ -2766,7 +2839,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-81",
+						"obj-82",
 						0
 					],
 					"destination": [
@@ -2778,7 +2851,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-83",
+						"obj-84",
 						0
 					],
 					"destination": [
@@ -2790,7 +2863,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-85",
+						"obj-86",
 						0
 					],
 					"destination": [
@@ -2802,7 +2875,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-87",
+						"obj-88",
 						0
 					],
 					"destination": [
@@ -2814,7 +2887,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-89",
+						"obj-90",
 						0
 					],
 					"destination": [
@@ -2826,7 +2899,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-91",
+						"obj-92",
 						0
 					],
 					"destination": [
@@ -2874,7 +2947,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-100",
+						"obj-101",
 						0
 					],
 					"destination": [
@@ -2886,7 +2959,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-102",
+						"obj-103",
 						0
 					],
 					"destination": [
@@ -2910,7 +2983,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-108",
+						"obj-107",
 						0
 					],
 					"destination": [
@@ -2922,7 +2995,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-110",
+						"obj-109",
 						0
 					],
 					"destination": [
@@ -2946,7 +3019,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-114",
+						"obj-115",
 						0
 					],
 					"destination": [
@@ -2958,7 +3031,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-116",
+						"obj-117",
 						0
 					],
 					"destination": [
@@ -2994,7 +3067,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-124",
+						"obj-123",
 						0
 					],
 					"destination": [
@@ -3018,7 +3091,43 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-129",
+						"obj-128",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-131",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-133",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-136",
 						0
 					],
 					"destination": [
