@@ -221,7 +221,7 @@ struct MaxRun {
     Lines lines;
 };
 
-MaxRun runInMax(const Script &s)
+MaxRun runInMax(const Script &s, const std::string &before = "")
 {
     MaxRun r;
     char path[] = "/tmp/velk_max_script_XXXXXX";
@@ -231,7 +231,7 @@ MaxRun runInMax(const Script &s)
     {
         std::ofstream out(path);
         // rules are patch cords: there from the start, wherever the script names them
-        out << "#new " << s.cls << "\n";
+        out << before << "#new " << s.cls << "\n";
         for (const std::string &line : s.lines)
             if (line.rfind("#on ", 0) == 0) out << line << "\n";
         for (const std::string &line : s.lines)
@@ -375,6 +375,19 @@ TEST(StandIn, AnObjectAnsweredFromItsOutletEntersItsRegionAgain)
     ASSERT_TRUE(r.ok) << r.command;
     EXPECT_EQ(r.lines, (Lines{"host: deepest critical region nesting 1", "out1: Mass 0 a 1 1 0 0",
                               "out0: massesPosNo 0 0 0", "host: deepest critical region nesting 2"}));
+}
+
+// Current Max looks for ext_main first; older Max calls main. Either registers the class.
+TEST(WindowsBuild, EachObjectStartsFromMainAsWellAsFromExtMain)
+{
+    const char *classes[] = {"velk", "velk2D", "velk3D"};
+    for (int n = 1; n <= 3; ++n) {
+        std::string at;
+        for (int i = 0; i < n; ++i) at += " 1";
+        MaxRun r = runInMax(Script{"main", classes[n - 1], {"mass a 1 1" + at}}, "#entry main\n");
+        ASSERT_TRUE(r.ok) << r.command;
+        EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1" + at})) << classes[n - 1];
+    }
 }
 
 std::string slurp(const std::string &path)

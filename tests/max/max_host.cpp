@@ -7,6 +7,7 @@
 //   #mark NAME            prints "=== NAME" (the object stays)
 //   #new CLASS [ARGS]     loads CLASS.mxe64 from EXTERNALS_DIR once (ext_main, else main) and
 //                         makes an object of it, as Max makes one for an object box
+//   #entry main           loads the objects after this through main, as older Max does
 //   #on OUTLET SEL MSG    from now on, whenever the object sends SEL out of OUTLET, MSG goes back
 //                         into the object at once, from inside that outlet call; $1..$9 in MSG
 //                         stand for the atoms SEL came with (as [route SEL] into a message box)
@@ -189,6 +190,7 @@ void fromOutlet(t_object *owner, int outlet, const t_symbol *s, short ac, const 
 }
 
 std::map<std::string, bool> loaded;
+bool byMain = false;
 
 bool load(const std::string &cls)
 {
@@ -200,7 +202,8 @@ bool load(const std::string &cls)
         printLine("host: cannot load " + path + " (error " + std::to_string(GetLastError()) + ")");
     } else {
         standin_loading(cls.c_str());
-        if (FARPROC entry = GetProcAddress(dll, "ext_main")) {
+        FARPROC extMain = byMain ? nullptr : GetProcAddress(dll, "ext_main");
+        if (FARPROC entry = extMain) {
             reinterpret_cast<void (*)(void *)>(reinterpret_cast<void *>(entry))(nullptr);
             ok = true;
         } else if (FARPROC entry = GetProcAddress(dll, "main")) {
@@ -228,6 +231,8 @@ void directive(const std::vector<std::string> &ws)
     if (d == "#script") {
         freeObject();
         printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
+    } else if (d == "#entry" && ws.size() > 1) {
+        byMain = ws[1] == "main";
     } else if (d == "#mark") {
         printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
     } else if (d == "#new" && ws.size() > 1) {
