@@ -114,6 +114,14 @@ const Script kScripts[] = {
     {"deletion_3D", "velk3D",
      {"mass a 1 1 0 0 0", "mass a 1 1 1 0 0", "mass a 1 1 0 1 0", "iLink i a a 1 0", "deleteMass 0", "infosL",
       "get linksLenghts", "deleteLink 8", "infosL"}},
+    // Pd sets the SSE flush-to-zero and denormals-are-zero bits for its whole process: there a
+    // subnormal float counts as 0 in arithmetic, and a result that would be one is 0. The host
+    // sets them for this script (a step of about 1e-40 then comes out 0 in both); without them
+    // the objects compute with subnormals (SubnormalsWithoutFlushing below), and which way Max's
+    // own threads go is not known.
+    {"subnormal_results_flushed", "velk2D",
+     {"#denormals flush", "mass a 1 1e10 0 0", "mass b 1 1 1 1", "forceY a 1e-30", "forceX b 1e-40", "bang",
+      "get massesPos", "get massesSpeeds", "bang", "get massesPos", "massesForcesL"}},
     {"feedback_creation", "velk2D",
      {"#on 1 Mass get massesPos $1", "#on 1 Link get linksLenghts $1", "mass a 1 1 0 0", "mass a 1 1 3 4",
       "link l 0 1 1 0", "iLink i a a 1 0"}},
@@ -198,7 +206,9 @@ RunResult runInPd(const Script &s)
     Patch p;
     int o = p.wired(s.cls, "in", {"out0", "out1"});
     for (const std::string &line : s.lines) {
-        if (line.rfind("#on ", 0) == 0) {
+        if (line.rfind("#denormals", 0) == 0) {
+            continue;  // Pd always flushes them
+        } else if (line.rfind("#on ", 0) == 0) {
             std::istringstream in(line.substr(4));
             int outlet;
             std::string sel, rest;
@@ -375,6 +385,15 @@ TEST(StandIn, AnObjectAnsweredFromItsOutletEntersItsRegionAgain)
     ASSERT_TRUE(r.ok) << r.command;
     EXPECT_EQ(r.lines, (Lines{"host: deepest critical region nesting 1", "out1: Mass 0 a 1 1 0 0",
                               "out0: massesPosNo 0 0 0", "host: deepest critical region nesting 2"}));
+}
+
+// Without the flush-to-zero and denormals-are-zero bits, which Pd sets and the host sets only
+// when asked, subnormal floats take part in the arithmetic: a host difference, not the objects'.
+TEST(WindowsBuild, SubnormalsWithoutFlushing)
+{
+    MaxRun r = runInMax(Script{"unflushed", "velk2D", {"mass a 1 1e10 0 0", "forceY a 1e-30", "bang", "get massesPos"}});
+    ASSERT_TRUE(r.ok) << r.command;
+    EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1e+10 0 0", "out0: massesPos 0 0 9.9999461e-41"}));
 }
 
 // Current Max looks for ext_main first; older Max calls main. Either registers the class.

@@ -12,6 +12,8 @@
 //                         into the object at once, from inside that outlet call; $1..$9 in MSG
 //                         stand for the atoms SEL came with (as [route SEL] into a message box)
 //   #free                 frees the object
+//   #denormals flush      from now on, subnormal floats count as 0 in arithmetic and results
+//                         that would be subnormal become 0 (the SSE FTZ and DAZ bits), as in Pd
 //   #regions              prints "host: deepest critical region nesting N" (so far)
 //   anything else         a message into the object's left inlet, as a Max message box sends
 //                         it: words that are whole numbers become A_LONG atoms, other numbers
@@ -23,6 +25,7 @@
 // object_post(). Numbers print as the Pd harness's probe prints them: integers as integers,
 // floats with %.9g of their 32-bit value, "nan", "inf", "-inf", "-0".
 #include <windows.h>
+#include <xmmintrin.h>
 
 #include "ext.h"
 
@@ -245,6 +248,8 @@ void directive(const std::vector<std::string> &ws)
         if (!object) printLine("host: " + objectClass + " could not be created");
     } else if (d == "#on" && ws.size() > 3) {
         rules.push_back(Rule{std::atoi(ws[1].c_str()), ws[2], std::vector<std::string>(ws.begin() + 3, ws.end())});
+    } else if (d == "#denormals" && ws.size() > 1 && ws[1] == "flush") {
+        _mm_setcsr(_mm_getcsr() | 0x8040);  // flush to zero (bit 15), denormals are zero (bit 6)
     } else if (d == "#regions") {
         printLine("host: deepest critical region nesting " + std::to_string(standin_region_deepest()));
     } else if (d == "#free") {
