@@ -217,8 +217,8 @@ TEST_P(Get, NumberArgumentsTruncateAndMissingOnesAreSilent)
     EXPECT_TRUE(SameLines(out0(expected), withoutEchoes(r)));
 }
 
-// Numbers and Ids mixed in one request. The group order (by item identity) is taken from
-// the creation echoes of links made from the group, not assumed.
+// Numbers and Ids mixed in one request. The group order (by mass number) shows in the
+// creation echoes of links made from the group too.
 TEST_P(Get, NumbersAndIdsMixed)
 {
     const int N = n();
@@ -243,7 +243,7 @@ TEST_P(Get, NumbersAndIdsMixed)
         if (w.size() >= 4 && w[0] == "iLink" && w[2] == "order") group.push_back(std::stoi(w[3]));
     }
     ASSERT_EQ(group.size(), 2u) << r.describe();
-    ASSERT_TRUE((group == std::vector<int>{1, 4}) || (group == std::vector<int>{4, 1})) << r.describe();
+    ASSERT_EQ(group, (std::vector<int>{1, 4})) << r.describe();
 
     const std::string zeros = comps(N, {0, 0, 0});
     std::vector<std::string> expected = {
