@@ -49,6 +49,16 @@ inline int32_t readInteger(const t_atom &a)
     return 0;
 }
 
+// A number that names a mass or a link: read as an integer, but not-a-number names no item
+// (rather than item 0, which the patch never named).
+constexpr int32_t noItem = -1;
+inline int32_t readItemNumber(const t_atom &a)
+{
+    if (flext::IsFloat(a) && flext::GetFloat(a) != flext::GetFloat(a)) return noItem;
+    return readInteger(a);
+}
+
+inline bool isNumber(const t_atom &a) { return flext::IsFloat(a) || flext::IsInt(a); }
 inline bool isSymbol(const t_atom &a) { return flext::IsSymbol(a); }
 inline const t_symbol *symbolOf(const t_atom &a) { return flext::GetSymbol(a); }
 

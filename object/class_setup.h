@@ -2,6 +2,9 @@
 #ifndef VELK_OBJECT_CLASS_SETUP_H
 #define VELK_OBJECT_CLASS_SETUP_H
 
+#include <new>
+#include <stdexcept>
+
 namespace velk {
 
 template <int N>
@@ -37,20 +40,26 @@ inline void list(flext_base::t_classid c, const char *sel, bool (*handler)(flext
 } // namespace table
 
 // Every handler answers true: a message that reached one counts as handled, reported or not.
-#define VELK_NONE(call)                                                                                                \
-    [](flext_base *b) {                                                                                                \
-        velkN *o = table::self<velkN>(b);                                                                              \
-        Running running(*o);                                                                                           \
+// Running out of memory is reported here, for every handler, and never leaves through Pd:
+// the handler stops where it was, and what it made so far is whole (the model's creations are
+// all or nothing).
+#define VELK_GUARDED(sel, call)                                                                                        \
+    velkN *o = table::self<velkN>(b);                                                                                  \
+    Running running(*o);                                                                                               \
+    try {                                                                                                              \
         o->call;                                                                                                       \
-        return true;                                                                                                   \
-    }
-#define VELK_LIST(call)                                                                                                \
-    [](flext_base *b, int argc, t_atom *argv) {                                                                        \
-        velkN *o = table::self<velkN>(b);                                                                              \
-        Running running(*o);                                                                                           \
-        o->call;                                                                                                       \
-        return true;                                                                                                   \
-    }
+    }                                                                                                                  \
+    catch (const std::bad_alloc &) {                                                                                   \
+        o->reportOutOfMemory(sel);                                                                                     \
+    }                                                                                                                  \
+    catch (const std::length_error &) {                                                                                \
+        o->reportOutOfMemory(sel);                                                                                     \
+    }                                                                                                                  \
+    return true;
+#define VELK_NONE(sel, call) [](flext_base *b) { VELK_GUARDED(sel, call) }
+#define VELK_LIST(sel, call) [](flext_base *b, int argc, t_atom *argv) { VELK_GUARDED(sel, call) }
+#define NONE(sel, call) none(c, sel, VELK_NONE(sel, call))
+#define LIST(sel, call) list(c, sel, VELK_LIST(sel, call))
 
 template <int N>
 void velkN<N>::setup(t_classid c)
@@ -59,55 +68,58 @@ void velkN<N>::setup(t_classid c)
 
     using table::list;
     using table::none;
-    flext_base::AddMethod(c, 0, sym_bang, VELK_NONE(m_bang()));
-    none(c, "reset", VELK_NONE(m_reset()));
-    list(c, "forceX", VELK_LIST(m_force(argc, argv, 0, "forceX")));
-    list(c, "posX", VELK_LIST(m_pos(argc, argv, 0, "posX")));
-    list(c, "Xmax", VELK_LIST(m_limit(argc, argv, 0, 1, "Xmax")));
-    list(c, "Xmin", VELK_LIST(m_limit(argc, argv, 0, 0, "Xmin")));
-    list(c, "forceN", VELK_LIST(m_forceN(argc, argv)));
-    list(c, "posN", VELK_LIST(m_posN(argc, argv)));
-    list(c, "Nmax", VELK_LIST(m_limitN(argc, argv, 1, "Nmax")));
-    list(c, "Nmin", VELK_LIST(m_limitN(argc, argv, 0, "Nmin")));
-    none(c, "massesPosL", VELK_NONE(m_mass_dumpl()));
-    none(c, "massesPosXL", VELK_NONE(m_mass_dump_xl()));
+    flext_base::AddMethod(c, 0, sym_bang, VELK_NONE("bang", m_bang()));
+    NONE("reset", m_reset());
+    LIST("forceX", m_force(argc, argv, 0, "forceX"));
+    LIST("posX", m_pos(argc, argv, 0, "posX"));
+    LIST("Xmax", m_limit(argc, argv, 0, 1, "Xmax"));
+    LIST("Xmin", m_limit(argc, argv, 0, 0, "Xmin"));
+    LIST("forceN", m_forceN(argc, argv));
+    LIST("posN", m_posN(argc, argv));
+    LIST("Nmax", m_limitN(argc, argv, 1, "Nmax"));
+    LIST("Nmin", m_limitN(argc, argv, 0, "Nmin"));
+    NONE("massesPosL", m_mass_dumpl());
+    NONE("massesPosXL", m_mass_dump_xl());
     if constexpr (N >= 2) {
-        list(c, "forceY", VELK_LIST(m_force(argc, argv, 1, "forceY")));
-        list(c, "posY", VELK_LIST(m_pos(argc, argv, 1, "posY")));
-        list(c, "Ymax", VELK_LIST(m_limit(argc, argv, 1, 1, "Ymax")));
-        list(c, "Ymin", VELK_LIST(m_limit(argc, argv, 1, 0, "Ymin")));
-        none(c, "massesPosYL", VELK_NONE(m_mass_dump_yl()));
-        list(c, "grabMass", VELK_LIST(m_grab_mass(argc, argv)));
+        LIST("forceY", m_force(argc, argv, 1, "forceY"));
+        LIST("posY", m_pos(argc, argv, 1, "posY"));
+        LIST("Ymax", m_limit(argc, argv, 1, 1, "Ymax"));
+        LIST("Ymin", m_limit(argc, argv, 1, 0, "Ymin"));
+        NONE("massesPosYL", m_mass_dump_yl());
+        LIST("grabMass", m_grab_mass(argc, argv));
     }
     if constexpr (N >= 3) {
-        list(c, "forceZ", VELK_LIST(m_force(argc, argv, 2, "forceZ")));
-        list(c, "posZ", VELK_LIST(m_pos(argc, argv, 2, "posZ")));
-        list(c, "Zmax", VELK_LIST(m_limit(argc, argv, 2, 1, "Zmax")));
-        list(c, "Zmin", VELK_LIST(m_limit(argc, argv, 2, 0, "Zmin")));
-        none(c, "massesPosZL", VELK_NONE(m_mass_dump_zl()));
+        LIST("forceZ", m_force(argc, argv, 2, "forceZ"));
+        LIST("posZ", m_pos(argc, argv, 2, "posZ"));
+        LIST("Zmax", m_limit(argc, argv, 2, 1, "Zmax"));
+        LIST("Zmin", m_limit(argc, argv, 2, 0, "Zmin"));
+        NONE("massesPosZL", m_mass_dump_zl());
     }
-    list(c, "setMobile", VELK_LIST(m_set_mobile(argc, argv, true, "setMobile")));
-    list(c, "setFixed", VELK_LIST(m_set_mobile(argc, argv, false, "setFixed")));
-    list(c, "setMassId", VELK_LIST(m_setMassId(argc, argv)));
-    list(c, "setLinkId", VELK_LIST(m_setLinkId(argc, argv)));
-    list(c, "setK", VELK_LIST(m_setK(argc, argv)));
-    list(c, "setD", VELK_LIST(m_setD(argc, argv)));
-    list(c, "setL", VELK_LIST(m_setL(argc, argv)));
-    list(c, "setD2", VELK_LIST(m_setD2(argc, argv)));
-    list(c, "mass", VELK_LIST(m_mass(argc, argv)));
-    list(c, "link", VELK_LIST(m_link(argc, argv)));
-    list(c, "iLink", VELK_LIST(m_ilink(argc, argv)));
-    list(c, "tLink", VELK_LIST(m_tlink(argc, argv)));
-    list(c, "nLink", VELK_LIST(m_nlink(argc, argv)));
-    list(c, "get", VELK_LIST(m_get(argc, argv)));
-    list(c, "deleteLink", VELK_LIST(m_delete_link(argc, argv)));
-    list(c, "deleteMass", VELK_LIST(m_delete_mass(argc, argv)));
-    none(c, "infosL", VELK_NONE(m_info_dumpl()));
-    none(c, "massesForcesL", VELK_NONE(m_force_dumpl()));
+    LIST("setMobile", m_set_mobile(argc, argv, true, "setMobile"));
+    LIST("setFixed", m_set_mobile(argc, argv, false, "setFixed"));
+    LIST("setMassId", m_setMassId(argc, argv));
+    LIST("setLinkId", m_setLinkId(argc, argv));
+    LIST("setK", m_setK(argc, argv));
+    LIST("setD", m_setD(argc, argv));
+    LIST("setL", m_setL(argc, argv));
+    LIST("setD2", m_setD2(argc, argv));
+    LIST("mass", m_mass(argc, argv));
+    LIST("link", m_link(argc, argv));
+    LIST("iLink", m_ilink(argc, argv));
+    LIST("tLink", m_tlink(argc, argv));
+    LIST("nLink", m_nlink(argc, argv));
+    LIST("get", m_get(argc, argv));
+    LIST("deleteLink", m_delete_link(argc, argv));
+    LIST("deleteMass", m_delete_mass(argc, argv));
+    NONE("infosL", m_info_dumpl());
+    NONE("massesForcesL", m_force_dumpl());
 }
 
+#undef VELK_GUARDED
 #undef VELK_NONE
 #undef VELK_LIST
+#undef NONE
+#undef LIST
 
 } // namespace velk
 
