@@ -18,6 +18,8 @@ import sys
 import tempfile
 
 CLASSES = {1: "velk", 2: "velk2D", 3: "velk3D"}
+GET_KEYS = ("massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd massesForcesMean "
+            "massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd")
 failures = []
 
 
@@ -146,6 +148,9 @@ def check_live(path, n, boxes, opts):
         var = b.get("varname") or ""
         if var.startswith("wrong-"):
             expected = ["error: " + comments.get(var + "-report", "?")]
+            # the comment shows the first line; a syntax error of get is followed by the keys
+            if expected[0].endswith(" - get : Syntax error"):
+                expected.append(expected[0][: -len("Syntax error")] + "Keys " + GET_KEYS)
             if said != expected:
                 fail(where, "the wrong message [%s] prints %s, its comment says %s" % (b["text"], said, expected))
             if out.get("%d-after" % i) != infos_before:
