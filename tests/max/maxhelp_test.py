@@ -40,7 +40,7 @@ def selectors_by_class(source_dir):
                 continue
             if "sym_bang" in line and "AddMethod" in line:
                 lowest["bang"] = 1
-            m = re.match(r'\s*(?:none|list)\(c, "([^"]+)"', line)
+            m = re.match(r'\s*(?:none\(c, |list\(c, |NONE\(|LIST\()"([^"]+)"', line)
             if m:
                 lowest[m.group(1)] = level
     return {n: {s for s, k in lowest.items() if k <= n} for n in CLASSES}
