@@ -36,12 +36,8 @@ EndSelection<N> selectEnd(const Model<N> &model, const t_atom &a, bool byIdOnly)
 }
 
 template <int N>
-void velkN<N>::m_mass(int argc, const t_atom *argv)
+void velkN<N>::m_mass(int, const t_atom *argv)
 {
-    if (argc != N + 3 || !isSymbol(argv[0])) {
-        report("mass : Id mobile mass X%s%s", N >= 2 ? " Y" : "", N >= 3 ? " Z" : "");
-        return;
-    }
     float position[N];
     for (int i = 0; i < N; ++i) position[i] = readNumber(argv[3 + i]);
     const bool mobile = readInteger(argv[1]) != 0;
@@ -53,42 +49,24 @@ void velkN<N>::m_mass(int argc, const t_atom *argv)
 template <int N>
 void velkN<N>::m_link(int argc, const t_atom *argv)
 {
-    if (argc < 5 || argc > 8 || !isSymbol(argv[0])) {
-        report("%s - %s Syntax : Id No/Idmass1 No/Idmass2 K D1 (pow Lmin Lmax)", className, "link");
-        return;
-    }
     createLinks("link", argc, argv, plainLink, false, out[selLink], out[selILink]);
 }
 
 template <int N>
 void velkN<N>::m_ilink(int argc, const t_atom *argv)
 {
-    if (argc < 5 || argc > 8 || !isSymbol(argv[0])) {
-        report("%s - %s Syntax : Id Idmass1 Idmass2 K D1 (pow Lmin Lmax)", className, "iLink");
-        return;
-    }
     createLinks("iLink", argc, argv, plainLink, true, out[selILink], out[selILink]);
 }
 
 template <int N>
 void velkN<N>::m_tlink(int argc, const t_atom *argv)
 {
-    if (argc < 5 + N || argc > 8 + N || !isSymbol(argv[0])) {
-        report("%s - %s Syntax : Id Nomass1 Nomass2 K D1 xa%s%s (pow Lmin Lmax)", className, "tLink",
-               N >= 2 ? " ya" : "", N >= 3 ? " za" : "");
-        return;
-    }
     createLinks("tLink", argc, argv, tangentialLink, false, out[selTLink], out[selILink]);
 }
 
 template <int N>
 void velkN<N>::m_nlink(int argc, const t_atom *argv)
 {
-    if (argc < 5 + N || argc > 8 + N || (N > 1 && !isSymbol(argv[0]))) {
-        report("%s - %s Syntax : Id No/Idmass1 No/Idmass2 K D1 xa%s%s (pow Lmin Lmax)", className, "nLink",
-               N >= 2 ? " ya" : "", N >= 3 ? " za" : "");
-        return;
-    }
     if (N == 1) {
         report("%s - %s : No normal Link in 1D", className, "nLink");
         return;

@@ -17,13 +17,8 @@ void velkN<N>::deleteLinkNoticed(LinkT *l)
 }
 
 template <int N>
-void velkN<N>::m_delete_link(int argc, const t_atom *argv)
+void velkN<N>::m_delete_link(int, const t_atom *argv)
 {
-    // a number only: a symbol meant as an Id would otherwise delete link 0
-    if (argc != 1 || !isNumber(argv[0])) {
-        report("%s - %s Syntax : NtLink", className, "deleteLink");
-        return;
-    }
     LinkT *l = model.findLink(readItemNumber(argv[0]));
     if (!l) {
         reportIndexNotFound("deleteLink");
@@ -36,12 +31,8 @@ void velkN<N>::m_delete_link(int argc, const t_atom *argv)
 // announced can select it, link to it or delete it twice; then its links go, in order of
 // attachment, and it is announced last.
 template <int N>
-void velkN<N>::m_delete_mass(int argc, const t_atom *argv)
+void velkN<N>::m_delete_mass(int, const t_atom *argv)
 {
-    if (argc != 1 || !isNumber(argv[0])) {
-        report("%s - %s Syntax : Nomass", className, "deleteMass");
-        return;
-    }
     MassT *m = model.findMass(readItemNumber(argv[0]));
     if (!m) {
         reportIndexNotFound("deleteMass");

@@ -6,12 +6,8 @@ namespace velk {
 
 // Overwrites one component of the force accumulator; it acts during the next step only.
 template <int N>
-void velkN<N>::m_force(int argc, const t_atom *argv, int axis, const char *sel)
+void velkN<N>::m_force(int, const t_atom *argv, int axis, const char *sel)
 {
-    if (argc != 2) {
-        report("%s - %s Syntax : Id/Nomass value", className, sel);
-        return;
-    }
     const float v = readNumber(argv[1]);
     forMasses(sel, argv[0], [&](MassT &m) { m.force[axis] = v; });
 }
@@ -25,12 +21,8 @@ void velkN<N>::placeAxis(MassT &m, int axis, float v) const
 }
 
 template <int N>
-void velkN<N>::m_pos(int argc, const t_atom *argv, int axis, const char *sel)
+void velkN<N>::m_pos(int, const t_atom *argv, int axis, const char *sel)
 {
-    if (argc != 2) {
-        report("%s - %s Syntax : Id/Nomass value", className, sel);
-        return;
-    }
     const float v = readNumber(argv[1]);
     // outside the bounds: refused before any mass is looked up, and without a report
     if (v > limits[axis].max || v < limits[axis].min) return;
@@ -38,35 +30,23 @@ void velkN<N>::m_pos(int argc, const t_atom *argv, int axis, const char *sel)
 }
 
 template <int N>
-void velkN<N>::m_forceN(int argc, const t_atom *argv)
+void velkN<N>::m_forceN(int, const t_atom *argv)
 {
-    if (argc != 3) {
-        report("%s - %s Syntax : N Id/Nomass value", className, "forceN");
-        return;
-    }
     const int32_t axis = readInteger(argv[0]);
     if (axisInRange("forceN", axis)) m_force(2, argv + 1, axis - 1, "forceN");
 }
 
 template <int N>
-void velkN<N>::m_posN(int argc, const t_atom *argv)
+void velkN<N>::m_posN(int, const t_atom *argv)
 {
-    if (argc != 3) {
-        report("%s - %s Syntax : N Id/Nomass value", className, "posN");
-        return;
-    }
     const int32_t axis = readInteger(argv[0]);
     if (axisInRange("posN", axis)) m_pos(2, argv + 1, axis - 1, "posN");
 }
 
 // bound 0 is the lower, 1 the upper; nothing checks that they stay ordered.
 template <int N>
-void velkN<N>::m_limit(int argc, const t_atom *argv, int axis, int bound, const char *sel)
+void velkN<N>::m_limit(int, const t_atom *argv, int axis, int bound, const char *)
 {
-    if (argc != 1) {
-        report("%s - %s Syntax : Value", className, sel);
-        return;
-    }
     const float v = readNumber(argv[0]);
     if (bound == 0)
         limits[axis].min = v;
@@ -75,33 +55,21 @@ void velkN<N>::m_limit(int argc, const t_atom *argv, int axis, int bound, const 
 }
 
 template <int N>
-void velkN<N>::m_limitN(int argc, const t_atom *argv, int bound, const char *sel)
+void velkN<N>::m_limitN(int, const t_atom *argv, int bound, const char *sel)
 {
-    if (argc != 2) {
-        report("%s - %s Syntax : N value", className, sel);
-        return;
-    }
     const int32_t axis = readInteger(argv[0]);
     if (axisInRange(sel, axis)) m_limit(1, argv + 1, axis - 1, bound, sel);
 }
 
 template <int N>
-void velkN<N>::m_set_mobile(int argc, const t_atom *argv, bool mobile, const char *sel)
+void velkN<N>::m_set_mobile(int, const t_atom *argv, bool mobile, const char *sel)
 {
-    if (argc != 1) {
-        report("%s - %s Syntax : Id/Nomass", className, sel);
-        return;
-    }
     forMasses(sel, argv[0], [&](MassT &m) { m.invM = MassT::inverseMass(mobile, m.M); });
 }
 
 template <int N>
-void velkN<N>::m_setMassId(int argc, const t_atom *argv)
+void velkN<N>::m_setMassId(int, const t_atom *argv)
 {
-    if (argc != 2 || !isSymbol(argv[1])) {
-        report("%s - %s Syntax : OldId/NoMass NewId", className, "setMassId");
-        return;
-    }
     const t_symbol *id = symbolOf(argv[1]);
     forMasses("setMassId", argv[0], [&](MassT &m) { model.massIds.refile(&m, id); });
 }
@@ -109,12 +77,8 @@ void velkN<N>::m_setMassId(int argc, const t_atom *argv)
 // X Y click: click 1 holds the mass nearest to (X, Y) when the drag starts and moves it
 // there, in the plane of the first two axes; any other click releases.
 template <int N>
-void velkN<N>::m_grab_mass(int argc, const t_atom *argv)
+void velkN<N>::m_grab_mass(int, const t_atom *argv)
 {
-    if (argc != 3) {
-        report("grabMass : X Y click");
-        return;
-    }
     const float x = readNumber(argv[0]);
     const float y = readNumber(argv[1]);
     const int32_t click = readInteger(argv[2]);

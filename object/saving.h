@@ -210,14 +210,13 @@ void velkN<N>::m_save()
 
 // Xmin Xmax [Ymin Ymax [Zmin Zmax]]
 template <int N>
-void velkN<N>::m_restore_limits(int argc, const t_atom *argv)
+void velkN<N>::m_restore_limits(int, const t_atom *argv)
 {
     exact::Reader in(argv);
     float v[2 * N];
-    if (argc == 2 * N) in.numbers(v, 2 * N);
-    if (argc != 2 * N || !in.good()) {
-        report("%s - %s Syntax : Xmin Xmax%s%s", className, "restoreLimits", N >= 2 ? " Ymin Ymax" : "",
-               N >= 3 ? " Zmin Zmax" : "");
+    in.numbers(v, 2 * N);
+    if (!in.good()) {
+        reportSyntax("restoreLimits");
         return;
     }
     for (int i = 0; i < N; ++i) limits[i] = Bounds{v[2 * i], v[2 * i + 1]};
@@ -225,23 +224,17 @@ void velkN<N>::m_restore_limits(int argc, const t_atom *argv)
 
 // nr Id mobile M pos pos2 speed force lastForce, each vector N values
 template <int N>
-void velkN<N>::m_restore_mass(int argc, const t_atom *argv)
+void velkN<N>::m_restore_mass(int, const t_atom *argv)
 {
     exact::Reader in(argv);
-    uint32_t nr = 0;
-    const t_symbol *id = nullptr;
-    bool mobile = false;
-    float M = 0, pos[N], pos2[N], speed[N], force[N], lastForce[N];
-    if (argc == 4 + 5 * N) {
-        nr = in.count();
-        id = in.symbol();
-        mobile = in.flag();
-        M = in.number();
-        for (float *v : {pos, pos2, speed, force, lastForce}) in.numbers(v, N);
-    }
-    if (argc != 4 + 5 * N || !in.good()) {
-        report("%s - %s Syntax : nr Id mobile M pos(%d) pos2(%d) speed(%d) force(%d) lastForce(%d)", className,
-               "restoreMass", N, N, N, N, N);
+    const uint32_t nr = in.count();
+    const t_symbol *id = in.symbol();
+    const bool mobile = in.flag();
+    const float M = in.number();
+    float pos[N], pos2[N], speed[N], force[N], lastForce[N];
+    for (float *v : {pos, pos2, speed, force, lastForce}) in.numbers(v, N);
+    if (!in.good()) {
+        reportSyntax("restoreMass");
         return;
     }
     if (nr > highestRestoredNr) {
@@ -265,25 +258,20 @@ void velkN<N>::m_restore_mass(int argc, const t_atom *argv)
 
 // nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)
 template <int N>
-void velkN<N>::m_restore_link(int argc, const t_atom *argv)
+void velkN<N>::m_restore_link(int, const t_atom *argv)
 {
     exact::Reader in(argv);
-    uint32_t nr = 0, kind = 0, nr1 = 0, nr2 = 0;
-    const t_symbol *id = nullptr;
+    const uint32_t nr = in.count();
+    const t_symbol *id = in.symbol();
+    const uint32_t kind = in.count();
+    const uint32_t nr1 = in.count();
+    const uint32_t nr2 = in.count();
     float f[8], dir1[3], dir2[3];
-    if (argc == 19) {
-        nr = in.count();
-        id = in.symbol();
-        kind = in.count();
-        nr1 = in.count();
-        nr2 = in.count();
-        in.numbers(f, 8);
-        in.numbers(dir1, 3);
-        in.numbers(dir2, 3);
-    }
-    if (argc != 19 || !in.good()) {
-        report("%s - %s Syntax : nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)", className,
-               "restoreLink");
+    in.numbers(f, 8);
+    in.numbers(dir1, 3);
+    in.numbers(dir2, 3);
+    if (!in.good()) {
+        reportSyntax("restoreLink");
         return;
     }
     if (kind == normalLink && N == 1) {
@@ -324,18 +312,14 @@ void velkN<N>::m_restore_link(int argc, const t_atom *argv)
 
 // nextMassNr nextLinkNr massDeleted
 template <int N>
-void velkN<N>::m_restore_numbers(int argc, const t_atom *argv)
+void velkN<N>::m_restore_numbers(int, const t_atom *argv)
 {
     exact::Reader in(argv);
-    uint32_t nextMass = 0, nextLink = 0;
-    bool deleted = false;
-    if (argc == 3) {
-        nextMass = in.count();
-        nextLink = in.count();
-        deleted = in.flag();
-    }
-    if (argc != 3 || !in.good()) {
-        report("%s - %s Syntax : nextMassNr nextLinkNr massDeleted", className, "restoreNumbers");
+    const uint32_t nextMass = in.count();
+    const uint32_t nextLink = in.count();
+    const bool deleted = in.flag();
+    if (!in.good()) {
+        reportSyntax("restoreNumbers");
         return;
     }
     if (nextMass > highestRestoredNr + 1 || nextLink > highestRestoredNr + 1) {

@@ -7,12 +7,8 @@ namespace velk {
 // No/Id value: set(link, value) for every selected link.
 template <int N>
 template <typename F>
-void velkN<N>::tuneLinks(int argc, const t_atom *argv, const char *sel, F &&set)
+void velkN<N>::tuneLinks(int, const t_atom *argv, const char *sel, F &&set)
 {
-    if (argc != 2) {
-        report("%s - %s Syntax : Id/NoLink Value", className, sel);
-        return;
-    }
     const float v = readNumber(argv[1]);
     forLinks(sel, argv[0], [&](LinkT &l) { set(l, v); });
 }
@@ -39,24 +35,16 @@ void velkN<N>::m_setL(int argc, const t_atom *argv)
 
 // By Id only: a number selects nothing.
 template <int N>
-void velkN<N>::m_setD2(int argc, const t_atom *argv)
+void velkN<N>::m_setD2(int, const t_atom *argv)
 {
-    if (argc != 2) {
-        report("%s - %s Syntax : IdLink Value", className, "setD2");
-        return;
-    }
     if (!isSymbol(argv[0])) return;
     const float v = readNumber(argv[1]);
     for (LinkT *l : Model<N>::snapshot(model.linkIds, symbolOf(argv[0]))) l->D2 = v;
 }
 
 template <int N>
-void velkN<N>::m_setLinkId(int argc, const t_atom *argv)
+void velkN<N>::m_setLinkId(int, const t_atom *argv)
 {
-    if (argc != 2 || !isSymbol(argv[1])) {
-        report("%s - %s Syntax : OldId/NoLink NewId", className, "setLinkId");
-        return;
-    }
     const t_symbol *id = symbolOf(argv[1]);
     forLinks("setLinkId", argv[0], [&](LinkT &l) { model.linkIds.refile(&l, id); });
 }

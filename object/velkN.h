@@ -3,8 +3,8 @@
 // The class is one template over the dimension N. Handlers live in one header per group:
 // lifecycle.h (construction, "bang", "reset"), descriptions.h (what a mass or link looks like
 // on the control outlet), creation.h, deletion.h, driving.h (masses), tuning.h (links),
-// queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages), and
-// class_setup.h, which holds the whole message table.
+// queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages). The whole
+// message table is messages.h (selectors, syntax, calls); class_setup.h binds it to the class.
 #ifndef VELK_OBJECT_VELKN_H
 #define VELK_OBJECT_VELKN_H
 
@@ -142,6 +142,7 @@ public:
 private:
     static void setup(t_classid c);
     static const std::vector<table::Entry> &messageTable();
+    static const table::Entry &entryOf(const char *sel);
     static const t_symbol *out[outSelectorCount];
     static std::vector<const t_symbol *> withoutArguments;  // the selectors of kind none
 
@@ -166,6 +167,7 @@ private:
 
     // --- reports: on the host's error output, with the object attached where the host can
     void report(const char *format, ...) const;
+    void reportSyntax(const char *sel) const;  // the usage of the selector's row
     void reportIndexNotFound(const char *sel) const { report("%s - %s : Index not found", className, sel); }
     void reportOutOfMemory(const char *sel) const { report("%s - %s : Out of memory", className, sel); }
 

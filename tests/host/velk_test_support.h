@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "../../object/messages.h"
+
 namespace velk::pdtest {
 
 using Lines = std::vector<std::string>;
@@ -18,29 +20,10 @@ using Vec = std::array<float, 3>;
 // The class with n axes.
 inline std::string className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D" : "velk3D"; }
 
-// A selector of the objects' message table.
-struct MessageEntry {
-    const char *sel;
-    bool list;  // argument kind list, else none
-    int minN;   // lowest dimension whose class has it
-};
-
-// The message table of the objects, in registration order.
-inline const MessageEntry kMessageTable[] = {
-    {"bang", false, 1},          {"reset", false, 1},      {"forceX", true, 1},      {"posX", true, 1},
-    {"Xmax", true, 1},           {"Xmin", true, 1},        {"forceN", true, 1},      {"posN", true, 1},
-    {"Nmax", true, 1},           {"Nmin", true, 1},        {"massesPosL", false, 1}, {"massesPosXL", false, 1},
-    {"forceY", true, 2},         {"posY", true, 2},        {"Ymax", true, 2},        {"Ymin", true, 2},
-    {"massesPosYL", false, 2},   {"grabMass", true, 2},    {"forceZ", true, 3},      {"posZ", true, 3},
-    {"Zmax", true, 3},           {"Zmin", true, 3},        {"massesPosZL", false, 3}, {"setMobile", true, 1},
-    {"setFixed", true, 1},       {"setMassId", true, 1},   {"setLinkId", true, 1},   {"setK", true, 1},
-    {"setD", true, 1},           {"setL", true, 1},        {"setD2", true, 1},       {"mass", true, 1},
-    {"link", true, 1},           {"iLink", true, 1},       {"tLink", true, 1},       {"nLink", true, 1},
-    {"get", true, 1},            {"deleteLink", true, 1},  {"deleteMass", true, 1},  {"infosL", false, 1},
-    {"massesForcesL", false, 1}, {"massesSpeedsL", false, 1}, {"linksPosL", false, 1}, {"linksLenghtsL", false, 1},
-    {"save", false, 1},          {"restoreLimits", true, 1}, {"restoreMass", true, 1}, {"restoreLink", true, 1},
-    {"restoreNumbers", true, 1},
-};
+// The objects' message table (object/messages.h), in registration order.
+using MessageEntry = messages::Row;
+using messages::Kind;
+inline const auto &kMessageTable = messages::rows;
 
 // How many selectors the class with n axes answers.
 inline int tableSize(int n)

@@ -1,18 +1,17 @@
 #!/usr/bin/env python3
 """Checks the Max help patchers help/velk.maxhelp, velk2D.maxhelp and velk3D.maxhelp.
 
-    maxhelp_test.py SOURCE_DIR [--wine WINE --host HOST.exe --externals DIR --prefix WINEPREFIX]
+    maxhelp_test.py SOURCE_DIR --messages MESSAGES.txt [--wine WINE --host HOST.exe --externals DIR --prefix WINEPREFIX]
 
 Without the Windows build: each file is valid patcher JSON whose cords join existing boxes at
 existing inlets and outlets, no two boxes overlap, every message box holds only selectors of its
-class (as object/class_setup.h registers them), and the reference names every selector of the
-class. With it (the options), every message box is sent, after the example's build box, to an
+class (as the message table lists them,
+written out by the build into MESSAGES.txt), and the reference names every selector of the class. With it (the options), every message box is sent, after the example's build box, to an
 object of the class in the stand-in for Max's C API under Wine: the boxes of the example and of
 the reference print no report at all; each wrong message prints exactly the report shown in the
 comment under it, and changes nothing (infosL answers as before)."""
 import json
 import os
-import re
 import subprocess
 import sys
 import tempfile
@@ -27,14 +26,18 @@ def fail(where, what):
     failures.append("%s: %s" % (where, what))
 
 
-def selectors_by_class(source_dir):
-    """{n: set of selectors}, read from the message table in object/class_setup.h."""
+def selectors_by_class(message_list):
+    """{n: set of selectors}, from the message table as the build writes it (message_list.cpp):
+    one line "selector lowest-dimension kind" per selector."""
     lowest = {}
-    with open(os.path.join(source_dir, "object", "class_setup.h"), encoding="utf-8") as f:
+    with open(message_list, encoding="utf-8") as f:
         for line in f:
-            m = re.match(r'\s*VELK_(?:NONE|LIST)\("([^"]+)", (\d),', line)
-            if m:
-                lowest[m.group(1)] = int(m.group(2))
+            sel, n, kind = line.split()
+            if kind not in ("none", "list"):
+                raise ValueError("%s: a row of kind %s" % (message_list, kind))
+            lowest[sel] = int(n)
+    if not lowest:
+        raise ValueError("%s holds no selector" % message_list)
     return {n: {s for s, k in lowest.items() if k <= n} for n in CLASSES}
 
 
@@ -163,7 +166,7 @@ def main():
     source_dir = sys.argv[1]
     opts = dict(zip(sys.argv[2::2], sys.argv[3::2]))
     live = all(k in opts for k in ("--wine", "--host", "--externals", "--prefix"))
-    selectors = selectors_by_class(source_dir)
+    selectors = selectors_by_class(opts["--messages"])
     for n, cls in CLASSES.items():
         path = os.path.join(source_dir, "help", cls + ".maxhelp")
         boxes = check_static(path, n, selectors[n])
