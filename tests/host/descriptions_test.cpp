@@ -13,65 +13,6 @@ using namespace velk::pdtest;
 
 namespace {
 
-// The first n of three atoms, or of three floats as the probe prints them.
-using velk::pdtest::first;
-std::string first(int n, const float (&v)[3]) { return first(n, {num(v[0]), num(v[1]), num(v[2])}); }
-
-// Direction weights as links derive them, in 32-bit floats in the documented order.
-struct Weights {
-    float d1[3] = {0, 0, 0};
-    float d2[3] = {0, 0, 0};
-};
-
-float root(float sum) { return float(std::sqrt(double(sum))); }
-
-Weights tangential(float x, float y, float z)
-{
-    Weights w;
-    float sum = y * y;
-    sum = sum + x * x;
-    sum = sum + z * z;
-    const float u = 1.0f / root(sum);
-    w.d1[0] = x * u;
-    w.d1[1] = y * u;
-    w.d1[2] = z * u;
-    return w;
-}
-
-Weights normal(int n, float x, float y, float z)
-{
-    Weights w;
-    if (n == 3 && x == 0 && y == 0 && z != 0) {
-        w.d1[0] = 1;
-        w.d2[1] = 1;
-        return w;
-    }
-    const float u = 1.0f / root(x * x + y * y);
-    w.d1[0] = y * u;
-    w.d1[1] = x * u;
-    if (n == 3) {
-        const float a = z * x + x * y;
-        const float b = z * y + x * y;
-        const float c = x * x + y * y;
-        float sum = b * b;
-        sum = sum + a * a;
-        sum = sum + c * c;
-        const float v = 1.0f / root(sum);
-        w.d2[0] = a * v;
-        w.d2[1] = b * v;
-        w.d2[2] = c * v;
-    }
-    return w;
-}
-
-// The direction atoms of a description: dir1 for a tangential link or a 2-D normal link,
-// dir1 then dir2 for a 3-D normal link.
-std::string tangentialAtoms(int n, const Weights &w) { return first(n, w.d1); }
-std::string normalAtoms(int n, const Weights &w)
-{
-    return n == 3 ? first(3, w.d1) + " " + first(3, w.d2) : first(n, w.d1);
-}
-
 class Descriptions : public ::testing::TestWithParam<int> {
 protected:
     int n() const { return GetParam(); }
@@ -210,26 +151,58 @@ TEST_P(Descriptions, DirectionWeightsNamedCases)
     EXPECT_PD_LINES(run_object(c(), msgs), expected);
 }
 
-// Directions of any slant: the weights follow the normalisation formulas in 32-bit floats.
+// Directions of any slant: the weights of each, worked out once in 32-bit floats, step by
+// step as the documented normalisation takes them (the model's own tests hold the bits). A
+// tangential link's weights are the direction over its length, e.g. (3 4 12) / 13; a normal
+// link's first weights are (y x) over the length of (x y), its second, in 3-D,
+// (zx + xy, zy + xy, x^2 + y^2) normalised. nLink is sent where x or y is not 0, with pow 2.
 TEST_P(Descriptions, DirectionWeightsComputed)
 {
-    const float dirs[][3] = {{3, 4, 12}, {1, 2, 2}, {-2, -3, 1}, {0.1f, 0.7f, -0.3f}, {1e-3f, 5, 0},
-                             {7, 0, 1},  {1, 1, 1}, {-1, 2, -3},  {1e6f, 3, 2},          {0, 3, 4}};
+    struct Case {
+        int n;
+        const char *direction, *tangential, *normal;
+    };
+    const Case cases[] = {
+        {1, "3", "1", ""},
+        {1, "1", "1", ""},
+        {1, "-2", "-1", ""},
+        {1, "0.100000001", "1", ""},
+        {1, "0.00100000005", "1", ""},
+        {1, "7", "1", ""},
+        {1, "1", "1", ""},
+        {1, "-1", "-1", ""},
+        {1, "1000000", "1", ""},
+        {2, "3 4", "0.600000024 0.800000012", "0.800000012 0.600000024"},
+        {2, "1 2", "0.44721359 0.89442718", "0.89442718 0.44721359"},
+        {2, "-2 -3", "-0.554700196 -0.832050323", "-0.832050323 -0.554700196"},
+        {2, "0.100000001 0.699999988", "0.141421363 0.989949465", "0.989949465 0.141421363"},
+        {2, "0.00100000005 5", "0.000200000009 1", "1 0.000200000009"},
+        {2, "7 0", "1 0", "0 1"},
+        {2, "1 1", "0.707106769 0.707106769", "0.707106769 0.707106769"},
+        {2, "-1 2", "-0.44721359 0.89442718", "0.89442718 -0.44721359"},
+        {2, "1000000 3", "1 3.00000011e-06", "3.00000011e-06 1"},
+        {2, "0 3", "0 1", "1 0"},
+        {3, "3 4 12", "0.230769247 0.307692319 0.923076987", "0.800000012 0.600000024 0 0.594043016 0.742553771 0.309397399"},
+        {3, "1 2 2", "0.333333343 0.666666687 0.666666687", "0.89442718 0.44721359 0 0.455842316 0.683763504 0.56980288"},
+        {3, "-2 -3 1", "-0.534522474 -0.801783681 0.267261237", "-0.832050323 -0.554700196 0 0.287183255 0.215387434 0.933345556"},
+        {3, "0.100000001 0.699999988 -0.300000012", "0.130188927 0.911322415 -0.390566766", "0.989949465 0.141421363 0 0.0768095404 -0.268833429 0.960119188"},
+        {3, "0.00100000005 5 0", "0.000200000009 1 0", "1 0.000200000009 0 0.000199999995 0.000199999995 0.99999994"},
+        {3, "7 0 1", "0.989949524 0 0.141421363", "0 1 0 0.141421348 0 0.989949465"},
+        {3, "1 1 1", "0.577350259 0.577350259 0.577350259", "0.707106769 0.707106769 0 0.577350259 0.577350259 0.577350259"},
+        {3, "-1 2 -3", "-0.267261237 0.534522474 -0.801783681", "0.89442718 -0.44721359 0 0.105409257 -0.843274057 0.527046263"},
+        {3, "1000000 3 2", "1 3.00000011e-06 1.99999999e-06", "3.00000011e-06 1 0 4.99999987e-06 3.00000602e-06 1"},
+        {3, "0 3 4", "0 0.600000024 0.800000012", "1 0 0 0 0.800000072 0.600000024"},
+    };
     std::vector<std::string> msgs = {"mass a 1 1 " + at("0"), "mass a 1 1 " + at("1", "2", "3")};
     Lines expected = {"out1: Mass 0 a 1 1 " + at("0"), "out1: Mass 1 a 1 1 " + at("1", "2", "3")};
     int nr = 0;
-    for (const auto &d : dirs) {
-        float v[3] = {0, 0, 0};
-        for (int i = 0; i < n(); ++i) v[i] = d[i];
-        if (v[0] == 0 && v[1] == 0 && v[2] == 0) continue;
-        const std::string given = first(n(), {num(d[0]), num(d[1]), num(d[2])});
-        msgs.push_back("tLink t 0 1 1 0 " + given);
-        expected.push_back("out1: tLink " + std::to_string(nr++) + " t 0 1 1 0 " +
-                           tangentialAtoms(n(), tangential(v[0], v[1], v[2])));
-        if (n() >= 2 && (v[0] != 0 || v[1] != 0)) {
-            msgs.push_back("nLink n 0 1 1 0 " + given + " 2");
-            expected.push_back("out1: nLink " + std::to_string(nr++) + " n 0 1 1 0 " +
-                               normalAtoms(n(), normal(n(), v[0], v[1], v[2])) + " 2");
+    for (const Case &k : cases) {
+        if (k.n != n()) continue;
+        msgs.push_back(std::string("tLink t 0 1 1 0 ") + k.direction);
+        expected.push_back("out1: tLink " + std::to_string(nr++) + " t 0 1 1 0 " + k.tangential);
+        if (*k.normal) {
+            msgs.push_back(std::string("nLink n 0 1 1 0 ") + k.direction + " 2");
+            expected.push_back("out1: nLink " + std::to_string(nr++) + " n 0 1 1 0 " + k.normal + " 2");
         }
     }
     EXPECT_PD_LINES(run_object(c(), msgs), expected);

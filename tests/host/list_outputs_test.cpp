@@ -21,22 +21,6 @@ std::string reply(const std::string &sel, const std::string &atoms)
     return "out0: " + sel + (atoms.empty() ? "" : " " + atoms);
 }
 
-// Everything but the creation echoes on the control outlet.
-std::vector<std::string> withoutEchoes(const RunResult &r)
-{
-    std::vector<std::string> kept;
-    for (const std::string &l : r.lines) {
-        std::istringstream in(l);
-        std::string tag, sel, next;
-        in >> tag >> sel >> next;
-        const bool echo = tag == "out1:" &&
-                          (sel == "Mass" || sel == "Link" || sel == "iLink" || sel == "tLink" || sel == "nLink") &&
-                          next != "deleted";
-        if (!echo) kept.push_back(l);
-    }
-    return kept;
-}
-
 class ListOutputs : public ::testing::TestWithParam<int> {
 protected:
     int n() const { return GetParam(); }

@@ -115,7 +115,7 @@ TEST_P(ObjectN, AnswersEverySelectorOfItsTable)
         if (e.minN > n()) continue;
         ++count;
         msgs.push_back(e.sel);
-        if (e.kind == Kind::list) msgs.push_back(std::string(e.sel) + " zz 1 2 3 4 5 6 7 8 9 10 11 12 13");
+        if (e.kind == velk::messages::Kind::list) msgs.push_back(std::string(e.sel) + " zz 1 2 3 4 5 6 7 8 9 10 11 12 13");
     }
     EXPECT_EQ(count, (n() == 1 ? 30 : n() == 2 ? 36 : 41) + 8);
     RunResult r = run_object(c(), msgs);
@@ -132,7 +132,7 @@ TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
                                      "deleteMass 1"};
     Lines expected;
     for (const MessageEntry &e : kMessageTable) {
-        if (e.minN > n() || e.kind == Kind::list || std::string(e.sel) == "bang") continue;
+        if (e.minN > n() || e.kind == velk::messages::Kind::list || std::string(e.sel) == "bang") continue;
         msgs.push_back(std::string(e.sel) + " 1");
         msgs.push_back(std::string(e.sel) + " x 2");
         expected.push_back(takesNoArguments(n(), e.sel));

@@ -669,8 +669,6 @@ RunResult run_object(const std::string& object_text,
 
 // ---- comparing -------------------------------------------------------------
 
-namespace {
-
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
     std::istringstream is(line);
@@ -678,6 +676,8 @@ std::vector<std::string> words(const std::string& line) {
     while (is >> w) out.push_back(w);
     return out;
 }
+
+namespace {
 
 bool parse_number(const std::string& w, double& v) {
     if (w.empty()) return false;

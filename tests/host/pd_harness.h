@@ -271,6 +271,9 @@ RunResult run_object(const std::string& object_text,
 
 // ---- comparing -----------------------------------------------------------
 
+// The blank-separated words of a line.
+std::vector<std::string> words(const std::string& line);
+
 // Comparing lines: without a Tolerance, lines must be equal as strings
 // (so "-0" differs from "0" and "1" from "1.0").  With one, they must have
 // the same words, and words that both read as numbers may differ by up to

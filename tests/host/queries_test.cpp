@@ -16,70 +16,11 @@ using namespace velk::pdtest;
 
 namespace {
 
-// Everything but the creation echoes on the control outlet.
-std::vector<std::string> withoutEchoes(const RunResult &r)
-{
-    std::vector<std::string> kept;
-    for (const std::string &l : r.lines) {
-        const std::vector<std::string> w = words(l);
-        const bool echo = w.size() > 2 && w[0] == "out1:" &&
-                          (w[1] == "Mass" || w[1] == "Link" || w[1] == "iLink" || w[1] == "tLink" ||
-                           w[1] == "nLink") &&
-                          w[2] != "deleted";
-        if (!echo) kept.push_back(l);
-    }
-    return kept;
-}
-
 std::vector<std::string> out0(const std::vector<std::string> &replies)
 {
     std::vector<std::string> lines;
     for (const std::string &r : replies) lines.push_back("out0: " + r);
     return lines;
-}
-
-// Statistics as the object forms them: running float sums over the items in the order
-// given, mean S/c, variance Q/c - mean*mean in float, the root in double.
-std::vector<float> meanOf(const std::vector<Vec> &items, int width)
-{
-    std::vector<float> result(size_t(width), 0.0f);
-    for (int j = 0; j < width; ++j) {
-        float s = 0;
-        for (const Vec &v : items) s = s + v[j];
-        result[j] = s / float(items.size());
-    }
-    return result;
-}
-
-float varianceOf(const std::vector<Vec> &items, int j)
-{
-    float s = 0, q = 0;
-    for (const Vec &v : items) {
-        s = s + v[j];
-        const float sq = v[j] * v[j];
-        q = q + sq;
-    }
-    const float c = float(items.size());
-    const float mean = s / c;
-    const float mm = mean * mean;
-    return q / c - mm;
-}
-
-std::vector<float> stdOf(const std::vector<Vec> &items, int width)
-{
-    std::vector<float> result(size_t(width), 0.0f);
-    for (int j = 0; j < width; ++j) {
-        const float var = varianceOf(items, j);
-        result[j] = var < 0 ? 0.0f : float(std::sqrt(double(var)));
-    }
-    return result;
-}
-
-std::string joined(const std::vector<float> &v)
-{
-    std::string s;
-    for (size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + num(v[i]);
-    return s;
 }
 
 class Get : public ::testing::TestWithParam<int> {
@@ -292,37 +233,32 @@ TEST_P(Get, MassStatisticsPerAxis)
     {
         RunResult r = run({massMsg(N, "m", 1, 1, {1, 0, 0}), massMsg(N, "m", 1, 1, {2, 0, 0}),
                            massMsg(N, "m", 1, 1, {3, 0, 0}), "get massesPosMean", "get massesPosStd"});
-        // in iteration order 0, 2, 1
-        const std::vector<Vec> x = {{1, 0, 0}, {3, 0, 0}, {2, 0, 0}};
-        const std::vector<float> sd = stdOf(x, N);
-        EXPECT_NEAR(sd[0], std::sqrt(2.0 / 3.0), 1e-6);  // the exact value below is this one, rounded
+        // Q/c = 14/3 rounds to 4.66666651, so the variance is 0.666666508 rather than 2/3, and
+        // its root 0.816496491 rather than 0.816496581
         ASSERT_PD_OK(r);
-        EXPECT_TRUE(SameLines(out0({"massesPosMean " + comps(N, {2, 0, 0}), "massesPosStd " + joined(sd)}),
+        EXPECT_TRUE(SameLines(out0({"massesPosMean " + comps(N, {2, 0, 0}), "massesPosStd " + comps(N, {0.816496491f, 0, 0})}),
                               withoutEchoes(r)));
     }
     {
         // at the origin, M 1, 2, 4 and one fixed: after the step speed = pos = F/M, 0 for the fixed one
         const Vec f[4] = {{1, -2, 0.5f}, {3, 5, -1.5f}, {-6, 0.25f, 7}, {10, 10, -10}};
-        const Vec s[4] = {{1, -2, 0.5f}, {1.5f, 2.5f, -0.75f}, {-1.5f, 0.0625f, 1.75f}, {0, 0, 0}};
+        // so the speeds are (1 -2 0.5), (1.5 2.5 -0.75), (-1.5 0.0625 1.75) and (0 0 0), summed in
+        // the order of the loop over masses: 0, 2, 1, 3
         std::vector<std::string> msgs = {massMsg(N, "m", 1, 1, {0, 0, 0}), massMsg(N, "m", 1, 2, {0, 0, 0}),
                                          massMsg(N, "m", 1, 4, {0, 0, 0}), massMsg(N, "m", 0, 1, {0, 0, 0})};
         for (int k = 0; k < 4; ++k) append(msgs, forceMsgs(N, k, f[k]));
         append(msgs, {"bang", "get massesPosMean", "get massesPosStd", "get massesSpeedsMean", "get massesSpeedsStd",
                       "get massesForcesMean", "get massesForcesStd"});
         RunResult r = run(msgs);
-        const int order[] = {0, 2, 1, 3};
-        std::vector<Vec> forces, speeds;
-        for (int k : order) {
-            forces.push_back(f[k]);
-            speeds.push_back(s[k]);
-        }
+        // Per axis, by hand: the mean is exact; the deviation is the root of Q/c - mean^2 with
+        // each sum rounded to float (the exact deviations differ in the last digits: 1.14564392,
+        // 1.59489848, 0.910013736; 5.70087713, 4.61443049, 6.0724789).
+        const Vec speedMean = {0.25f, 0.140625f, 0.375f}, speedStd = {1.14564395f, 1.59489846f, 0.910013735f};
+        const Vec forceMean = {2, 3.3125f, -1}, forceStd = {5.70087719f, 4.61443043f, 6.07247877f};
         ASSERT_PD_OK(r);
-        EXPECT_TRUE(SameLines(out0({"massesPosMean " + joined(meanOf(speeds, N)),
-                                    "massesPosStd " + joined(stdOf(speeds, N)),
-                                    "massesSpeedsMean " + joined(meanOf(speeds, N)),
-                                    "massesSpeedsStd " + joined(stdOf(speeds, N)),
-                                    "massesForcesMean " + joined(meanOf(forces, N)),
-                                    "massesForcesStd " + joined(stdOf(forces, N))}),
+        EXPECT_TRUE(SameLines(out0({"massesPosMean " + comps(N, speedMean), "massesPosStd " + comps(N, speedStd),
+                                    "massesSpeedsMean " + comps(N, speedMean), "massesSpeedsStd " + comps(N, speedStd),
+                                    "massesForcesMean " + comps(N, forceMean), "massesForcesStd " + comps(N, forceStd)}),
                               withoutEchoes(r)));
     }
 }
@@ -333,12 +269,10 @@ TEST_P(Get, LinkLengthStatistics)
     RunResult r = run({massMsg(N, "m", 1, 1, {0, 0, 0}), massMsg(N, "m", 1, 1, {1, 1, 1}), "link l 0 1 1 0",
                        "link l 0 1 1 0", "link l 1 0 1 0", "setL 0 1", "setL 1 2", "setL 2 4.1", "get linksLenghtsMean",
                        "get linksLenghtsStd"});
-    // in iteration order 0, 2, 1
-    const std::vector<Vec> lengths = {{1, 0, 0}, {4.1f, 0, 0}, {2, 0, 0}};
+    // 1, 4.1 and 2 summed in float: mean 2.36666656 (exactly 2.36666663), deviation 1.2918551
+    // (exactly 1.29185478)
     ASSERT_PD_OK(r);
-    EXPECT_TRUE(SameLines(
-        out0({"linksLenghtsMean " + joined(meanOf(lengths, 1)), "linksLenghtsStd " + joined(stdOf(lengths, 1))}),
-        withoutEchoes(r)));
+    EXPECT_TRUE(SameLines(out0({"linksLenghtsMean 2.36666656", "linksLenghtsStd 1.2918551"}), withoutEchoes(r)));
 }
 
 // Over one item the mean is the item's value, as "get" reports it, and the deviation 0.
@@ -403,22 +337,18 @@ TEST_P(Get, StatisticsOverAnEmptyRegistryAreZeros)
 TEST_P(Get, EqualValuesGiveAZeroDeviation)
 {
     const int N = n();
-    // the first of 0.1, 0.2, ... 19.9, read as Pd reads a typed number
-    float v = 0;
-    for (int k = 1; k < 200 && v == 0; ++k) {
-        const float tenth = float(std::strtod((std::to_string(k / 10) + "." + std::to_string(k % 10)).c_str(), nullptr));
-        if (varianceOf({{tenth, 0, 0}, {tenth, 0, 0}, {tenth, 0, 0}}, 0) < 0) v = tenth;
-    }
-    ASSERT_NE(v, 0.0f) << "no value in 0.1 .. 19.9 whose variance over three rounds below 0";
+    // 1.7, the first of 0.1, 0.2, ... whose float variance over three rounds below 0: its sum
+    // 5.10000038 gives the mean 1.70000017, whose square exceeds Q/c by 4.8e-7
+    const float v = 1.7f;
     const Vec p{v, v, v};
     std::vector<std::string> msgs = {massMsg(N, "m", 1, 1, p), massMsg(N, "m", 1, 1, p), massMsg(N, "m", 1, 1, p),
                                      "link l 0 1 1 0", "link l 1 2 1 0", "link l 2 0 1 0"};
     for (int k = 0; k < 3; ++k) msgs.push_back("setL " + std::to_string(k) + " " + num(v));
     append(msgs, {"get massesPosMean", "get massesPosStd", "get linksLenghtsStd"});
     RunResult r = run(msgs);
-    const std::vector<Vec> three = {p, p, p};
     ASSERT_PD_OK(r);
-    EXPECT_TRUE(SameLines(out0({"massesPosMean " + joined(meanOf(three, N)), "massesPosStd " + comps(N, {0, 0, 0}),
+    EXPECT_TRUE(SameLines(out0({"massesPosMean " + comps(N, {1.70000017f, 1.70000017f, 1.70000017f}),
+                                "massesPosStd " + comps(N, {0, 0, 0}),
                                 "linksLenghtsStd 0"}),
                           withoutEchoes(r)))
         << "value " << num(v);

@@ -28,15 +28,6 @@ namespace {
 
 const std::string LD = "Link deleted", MD = "Mass deleted";
 
-std::vector<std::string> split(const std::string& line)
-{
-    std::vector<std::string> out;
-    std::istringstream is(line);
-    std::string w;
-    while (is >> w) out.push_back(w);
-    return out;
-}
-
 // A mass or a link as the final listing should show it. Every mass of these cases is mobile
 // with mass value 1 and lies on the X axis; every link has K 2 and D1 0.5.
 struct FinalMass {
@@ -447,7 +438,7 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
     auto firstEnds = [](const Lines& actual, int& A, int& B) {
         A = B = -1;
         if (actual.empty()) return;
-        const std::vector<std::string> w = split(actual[0]);
+        const std::vector<std::string> w = words(actual[0]);
         if (w.size() >= 6 && w[1] == "iLink") {
             A = std::stoi(w[4]);
             B = std::stoi(w[5]);

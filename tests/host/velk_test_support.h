@@ -1,16 +1,18 @@
-// Small helpers shared by the host tests: class names, floats as the probe prints them,
-// coordinates for N axes and the messages built from them.
+// The helpers of the host tests, each written once: class names and the message table, floats
+// as the probe prints them, coordinates for N axes and the messages built from them, the
+// reports of unmatched messages, filters of a run's lines, and the order of every loop.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../object/messages.h"
+#include "pd_harness.h"
 
 namespace velk::pdtest {
 
@@ -22,7 +24,6 @@ inline std::string className(int n) { return n == 1 ? "velk" : n == 2 ? "velk2D"
 
 // The objects' message table (object/messages.h), in registration order.
 using MessageEntry = messages::Row;
-using messages::Kind;
 inline const auto &kMessageTable = messages::rows;
 
 // How many selectors the class with n axes answers.
@@ -52,9 +53,11 @@ inline std::vector<std::string> getSyntaxError(int n)
                    "massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd"};
 }
 
-// A float as the probe prints it, and as a message box reads it back exactly.
+// A float as the probe prints it (every NaN as "nan"), and as a message box reads it back
+// exactly.
 inline std::string num(float f)
 {
+    if (std::isnan(f)) return "nan";
     char b[40];
     std::snprintf(b, sizeof b, "%.9g", double(f));
     return b;
@@ -97,13 +100,27 @@ inline void append(std::vector<std::string> &to, const std::vector<std::string> 
     to.insert(to.end(), more.begin(), more.end());
 }
 
-// The blank-separated words of a line.
-inline std::vector<std::string> words(const std::string &line)
+// Floats as the probe prints them, separated by blanks.
+inline std::string nums(const std::vector<float> &v)
 {
-    std::istringstream in(line);
-    std::vector<std::string> w;
-    for (std::string s; in >> s;) w.push_back(s);
-    return w;
+    std::string s;
+    for (size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + num(v[i]);
+    return s;
+}
+
+// Every line of a run but the creation echoes on the control outlet (deletion notices stay).
+inline Lines withoutEchoes(const RunResult &r)
+{
+    Lines kept;
+    for (const std::string &l : r.lines) {
+        const std::vector<std::string> w = words(l);
+        const bool echo = w.size() > 2 && w[0] == "out1:" &&
+                          (w[1] == "Mass" || w[1] == "Link" || w[1] == "iLink" || w[1] == "tLink" ||
+                           w[1] == "nLink") &&
+                          w[2] != "deleted";
+        if (!echo) kept.push_back(l);
+    }
+    return kept;
 }
 
 inline uint32_t reverseBits(uint32_t n)
