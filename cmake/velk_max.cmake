@@ -10,8 +10,8 @@
 #                  the source/ folder of flext 0.6.2, github.com/grrrr/flext)
 
 set(velk_default_sdk "$ENV{VELK_MAX_SDK}")
-if(NOT velk_default_sdk AND EXISTS "${CMAKE_SOURCE_DIR}/../shared/max-sdk-base/c74support/max-includes/ext.h")
-  get_filename_component(velk_default_sdk "${CMAKE_SOURCE_DIR}/../shared/max-sdk-base" ABSOLUTE)
+if(NOT velk_default_sdk AND EXISTS "${PROJECT_SOURCE_DIR}/../shared/max-sdk-base/c74support/max-includes/ext.h")
+  get_filename_component(velk_default_sdk "${PROJECT_SOURCE_DIR}/../shared/max-sdk-base" ABSOLUTE)
 endif()
 set(VELK_MAX_SDK "${velk_default_sdk}" CACHE PATH "Cycling '74's max-sdk-base folder")
 if(NOT EXISTS "${VELK_MAX_SDK}/c74support/max-includes/ext.h")
@@ -26,18 +26,17 @@ set(VELK_MSP_INCLUDES "${VELK_MAX_SDK}/c74support/msp-includes")
 find_path(VELK_FLEXT_DIR flext.h PATHS /usr/include/flext /usr/local/include/flext
           NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
-option(VELK_TESTS "Build the stand-in of Max's C API and its host program" ON)
+option(VELK_TESTS "Build the stand-in of Max's C API and its host program" ${VELK_TOP_LEVEL})
 
 add_library(velk_max_flags INTERFACE)
 target_include_directories(velk_max_flags SYSTEM INTERFACE
   ${VELK_FLEXT_DIR} ${VELK_MAX_INCLUDES} ${VELK_MSP_INCLUDES})
-target_include_directories(velk_max_flags INTERFACE ${CMAKE_SOURCE_DIR})
+target_include_directories(velk_max_flags INTERFACE ${PROJECT_SOURCE_DIR})
 # flext's Max side, compiled inline and single-threaded, as in the Pd build.
 target_compile_definitions(velk_max_flags INTERFACE FLEXT_SYS=1 FLEXT_INLINE $<$<PLATFORM_ID:Darwin>:MAC_VERSION>)
-# Float arithmetic is part of the behaviour: no contraction into fused multiply-adds.
-target_compile_options(velk_max_flags INTERFACE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+velk_compiler_flags(velk_max_flags)
 
-set(VELK_MAX_EXTERNALS_DIR ${CMAKE_BINARY_DIR}/externals)
+set(VELK_MAX_EXTERNALS_DIR ${PROJECT_BINARY_DIR}/externals)
 
 function(velk_max_external name)
   if(WIN32)
@@ -64,10 +63,10 @@ function(velk_max_external name)
     set(EXCLUDE_FROM_COLLECTIVES no)
     set(PACKAGE_VERSION ${PROJECT_VERSION})
     set(COPYRIGHT_STRING "GPL-2.0-or-later")
-    configure_file(${VELK_MAX_SDK}/script/Info.plist.in ${CMAKE_BINARY_DIR}/${name}-Info.plist.in @ONLY)
+    configure_file(${VELK_MAX_SDK}/script/Info.plist.in ${PROJECT_BINARY_DIR}/${name}-Info.plist.in @ONLY)
     set_target_properties(${name} PROPERTIES
       BUNDLE TRUE BUNDLE_EXTENSION mxo PREFIX ""
-      MACOSX_BUNDLE_INFO_PLIST ${CMAKE_BINARY_DIR}/${name}-Info.plist.in
+      MACOSX_BUNDLE_INFO_PLIST ${PROJECT_BINARY_DIR}/${name}-Info.plist.in
       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     # Max looks for PkgInfo in the bundle; Apple silicon loads only signed code (ad hoc here).
     add_custom_command(TARGET ${name} POST_BUILD
@@ -89,10 +88,10 @@ endforeach()
 #   cmake --install build-max --prefix "$HOME/Documents/Max 8/Packages"
 #   velk/externals/velk.mxe64 ... (or .mxo), velk/help/velk.maxhelp ..., velk/package-info.json,
 #   velk/README.md, velk/LICENSE
-configure_file(cmake/package-info.json.in ${CMAKE_BINARY_DIR}/package-info.json @ONLY)
+configure_file(cmake/package-info.json.in ${PROJECT_BINARY_DIR}/package-info.json @ONLY)
 install(TARGETS velk velk2D velk3D LIBRARY DESTINATION velk/externals COMPONENT velk)
 install(FILES help/velk.maxhelp help/velk2D.maxhelp help/velk3D.maxhelp DESTINATION velk/help COMPONENT velk)
-install(FILES ${CMAKE_BINARY_DIR}/package-info.json README.md LICENSE DESTINATION velk COMPONENT velk)
+install(FILES ${PROJECT_BINARY_DIR}/package-info.json README.md LICENSE DESTINATION velk COMPONENT velk)
 
 if(WIN32 AND VELK_TESTS)
   add_subdirectory(tests/max)
