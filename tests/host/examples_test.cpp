@@ -1,8 +1,8 @@
 // The patches in examples/, opened in a headless Pd with the built objects and nothing from
 // Pd's "extra" folders: each opens and closes without a word from Pd and is laid out without
-// overlaps; each example's main path runs a few hundred steps as a user plays it, driven by
-// its own [metro], with what the user would click or drag sent as messages; and the demo
-// records a sound that is neither silent nor NaN.
+// collisions of boxes and wires; each example's main path runs a few hundred steps as a user
+// plays it, driven by its own [metro], with what the user would click or drag sent as
+// messages; and the demo records a sound that is neither silent nor NaN.
 #include "patch_file.h"
 #include "pd_harness.h"
 #include "velk_test_support.h"
@@ -109,8 +109,9 @@ TEST_P(ExampleFile, OpensAndClosesWithoutAWordFromPd)
     EXPECT_EQ(r.lines, std::vector<std::string>{}) << r.describe();
 }
 
-// In every canvas no two boxes overlap, and every box lies inside the window as it opens.
-TEST_P(ExampleFile, BoxesDoNotOverlapAndFitTheirWindow)
+// In every canvas no two boxes overlap or touch, every box lies inside the window as it opens,
+// and no wire runs through a box it does not join (sizes in the patch's font).
+TEST_P(ExampleFile, BoxesAndWiresDoNotCollideAndFitTheirWindow)
 {
     EXPECT_EQ(layoutFaults(canvases), std::vector<std::string>{}) << path;
 }
