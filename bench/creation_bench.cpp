@@ -13,9 +13,8 @@
 //   delete_hub       "deleteMass" of that one mass: its n links, then the mass
 //
 // The masses for the link benchmarks are made before the clock runs. No model is destroyed
-// while these benchmarks run: the Id groups are ordered by item address, and memory freed by
-// an earlier model would come back in another order than a fresh heap gives (which is what a
-// patch building its network sees). Every model goes to the graveyard instead, freed when the
+// while these benchmarks run: memory freed by an earlier model would come back in another
+// layout than a fresh heap gives (which is what a patch building its network sees). Every model goes to the graveyard instead, freed when the
 // process ends; these benchmarks run before the others.
 #include <cmath>
 #include <memory>

@@ -63,13 +63,24 @@ private:
     Table table;
 };
 
-// The items of one Id, ordered by address. A balanced set, since items are mostly allocated
-// at rising addresses, which would make an unbalanced ordered map grow into a list.
+// The items of one Id, in the order of their numbers: the same order on every host and
+// machine, whatever addresses the allocator hands out. An item keeps its number while it is
+// filed, and no two live items of a kind share one.
 template <typename T>
 class IdGroup {
+    struct ByNumber {
+        bool operator()(const T *a, const T *b) const { return uint32_t(a->nr) < uint32_t(b->nr); }
+    };
+    using Items = std::set<T *, ByNumber>;
+
 public:
     void insert(T *item) { items.insert(item); }
-    void remove(T *item) { items.erase(item); }
+    void remove(T *item)
+    {
+        // found by number, so only the very item leaves
+        auto it = items.find(item);
+        if (it != items.end() && *it == item) items.erase(it);
+    }
     int size() const { return int(items.size()); }
 
     class iterator {
@@ -84,11 +95,11 @@ public:
         T *data() const { return *at; }
 
     private:
-        typename std::set<T *>::const_iterator at, end;
+        typename Items::const_iterator at, end;
     };
 
 private:
-    std::set<T *> items;
+    Items items;
 };
 
 // Items by Id. Groups are owned, their items are not. A group stays, possibly empty, until

@@ -2,6 +2,8 @@
 #ifndef VELK_OBJECT_CLASS_SETUP_H
 #define VELK_OBJECT_CLASS_SETUP_H
 
+#include <string>
+
 namespace velk {
 
 template <int N>
@@ -10,10 +12,13 @@ flext_obj *velkN<N>::__init__(int argc, t_atom *argv)
     return new velkN<N>(argc, argv);
 }
 
+// Under its name and under the library-qualified one: Pd's loader creates [velk/velk2D] from
+// velk/velk2D.pd_linux in any folder of its path and then asks for the class by that name.
 template <int N>
 void velkN<N>::registerClass()
 {
-    flext_obj::obj_add(false, false, false, FLEXT_ATTRIBUTES, className, className, &velkN::__setup__,
+    static const std::string names = std::string(className) + " velk/" + className;
+    flext_obj::obj_add(false, false, false, FLEXT_ATTRIBUTES, className, names.c_str(), &velkN::__setup__,
                        &velkN::__init__, &velkN::__free__, FLEXTTPN_VAR, FLEXTTPN_NULL);
 }
 
@@ -22,92 +27,141 @@ namespace table {
 template <class Obj>
 Obj *self(flext_base *b) { return static_cast<Obj *>(b); }
 
-// A selector matched only by a message without atoms.
-inline void none(flext_base::t_classid c, const char *sel, bool (*handler)(flext_base *))
-{
-    flext_base::AddMethod(c, 0, gensym(const_cast<char *>(sel)), handler);
-}
+using NoneHandler = bool (*)(flext_base *);
+using ListHandler = bool (*)(flext_base *, int, t_atom *);
 
-// A selector whose handler receives every atom of the message.
-inline void list(flext_base::t_classid c, const char *sel, bool (*handler)(flext_base *, int, t_atom *))
-{
-    flext_base::AddMethod(c, 0, gensym(const_cast<char *>(sel)), handler);
-}
+// One selector of the table: matched either only by a message without atoms (none) or by a
+// message with any atoms (list), in the classes of at least minN axes.
+struct Entry {
+    const char *sel;
+    int minN;
+    NoneHandler none;
+    ListHandler list;
+};
 
 } // namespace table
 
 // Every handler answers true: a message that reached one counts as handled, reported or not.
 #define VELK_NONE(call)                                                                                                \
-    [](flext_base *b) {                                                                                                \
+    table::NoneHandler([](flext_base *b) {                                                                             \
         velkN *o = table::self<velkN>(b);                                                                              \
         Running running(*o);                                                                                           \
         o->call;                                                                                                       \
         return true;                                                                                                   \
-    }
+    })
 #define VELK_LIST(call)                                                                                                \
-    [](flext_base *b, int argc, t_atom *argv) {                                                                        \
+    table::ListHandler([](flext_base *b, int argc, t_atom *argv) {                                                     \
         velkN *o = table::self<velkN>(b);                                                                              \
         Running running(*o);                                                                                           \
         o->call;                                                                                                       \
         return true;                                                                                                   \
-    }
+    })
+
+// Handlers of an axis the class may lack: never called there, and not even compiled.
+#define VELK_NONE_AXIS(axis, call)                                                                                     \
+    table::NoneHandler([](flext_base *b) {                                                                             \
+        velkN *o = table::self<velkN>(b);                                                                              \
+        Running running(*o);                                                                                           \
+        if constexpr ((axis) < N) o->call;                                                                             \
+        return true;                                                                                                   \
+    })
+#define VELK_LIST_AXIS(axis, call)                                                                                     \
+    table::ListHandler([](flext_base *b, int argc, t_atom *argv) {                                                     \
+        velkN *o = table::self<velkN>(b);                                                                              \
+        Running running(*o);                                                                                           \
+        if constexpr ((axis) < N) o->call;                                                                             \
+        else (void)argc, (void)argv;                                                                                   \
+        return true;                                                                                                   \
+    })
+
+// The whole message table, in registration order. It also tells the reports of messages
+// that match no entry which selectors take no arguments.
+template <int N>
+const std::vector<table::Entry> &velkN<N>::messageTable()
+{
+    static const std::vector<table::Entry> entries = {
+        {"bang", 1, VELK_NONE(m_bang()), nullptr},
+        {"reset", 1, VELK_NONE(m_reset()), nullptr},
+        {"forceX", 1, nullptr, VELK_LIST(m_force(argc, argv, 0, "forceX"))},
+        {"posX", 1, nullptr, VELK_LIST(m_pos(argc, argv, 0, "posX"))},
+        {"Xmax", 1, nullptr, VELK_LIST(m_limit(argc, argv, 0, 1, "Xmax"))},
+        {"Xmin", 1, nullptr, VELK_LIST(m_limit(argc, argv, 0, 0, "Xmin"))},
+        {"forceN", 1, nullptr, VELK_LIST(m_forceN(argc, argv))},
+        {"posN", 1, nullptr, VELK_LIST(m_posN(argc, argv))},
+        {"Nmax", 1, nullptr, VELK_LIST(m_limitN(argc, argv, 1, "Nmax"))},
+        {"Nmin", 1, nullptr, VELK_LIST(m_limitN(argc, argv, 0, "Nmin"))},
+        {"massesPosL", 1, VELK_NONE(m_mass_dumpl()), nullptr},
+        {"massesPosXL", 1, VELK_NONE(m_mass_dump_xl()), nullptr},
+        {"forceY", 2, nullptr, VELK_LIST_AXIS(1, m_force(argc, argv, 1, "forceY"))},
+        {"posY", 2, nullptr, VELK_LIST_AXIS(1, m_pos(argc, argv, 1, "posY"))},
+        {"Ymax", 2, nullptr, VELK_LIST_AXIS(1, m_limit(argc, argv, 1, 1, "Ymax"))},
+        {"Ymin", 2, nullptr, VELK_LIST_AXIS(1, m_limit(argc, argv, 1, 0, "Ymin"))},
+        {"massesPosYL", 2, VELK_NONE_AXIS(1, m_mass_dump_yl()), nullptr},
+        {"grabMass", 2, nullptr, VELK_LIST_AXIS(1, m_grab_mass(argc, argv))},
+        {"forceZ", 3, nullptr, VELK_LIST_AXIS(2, m_force(argc, argv, 2, "forceZ"))},
+        {"posZ", 3, nullptr, VELK_LIST_AXIS(2, m_pos(argc, argv, 2, "posZ"))},
+        {"Zmax", 3, nullptr, VELK_LIST_AXIS(2, m_limit(argc, argv, 2, 1, "Zmax"))},
+        {"Zmin", 3, nullptr, VELK_LIST_AXIS(2, m_limit(argc, argv, 2, 0, "Zmin"))},
+        {"massesPosZL", 3, VELK_NONE_AXIS(2, m_mass_dump_zl()), nullptr},
+        {"setMobile", 1, nullptr, VELK_LIST(m_set_mobile(argc, argv, true, "setMobile"))},
+        {"setFixed", 1, nullptr, VELK_LIST(m_set_mobile(argc, argv, false, "setFixed"))},
+        {"setMassId", 1, nullptr, VELK_LIST(m_setMassId(argc, argv))},
+        {"setLinkId", 1, nullptr, VELK_LIST(m_setLinkId(argc, argv))},
+        {"setK", 1, nullptr, VELK_LIST(m_setK(argc, argv))},
+        {"setD", 1, nullptr, VELK_LIST(m_setD(argc, argv))},
+        {"setL", 1, nullptr, VELK_LIST(m_setL(argc, argv))},
+        {"setD2", 1, nullptr, VELK_LIST(m_setD2(argc, argv))},
+        {"mass", 1, nullptr, VELK_LIST(m_mass(argc, argv))},
+        {"link", 1, nullptr, VELK_LIST(m_link(argc, argv))},
+        {"iLink", 1, nullptr, VELK_LIST(m_ilink(argc, argv))},
+        {"tLink", 1, nullptr, VELK_LIST(m_tlink(argc, argv))},
+        {"nLink", 1, nullptr, VELK_LIST(m_nlink(argc, argv))},
+        {"get", 1, nullptr, VELK_LIST(m_get(argc, argv))},
+        {"deleteLink", 1, nullptr, VELK_LIST(m_delete_link(argc, argv))},
+        {"deleteMass", 1, nullptr, VELK_LIST(m_delete_mass(argc, argv))},
+        {"infosL", 1, VELK_NONE(m_info_dumpl()), nullptr},
+        {"massesForcesL", 1, VELK_NONE(m_force_dumpl()), nullptr},
+        {"massesSpeedsL", 1, VELK_NONE(m_speed_dumpl()), nullptr},
+        {"linksPosL", 1, VELK_NONE(m_link_pos_dumpl()), nullptr},
+        {"linksLenghtsL", 1, VELK_NONE(m_link_length_dumpl()), nullptr},
+    };
+    return entries;
+}
+
+#undef VELK_NONE
+#undef VELK_LIST
+#undef VELK_NONE_AXIS
+#undef VELK_LIST_AXIS
 
 template <int N>
 void velkN<N>::setup(t_classid c)
 {
     for (int i = 0; i < outSelectorCount; ++i) out[i] = gensym(const_cast<char *>(outSelectorNames[i]));
-
-    using table::list;
-    using table::none;
-    flext_base::AddMethod(c, 0, sym_bang, VELK_NONE(m_bang()));
-    none(c, "reset", VELK_NONE(m_reset()));
-    list(c, "forceX", VELK_LIST(m_force(argc, argv, 0, "forceX")));
-    list(c, "posX", VELK_LIST(m_pos(argc, argv, 0, "posX")));
-    list(c, "Xmax", VELK_LIST(m_limit(argc, argv, 0, 1, "Xmax")));
-    list(c, "Xmin", VELK_LIST(m_limit(argc, argv, 0, 0, "Xmin")));
-    list(c, "forceN", VELK_LIST(m_forceN(argc, argv)));
-    list(c, "posN", VELK_LIST(m_posN(argc, argv)));
-    list(c, "Nmax", VELK_LIST(m_limitN(argc, argv, 1, "Nmax")));
-    list(c, "Nmin", VELK_LIST(m_limitN(argc, argv, 0, "Nmin")));
-    none(c, "massesPosL", VELK_NONE(m_mass_dumpl()));
-    none(c, "massesPosXL", VELK_NONE(m_mass_dump_xl()));
-    if constexpr (N >= 2) {
-        list(c, "forceY", VELK_LIST(m_force(argc, argv, 1, "forceY")));
-        list(c, "posY", VELK_LIST(m_pos(argc, argv, 1, "posY")));
-        list(c, "Ymax", VELK_LIST(m_limit(argc, argv, 1, 1, "Ymax")));
-        list(c, "Ymin", VELK_LIST(m_limit(argc, argv, 1, 0, "Ymin")));
-        none(c, "massesPosYL", VELK_NONE(m_mass_dump_yl()));
-        list(c, "grabMass", VELK_LIST(m_grab_mass(argc, argv)));
+    for (const table::Entry &e : messageTable()) {
+        if (e.minN > N) continue;
+        const t_symbol *sel = gensym(const_cast<char *>(e.sel));
+        if (e.none) {
+            flext_base::AddMethod(c, 0, sel, e.none);
+            withoutArguments.push_back(sel);
+        }
+        else
+            flext_base::AddMethod(c, 0, sel, e.list);
     }
-    if constexpr (N >= 3) {
-        list(c, "forceZ", VELK_LIST(m_force(argc, argv, 2, "forceZ")));
-        list(c, "posZ", VELK_LIST(m_pos(argc, argv, 2, "posZ")));
-        list(c, "Zmax", VELK_LIST(m_limit(argc, argv, 2, 1, "Zmax")));
-        list(c, "Zmin", VELK_LIST(m_limit(argc, argv, 2, 0, "Zmin")));
-        none(c, "massesPosZL", VELK_NONE(m_mass_dump_zl()));
-    }
-    list(c, "setMobile", VELK_LIST(m_set_mobile(argc, argv, true, "setMobile")));
-    list(c, "setFixed", VELK_LIST(m_set_mobile(argc, argv, false, "setFixed")));
-    list(c, "setMassId", VELK_LIST(m_setMassId(argc, argv)));
-    list(c, "setLinkId", VELK_LIST(m_setLinkId(argc, argv)));
-    list(c, "setK", VELK_LIST(m_setK(argc, argv)));
-    list(c, "setD", VELK_LIST(m_setD(argc, argv)));
-    list(c, "setL", VELK_LIST(m_setL(argc, argv)));
-    list(c, "setD2", VELK_LIST(m_setD2(argc, argv)));
-    list(c, "mass", VELK_LIST(m_mass(argc, argv)));
-    list(c, "link", VELK_LIST(m_link(argc, argv)));
-    list(c, "iLink", VELK_LIST(m_ilink(argc, argv)));
-    list(c, "tLink", VELK_LIST(m_tlink(argc, argv)));
-    list(c, "nLink", VELK_LIST(m_nlink(argc, argv)));
-    list(c, "get", VELK_LIST(m_get(argc, argv)));
-    list(c, "deleteLink", VELK_LIST(m_delete_link(argc, argv)));
-    list(c, "deleteMass", VELK_LIST(m_delete_mass(argc, argv)));
-    none(c, "infosL", VELK_NONE(m_info_dumpl()));
-    none(c, "massesForcesL", VELK_NONE(m_force_dumpl()));
 }
 
-#undef VELK_NONE
-#undef VELK_LIST
+// Whatever matched no entry of the table (flext has tried every reading of it by then).
+template <int N>
+bool velkN<N>::CbMethodResort(int, const t_symbol *s, int, const t_atom *)
+{
+    const char *sel = s ? GetString(s) : "";
+    for (const t_symbol *bare : withoutArguments)
+        if (bare == s) {
+            report("%s - %s : Takes no arguments", className, sel);
+            return true;
+        }
+    report("%s - %s : Unknown message", className, sel);
+    return true;
+}
 
 } // namespace velk
 

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "flext_host.h"
 
@@ -56,6 +57,13 @@ enum OutSelector {
     selMassesPosYL,
     selMassesPosZL,
     selMassesForcesL,
+    selMassesSpeedsL,
+    selLinksPosL,
+    selLinksLenghtsL,
+    selRestoreLimits,
+    selRestoreMass,
+    selRestoreLink,
+    selRestoreNumbers,
     outSelectorCount
 };
 
@@ -96,7 +104,18 @@ inline const char *const outSelectorNames[outSelectorCount] = {
     "massesPosYL",
     "massesPosZL",
     "massesForcesL",
+    "massesSpeedsL",
+    "linksPosL",
+    "linksLenghtsL",
+    "restoreLimits",
+    "restoreMass",
+    "restoreLink",
+    "restoreNumbers",
 };
+
+namespace table {
+struct Entry;
+}
 
 template <int N> struct ClassName;
 template <> struct ClassName<1> { static constexpr const char *text = "velk"; };
@@ -121,7 +140,12 @@ public:
 
 private:
     static void setup(t_classid c);
+    static const std::vector<table::Entry> &messageTable();
     static const t_symbol *out[outSelectorCount];
+    static std::vector<const t_symbol *> withoutArguments;  // the selectors of kind none
+
+    // A message that matched no entry of the table: reported, and counted as handled.
+    bool CbMethodResort(int inlet, const t_symbol *s, int argc, const t_atom *argv) override;
 
     Model<N> model;
     Bounds limits[N];
@@ -203,9 +227,14 @@ private:
     void m_mass_dump_yl();
     void m_mass_dump_zl();
     void m_force_dumpl();
+    void m_speed_dumpl();
+    template <typename F> void linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write);
+    void m_link_pos_dumpl();
+    void m_link_length_dumpl();
 };
 
 template <int N> const t_symbol *velkN<N>::out[outSelectorCount];
+template <int N> std::vector<const t_symbol *> velkN<N>::withoutArguments;
 
 } // namespace velk
 

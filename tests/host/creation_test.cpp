@@ -203,9 +203,8 @@ TEST_P(Creation, SyntaxReports)
     EXPECT_PD_LINES(run_object(c(), msgs), expected);
 }
 
-// Links between the masses of Ids. Group order is the order of item identity, which the test
-// cannot know in advance: it is read from the replies of "get massesPos a", and every loop
-// over the group must follow it. Every link made with an Id at either end is announced as
+// Links between the masses of Ids. Group order is the order of the mass numbers: the replies
+// of "get massesPos a" show it, and every loop over the group follows it. Every link made with an Id at either end is announced as
 // "iLink", except by "nLink"; numbers stay consecutive across the messages that create
 // nothing.
 TEST_P(Creation, LinksBetweenGroups)
@@ -259,9 +258,7 @@ TEST_P(Creation, LinksBetweenGroups)
     ASSERT_EQ(order.size(), 6u) << r.describe();
     const std::vector<int> A(order.begin(), order.begin() + 3);
     EXPECT_EQ(std::vector<int>(order.begin() + 3, order.end()), A);  // selecting does not reorder
-    std::vector<int> sorted = A;
-    std::sort(sorted.begin(), sorted.end());
-    ASSERT_EQ(sorted, (std::vector<int>{0, 2, 3}));
+    ASSERT_EQ(A, (std::vector<int>{0, 2, 3}));
 
     Lines expected;
     for (int k : {0, 1, 2, 3, 4}) {

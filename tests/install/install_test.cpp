@@ -530,6 +530,63 @@ TEST_F(Installed, AllThreeLoadThroughPdsStandardPathWithADeclare)
     EXPECT_EQ(r.from("c1"), std::vector<std::string>{"Mass 0 a 1 1 1 2 3"});
 }
 
+// Right after the install, with Pd's standard folders only and no declare, each class creates
+// under its library-qualified name: Pd finds velk/velk2D.pd_linux in ~/.local/lib/pd/extra and
+// asks for the class "velk/velk2D", under which each object also registers. Each box answers
+// as its class, and nothing but the installed files is loaded.
+TEST_F(Installed, QualifiedNamesCreateThroughPdsStandardPath)
+{
+    if (!kConfiguredDir.empty()) GTEST_SKIP() << "VELK_INSTALL_DIR is set to " << kConfiguredDir;
+    Patch p;
+    p.wired("velk/velk2D", "in2", {"", "b1"});
+    p.wired("velk/velk3D", "in3", {"", "c1"});
+    p.wired("velk/velk", "in1", {"", "a1"});
+    p.send("in1", "mass a 1 1 1").send("in2", "mass a 1 1 1 2").send("in3", "mass a 1 1 1 2 3");
+    p.send("in2", "forceZ 0 1").send("in1", "forceY 0 1");
+    const RunResult r = p.run(standardPath());
+    ASSERT_PD_OK(r);
+    const std::vector<std::string> files = opened(r);
+    for (const char *cls : {"velk", "velk2D", "velk3D"})
+        EXPECT_TRUE(contains(files, (*pkg / (std::string(cls) + ".pd_linux")).string())) << cls << "\n"
+                                                                                        << r.describe();
+    EXPECT_EQ(r.from("a1"), std::vector<std::string>{"Mass 0 a 1 1 1"});
+    EXPECT_EQ(r.from("b1"), std::vector<std::string>{"Mass 0 a 1 1 1 2"});
+    EXPECT_EQ(r.from("c1"), std::vector<std::string>{"Mass 0 a 1 1 1 2 3"});
+    // the reports name the class, whatever name the box was created by
+    EXPECT_EQ(complaints(r), (std::vector<std::string>{"error: velk2D - forceZ : Unknown message",
+                                                        "error: velk - forceY : Unknown message"}))
+        << r.describe();
+}
+
+// The build folder as Pd's search path (pd -path build/externals): each help patch lies next
+// to its built object, as it is in help/, and "Help" on a box of the object opens it from there.
+TEST(BuildFolder, HelpOnTheBoxOpensThePatchNextToTheBuiltObject)
+{
+    const fs::path built = kBuildDir / "externals";
+    TempDir tmp;
+    ASSERT_FALSE(tmp.dir.empty());
+    const fs::path empty = tmp.dir / "empty";
+    fs::create_directories(empty);
+    for (const std::string cls : {"velk", "velk2D", "velk3D"}) {
+        SCOPED_TRACE(cls);
+        const fs::path help = built / (cls + "-help.pd");
+        ASSERT_TRUE(fs::exists(built / (cls + ".pd_linux")));
+        ASSERT_TRUE(fs::exists(help));
+        EXPECT_EQ(slurp(help), slurp(kSourceDir / "help" / (cls + "-help.pd")));
+        const fs::path patch =
+            writePatch(tmp.dir, "user-" + cls + ".pd", "#N canvas 0 0 400 300 12;\n#X obj 40 40 " + cls + ";\n");
+        RunOptions o = onlyThese({built}, empty);
+        o.env = {{"HOME", tmp.dir.string()}};
+        o.send = {"pd-user-" + cls + ".pd done-popup 2 45 48", "pd-" + cls + "-help.pd menuclose 1", "pd quit"};
+        const RunResult r = run_pd(patch.string(), o);
+        ASSERT_PD_OK(r);
+        const std::vector<std::string> files = opened(r);
+        EXPECT_TRUE(contains(files, (built / (cls + ".pd_linux")).lexically_normal().string())) << r.describe();
+        EXPECT_TRUE(contains(files, help.lexically_normal().string())) << r.describe();
+        EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+    }
+}
+
 // The uninstall script, as the "uninstall" target runs it, with the manifest of an install:
 // every installed file goes, and velk/ with the folders in it once they are empty; a file
 // of someone else's beside velk/ stays, and so does a file of the user's inside velk/

@@ -17,7 +17,7 @@ using velk::reverseBits;
 // A registry item that logs its destruction, to see what a map deletes and in which order.
 struct Item {
     explicit Item(int t, const t_symbol *id = nullptr, std::vector<int> *log_ = nullptr)
-        : tag(t), Id(id), log(log_)
+        : tag(t), nr(t), Id(id), log(log_)
     {
     }
     ~Item()
@@ -25,6 +25,7 @@ struct Item {
         if (log) log->push_back(tag);
     }
     int tag;
+    int32_t nr;  // an Id group orders its members by it
     const t_symbol *Id;
     std::vector<int> *log;
 };
@@ -177,20 +178,22 @@ TEST(IndexMap, ResetDeletesItemsInIterationOrder)
     EXPECT_EQ(deleted, std::vector<int>{3});
 }
 
-// A group is ordered by item address, which here is neither filing order nor tag order.
-TEST(IDMap, GroupsHoldTheirItemsInAddressOrder)
+// A group holds its members in the order of their numbers, which here is neither filing order
+// nor address order; numbers above 2^31 come after all the others, as unsigned numbers do.
+TEST(IDMap, GroupsHoldTheirItemsInNumberOrder)
 {
     velk_test::Symbols sym;
     const t_symbol *even = sym("even"), *odd = sym("odd");
     std::vector<Item> items;
-    items.reserve(6);  // contiguous: ascending addresses
+    items.reserve(6);  // contiguous: ascending addresses, descending numbers
     for (int i = 0; i < 6; ++i) items.emplace_back(60 - i, i % 2 ? odd : even);
+    items[4].nr = INT32_MIN;  // 2^31 as an unsigned number
 
     IDMap<Item> ids;
     for (int i : {5, 2, 0, 3, 4, 1}) ids.insert(&items[size_t(i)]);
     EXPECT_EQ(ids.groupCount(), 2);
-    EXPECT_EQ(groupOf(ids, even), (std::vector<const Item *>{&items[0], &items[2], &items[4]}));
-    EXPECT_EQ(groupOf(ids, odd), (std::vector<const Item *>{&items[1], &items[3], &items[5]}));
+    EXPECT_EQ(groupOf(ids, even), (std::vector<const Item *>{&items[2], &items[0], &items[4]}));
+    EXPECT_EQ(groupOf(ids, odd), (std::vector<const Item *>{&items[5], &items[3], &items[1]}));
     EXPECT_EQ(ids.find(sym("never")), nullptr);
     // An Id is a symbol's identity, not its name.
     t_symbol lookalike{};
