@@ -192,7 +192,7 @@ public:
                 dir2[2] = c * v;
             }
         }
-        for (int i = 0; i < N; ++i) state.w[i] = weight(i);
+        renewWeights();
         L = prevLength = length();
         mass1->links.append(this);
         if (mass2 != mass1) mass2->links.append(this);
@@ -223,6 +223,20 @@ public:
             return sum == 0;
         }
         return false;
+    }
+
+    // Weights as a link once stored them, in place of the ones derived from a direction.
+    void setWeights(const float *first, const float *second)
+    {
+        for (int i = 0; i < 3; ++i) {
+            dir1[i] = first[i];
+            dir2[i] = second[i];
+        }
+        renewWeights();
+    }
+    void renewWeights()
+    {
+        for (int i = 0; i < N; ++i) state.w[i] = weight(i);
     }
 
     // The weight of axis i in lengths and forces: 1 for a plain link, 0 for no known kind.

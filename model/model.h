@@ -77,14 +77,19 @@ struct Model {
     // A new mass, numbered and filed.
     Mass<N> *addMass(const t_symbol *id, bool mobile, float m, const float *position)
     {
-        const uint32_t nr = nextMassNr;
+        return addMass(nextMassNr, id, mobile, m, position);
+    }
+
+    // ... under a number that no live mass carries, below 2^31 - 1; the counter moves past it.
+    Mass<N> *addMass(uint32_t nr, const t_symbol *id, bool mobile, float m, const float *position)
+    {
         const uint32_t slot = massCells.acquire();
         MassCell<N> &cell = massCells[slot];
         Mass<N> *mass = new Mass<N>(int32_t(nr), id, mobile, m, position, &cell.state);
         mass->slot = slot;
         cell.setStepped(true);
         massIds.insert(mass);
-        ++nextMassNr;
+        nextMassNr = std::max(nextMassNr, nr + 1);
         massIndex.insert(nr, mass);
         return mass;
     }
@@ -93,7 +98,14 @@ struct Model {
     Link<N> *addLink(const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
                      const float *direction, float pow, float lmin, float lmax)
     {
-        const uint32_t nr = nextLinkNr;
+        return addLink(nextLinkNr, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
+    }
+
+    // ... under a number that no live link carries, below 2^31 - 1; the counter moves past it.
+    // Its place among the shares of its masses follows the number, wherever it was made.
+    Link<N> *addLink(uint32_t nr, const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
+                     const float *direction, float pow, float lmin, float lmax)
+    {
         const uint32_t slot = linkStates.acquire();
         if (slot >= linkShares.size()) linkShares.resize(linkStates.used());
         Link<N> *link = new Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1],
@@ -101,7 +113,7 @@ struct Model {
         link->slot = slot;
         attach(link);
         linkIds.insert(link);
-        ++nextLinkNr;
+        nextLinkNr = std::max(nextLinkNr, nr + 1);
         linkIndex.insert(nr, link);
         return link;
     }

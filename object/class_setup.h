@@ -124,6 +124,11 @@ const std::vector<table::Entry> &velkN<N>::messageTable()
         {"massesSpeedsL", 1, VELK_NONE(m_speed_dumpl()), nullptr},
         {"linksPosL", 1, VELK_NONE(m_link_pos_dumpl()), nullptr},
         {"linksLenghtsL", 1, VELK_NONE(m_link_length_dumpl()), nullptr},
+        {"save", 1, VELK_NONE(m_save()), nullptr},
+        {"restoreLimits", 1, nullptr, VELK_LIST(m_restore_limits(argc, argv))},
+        {"restoreMass", 1, nullptr, VELK_LIST(m_restore_mass(argc, argv))},
+        {"restoreLink", 1, nullptr, VELK_LIST(m_restore_link(argc, argv))},
+        {"restoreNumbers", 1, nullptr, VELK_LIST(m_restore_numbers(argc, argv))},
     };
     return entries;
 }

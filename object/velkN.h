@@ -3,7 +3,8 @@
 // The class is one template over the dimension N. Handlers live in one header per group:
 // lifecycle.h (construction, "bang", "reset"), descriptions.h (what a mass or link looks like
 // on the control outlet), creation.h, deletion.h, driving.h (masses), tuning.h (links),
-// queries.h ("get"), list_outputs.h, and class_setup.h, which holds the whole message table.
+// queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages), and
+// class_setup.h, which holds the whole message table.
 #ifndef VELK_OBJECT_VELKN_H
 #define VELK_OBJECT_VELKN_H
 
@@ -231,6 +232,13 @@ private:
     template <typename F> void linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write);
     void m_link_pos_dumpl();
     void m_link_length_dumpl();
+
+    // --- saving and restoring
+    void m_save();
+    void m_restore_limits(int argc, const t_atom *argv);
+    void m_restore_mass(int argc, const t_atom *argv);
+    void m_restore_link(int argc, const t_atom *argv);
+    void m_restore_numbers(int argc, const t_atom *argv);
 };
 
 template <int N> const t_symbol *velkN<N>::out[outSelectorCount];
@@ -247,6 +255,7 @@ template <int N> std::vector<const t_symbol *> velkN<N>::withoutArguments;
 #include "tuning.h"
 #include "queries.h"
 #include "list_outputs.h"
+#include "saving.h"
 #include "class_setup.h"
 
 #endif

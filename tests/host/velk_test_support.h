@@ -38,6 +38,8 @@ inline const MessageEntry kMessageTable[] = {
     {"link", true, 1},           {"iLink", true, 1},       {"tLink", true, 1},       {"nLink", true, 1},
     {"get", true, 1},            {"deleteLink", true, 1},  {"deleteMass", true, 1},  {"infosL", false, 1},
     {"massesForcesL", false, 1}, {"massesSpeedsL", false, 1}, {"linksPosL", false, 1}, {"linksLenghtsL", false, 1},
+    {"save", false, 1},          {"restoreLimits", true, 1}, {"restoreMass", true, 1}, {"restoreLink", true, 1},
+    {"restoreNumbers", true, 1},
 };
 
 // How many selectors the class with n axes answers.
