@@ -32,7 +32,7 @@ fs::path examplesDir()
 }
 
 // The patches a user opens, and the abstraction one of them uses ([clone net-voice 16]).
-const char *const kExamples[] = {"pluck.pd", "mesh.pd", "net.pd", "demo.pd"};
+const char *const kExamples[] = {"pluck.pd", "mesh.pd", "net.pd", "saved.pd", "demo.pd"};
 const char *const kAbstractions[] = {"net-voice.pd"};
 
 std::vector<std::string> allPatchFiles()
@@ -633,6 +633,133 @@ TEST_P(MeshDrag, TheHandDragsTheNearestMassAndLetsItGo)
 
 INSTANTIATE_TEST_SUITE_P(Mesh, MeshDrag, ::testing::ValuesIn(kDrags),
                          [](const ::testing::TestParamInfo<DragCase> &info) { return std::string(info.param.name); });
+
+// ---- the model kept in the patch ---------------------------------------------------------
+
+// The lines of the first "#A set" of a patch file (a [text define -k]'s contents), each split
+// into atoms.
+std::vector<std::vector<std::string>> keptLines(const std::string &text)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const std::vector<std::string> &r : recordsOf(text)) {
+        if (r.size() < 2 || r[0] != "#A" || r[1] != "set") continue;
+        std::vector<std::string> cur;
+        for (size_t i = 2; i < r.size(); ++i) {
+            if (r[i] == "\\;") {
+                if (!cur.empty()) lines.push_back(cur);
+                cur.clear();
+            } else {
+                cur.push_back(r[i]);
+            }
+        }
+        if (!cur.empty()) lines.push_back(cur);
+        break;
+    }
+    return lines;
+}
+
+// An atom of a restore message as the float it stands for: "x" and 8 hexadecimal digits are
+// its bits, anything else a number.
+float atomValue(const std::string &a)
+{
+    if (a.size() == 9 && a[0] == 'x') {
+        const uint32_t u = uint32_t(std::strtoul(a.c_str() + 1, nullptr, 16));
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    return std::strtof(a.c_str(), nullptr);
+}
+
+// The atom as it compares: a symbol as itself, a number by its float's bits.
+std::string canonical(const std::string &a)
+{
+    char *end = nullptr;
+    const float f = std::strtof(a.c_str(), &end);
+    if (a.empty() || *end) return a;
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return "#" + std::to_string(u);
+}
+
+// examples/saved.pd keeps a swinging string in a [text define -k] and restores it when it
+// opens: saved again, the object sends out exactly the kept lines (Pd wrote them into the
+// patch file and read them back without losing a bit), its positions and speeds are the kept
+// ones (the string is moving), and one step later it is where a copy restored from the kept
+// lines is after its step.
+TEST(SavedExample, OpensWithTheModelItKeepsBitForBit)
+{
+    const std::vector<std::vector<std::string>> kept = keptLines(slurp(examplesDir() / "saved.pd"));
+    ASSERT_GE(kept.size(), 3u) << "no model kept in saved.pd";
+    Played p("saved.pd");
+    ASSERT_EQ(p.objects("velk2D").size(), 1u);
+    p.probe(p.objects("velk2D")[0], 0, "model");
+    p.probe(p.objects("velk2D")[0], 1, "control");
+    const int mark = p.driver().obj("r drv-mark");
+    p.driver().probe(mark, 0, "mark");
+    p.at(10, "drv-mark opened; saved-model save; saved-model massesPosL; saved-model massesSpeedsL");
+    p.at(20, "drv-mark stepped; saved-model bang; saved-model massesPosL");
+    // a copy in the driver patch, restored from the kept lines as the file holds them
+    const int copyIn = p.driver().obj("r drv-copy"), copyObj = p.driver().obj("velk2D");
+    p.driver().connect(copyIn, 0, copyObj, 0);
+    p.driver().probe(copyObj, 0, "copy");
+    std::string restore;
+    for (const std::vector<std::string> &l : kept) {
+        restore += "drv-copy";
+        for (const std::string &w : l) restore += " " + w;
+        restore += "; ";
+    }
+    p.at(25, restore + "drv-copy bang; drv-copy massesPosL");
+    const RunResult r = p.run(30);
+    ASSERT_PD_OK(r);
+    EXPECT_EQ(stray(r, {"model", "control", "mark", "copy"}), std::vector<std::string>{}) << r.describe();
+    auto segs = segments(r);
+    // what the load did: the reset before the restore, and nothing else
+    EXPECT_EQ(tagged(segs[""], "control"), std::vector<std::string>{"Reset"});
+
+    std::vector<std::vector<std::string>> saved;
+    for (const std::string &l : tagged(segs["opened"], "control")) saved.push_back(words(l));
+    ASSERT_EQ(saved.size(), kept.size()) << r.describe();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        std::vector<std::string> a, b;
+        for (const std::string &w : kept[i]) a.push_back(canonical(w));
+        for (const std::string &w : saved[i]) b.push_back(canonical(w));
+        EXPECT_EQ(b, a) << "line " << i;
+    }
+
+    // positions and speeds: fields 5, 6 and 9, 10 of each restoreMass (nr Id mobile M pos pos2
+    // speed ...)
+    std::vector<float> pos, speed;
+    for (const std::vector<std::string> &l : kept) {
+        if (l[0] != "restoreMass") continue;
+        ASSERT_EQ(l.size(), 15u);
+        pos.insert(pos.end(), {atomValue(l[5]), atomValue(l[6])});
+        speed.insert(speed.end(), {atomValue(l[9]), atomValue(l[10])});
+    }
+    const auto model = tagged(segs["opened"], "model");
+    const auto posL = lists(model, "massesPosL"), speedL = lists(model, "massesSpeedsL");
+    ASSERT_EQ(posL.size(), 1u);
+    ASSERT_EQ(speedL.size(), 1u);
+    ASSERT_EQ(posL[0].size(), pos.size());
+    ASSERT_EQ(speedL[0].size(), speed.size());
+    double moving = 0;
+    for (size_t i = 0; i < pos.size(); ++i) {
+        EXPECT_EQ(float(posL[0][i]), pos[i]) << "value " << i << " of massesPosL";
+        EXPECT_EQ(float(speedL[0][i]), speed[i]) << "value " << i << " of massesSpeedsL";
+        moving = std::max(moving, std::fabs(double(speed[i])));
+    }
+    EXPECT_GT(moving, 1e-3) << "the kept string is at rest: nothing shows that speeds come back";
+    // one step on, the string has moved, exactly as a copy restored from the kept lines moves
+    const auto after = lists(tagged(segs["stepped"], "model"), "massesPosL");
+    const auto copy = lists(r.from("copy"), "massesPosL");
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(after[0], copy[0]);
+    ASSERT_EQ(after[0].size(), pos.size());
+    double moved = 0;
+    for (size_t i = 0; i < pos.size(); ++i) moved = std::max(moved, std::fabs(after[0][i] - pos[i]));
+    EXPECT_GT(moved, 1e-3);
+}
 
 // ---- the demo ---------------------------------------------------------------------------
 

@@ -254,6 +254,43 @@ TEST_P(Help, ReferenceNamesEveryMessageOfItsClass)
         EXPECT_TRUE(words.count(key)) << "get " << key << " is missing";
 }
 
+// [pd saving] on the top level keeps a model of the class in a [text define -k]: its lines
+// are what save sends, a restoreLimits with a pair per axis first and a restoreNumbers last,
+// and the subpatch has a [save( box and the object of the class. (Opening the patch restores
+// it without a word: see OpensAndClosesWithoutAWordFromPd.)
+TEST_P(Help, SavingKeepsAModelOfItsClassInThePatch)
+{
+    const HelpCase &c = GetParam();
+    const PatchCanvas *saving = subpatch("saving");
+    ASSERT_NE(saving, nullptr) << "no [pd saving]";
+    bool kept = false, object = false, saveBox = false;
+    for (const PatchBox &b : saving->boxes) {
+        const std::string shown = shownText(b.atoms);
+        kept |= b.kind == "obj" && startsWith(shown, "text define -k ");
+        object |= b.kind == "obj" && b.cls() == c.cls;
+        saveBox |= b.kind == "msg" && shown == "save";
+    }
+    EXPECT_TRUE(kept && object && saveBox) << "[text define -k], [" << c.cls << "] and [save(";
+    std::vector<std::vector<std::string>> lines;
+    for (const std::vector<std::string> &r : recordsOf(text)) {
+        if (r.size() < 2 || r[0] != "#A" || r[1] != "set") continue;
+        lines.emplace_back();
+        for (size_t i = 2; i < r.size(); ++i) {
+            if (r[i] == "\\;") lines.emplace_back();
+            else lines.back().push_back(r[i]);
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    ASSERT_GE(lines.size(), 3u) << "no model kept";
+    EXPECT_EQ(lines.front().front(), "restoreLimits");
+    EXPECT_EQ(lines.front().size(), size_t(1 + 2 * c.dims));
+    EXPECT_EQ(lines.back().front(), "restoreNumbers");
+    for (const std::vector<std::string> &l : lines)
+        if (l.front() == "restoreMass") {
+            EXPECT_EQ(l.size(), size_t(5 + 5 * c.dims)) << "restoreMass nr Id mobile M and 5 N values";
+        }
+}
+
 // [pd META] on the top level, in the form of Pd's reference patches: one comment a field,
 // the field's name first. It gives the project's license (the GPL, version 2 or later, whose
 // text is LICENSE) and version (project() in CMakeLists.txt), the title's description, and
@@ -491,10 +528,12 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
 
     // the positions after the build box and one step, as the list box's own click gives them
     const std::string listMark = "box" + std::to_string(list);
-    std::string oneStep;
+    // (the list box is clicked twice there, before and after the step: the second half)
+    std::vector<std::string> oneStep;
     for (const Segment &s : segs)
-        if (s.mark == listMark && !s.out0.empty()) oneStep = s.out0.back();
-    ASSERT_TRUE(startsWith(oneStep, listSel + " ")) << r.describe();
+        if (s.mark == listMark) oneStep.assign(s.out0.begin() + long(s.out0.size() / 2), s.out0.end());
+    ASSERT_FALSE(oneStep.empty()) << r.describe();
+    ASSERT_TRUE(startsWith(oneStep.front(), listSel + " ")) << r.describe();
 
     // what the build box echoes: the reset, then five masses and four links, with as many
     // coordinates as the object has dimensions
@@ -533,7 +572,7 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
             // refused, and nothing changed: no answer, no echo, and the string moves as if
             // the box had not been clicked
             EXPECT_EQ(s.out1.size(), echo.size()) << describeBox(b) << "\n" << joined(s.out1);
-            EXPECT_EQ(s.out0, std::vector<std::string>{oneStep}) << describeBox(b);
+            EXPECT_EQ(s.out0, oneStep) << describeBox(b);
             continue;
         }
         // the list of positions asked for after the step: five finite values
