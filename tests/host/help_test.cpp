@@ -525,6 +525,16 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
         }
     }
     ASSERT_EQ(segs.size(), messages.size() + 1) << r.describe();  // the load, one per box, the run
+    // the build box ends by asking for the positions, for the graph: what it gives on the left
+    // outlet is what the load gave, and comes first in every segment
+    const std::vector<std::string> fromBuild = segs.front().out0;
+    ASSERT_FALSE(fromBuild.empty()) << "the build box asks for no list";
+    for (Segment &s : segs) {
+        if (s.mark == "load") continue;
+        ASSERT_GE(s.out0.size(), fromBuild.size()) << s.mark;
+        EXPECT_TRUE(std::equal(fromBuild.begin(), fromBuild.end(), s.out0.begin())) << s.mark;
+        s.out0.erase(s.out0.begin(), s.out0.begin() + long(fromBuild.size()));
+    }
 
     // the positions after the build box and one step, as the list box's own click gives them
     const std::string listMark = "box" + std::to_string(list);
