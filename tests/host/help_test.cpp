@@ -340,13 +340,14 @@ TEST_P(Help, MetaSubpatchCarriesPdsFields)
     EXPECT_TRUE(startsWith(fields["OUTLET_1"], "anything: control")) << fields["OUTLET_1"];
 }
 
-// Every window, the main one and each subpatch, fits a laptop's screen (1000 x 700); in it no
-// two boxes overlap or touch, every box lies inside the window as it opens, and no wire runs
-// through a box it does not join. Sizes are Pd's in the patch's font (7 x 16 pixels a
-// character at size 12).
+// Every window, the main one and each subpatch, fits a laptop's screen: 1000 x 700 pixels with
+// the 32 pixels of Pd's menu bar, so a canvas of at most 1000 x 668. In it no two boxes overlap
+// or touch, every box lies inside the window as it opens, and no wire runs through a box it
+// does not join. Sizes are Pd's in the patch's font (7 x 16 pixels a character at size 12).
 TEST_P(Help, WindowsFitALaptopAndBoxesAndWiresDoNotCollide)
 {
-    EXPECT_EQ(layoutFaults(canvases, 1000, 700), std::vector<std::string>{}) << path;
+    constexpr int kScreenW = 1000, kScreenH = 700, kMenuBar = 32;
+    EXPECT_EQ(layoutFaults(canvases, kScreenW, kScreenH - kMenuBar), std::vector<std::string>{}) << path;
 }
 
 // What one "click" of a message box led to: the lines of the probes on the two outlets, and
