@@ -42,37 +42,32 @@ struct Entry {
 } // namespace table
 
 // Every handler answers true: a message that reached one counts as handled, reported or not.
-#define VELK_NONE(call)                                                                                                \
-    table::NoneHandler([](flext_base *b) {                                                                             \
-        velkN *o = table::self<velkN>(b);                                                                              \
-        Running running(*o);                                                                                           \
-        o->call;                                                                                                       \
-        return true;                                                                                                   \
-    })
-#define VELK_LIST(call)                                                                                                \
-    table::ListHandler([](flext_base *b, int argc, t_atom *argv) {                                                     \
-        velkN *o = table::self<velkN>(b);                                                                              \
-        Running running(*o);                                                                                           \
-        o->call;                                                                                                       \
-        return true;                                                                                                   \
-    })
-
-// Handlers of an axis the class may lack: never called there, and not even compiled.
-#define VELK_NONE_AXIS(axis, call)                                                                                     \
-    table::NoneHandler([](flext_base *b) {                                                                             \
-        velkN *o = table::self<velkN>(b);                                                                              \
-        Running running(*o);                                                                                           \
-        if constexpr ((axis) < N) o->call;                                                                             \
-        return true;                                                                                                   \
-    })
-#define VELK_LIST_AXIS(axis, call)                                                                                     \
-    table::ListHandler([](flext_base *b, int argc, t_atom *argv) {                                                     \
-        velkN *o = table::self<velkN>(b);                                                                              \
-        Running running(*o);                                                                                           \
-        if constexpr ((axis) < N) o->call;                                                                             \
-        else (void)argc, (void)argv;                                                                                   \
-        return true;                                                                                                   \
-    })
+// A handler of an axis the class lacks is never registered, and its call is not even compiled.
+#define VELK_NONE(sel, minN, call)                                                                                     \
+    table::Entry                                                                                                       \
+    {                                                                                                                  \
+        sel, minN,                                                                                                     \
+            [](flext_base *b) {                                                                                        \
+                velkN *o = table::self<velkN>(b);                                                                      \
+                Running running(*o);                                                                                   \
+                if constexpr (N >= (minN)) o->call;                                                                    \
+                return true;                                                                                           \
+            },                                                                                                         \
+            nullptr                                                                                                    \
+    }
+#define VELK_LIST(sel, minN, call)                                                                                     \
+    table::Entry                                                                                                       \
+    {                                                                                                                  \
+        sel, minN, nullptr, [](flext_base *b, int argc, t_atom *argv) {                                                \
+            velkN *o = table::self<velkN>(b);                                                                          \
+            Running running(*o);                                                                                       \
+            if constexpr (N >= (minN))                                                                                 \
+                o->call;                                                                                               \
+            else                                                                                                       \
+                (void)argc, (void)argv;                                                                                \
+            return true;                                                                                               \
+        }                                                                                                              \
+    }
 
 // The whole message table, in registration order. It also tells the reports of messages
 // that match no entry which selectors take no arguments.
@@ -80,63 +75,61 @@ template <int N>
 const std::vector<table::Entry> &velkN<N>::messageTable()
 {
     static const std::vector<table::Entry> entries = {
-        {"bang", 1, VELK_NONE(m_bang()), nullptr},
-        {"reset", 1, VELK_NONE(m_reset()), nullptr},
-        {"forceX", 1, nullptr, VELK_LIST(m_force(argc, argv, 0, "forceX"))},
-        {"posX", 1, nullptr, VELK_LIST(m_pos(argc, argv, 0, "posX"))},
-        {"Xmax", 1, nullptr, VELK_LIST(m_limit(argc, argv, 0, 1, "Xmax"))},
-        {"Xmin", 1, nullptr, VELK_LIST(m_limit(argc, argv, 0, 0, "Xmin"))},
-        {"forceN", 1, nullptr, VELK_LIST(m_forceN(argc, argv))},
-        {"posN", 1, nullptr, VELK_LIST(m_posN(argc, argv))},
-        {"Nmax", 1, nullptr, VELK_LIST(m_limitN(argc, argv, 1, "Nmax"))},
-        {"Nmin", 1, nullptr, VELK_LIST(m_limitN(argc, argv, 0, "Nmin"))},
-        {"massesPosL", 1, VELK_NONE(m_mass_dumpl()), nullptr},
-        {"massesPosXL", 1, VELK_NONE(m_mass_dump_xl()), nullptr},
-        {"forceY", 2, nullptr, VELK_LIST_AXIS(1, m_force(argc, argv, 1, "forceY"))},
-        {"posY", 2, nullptr, VELK_LIST_AXIS(1, m_pos(argc, argv, 1, "posY"))},
-        {"Ymax", 2, nullptr, VELK_LIST_AXIS(1, m_limit(argc, argv, 1, 1, "Ymax"))},
-        {"Ymin", 2, nullptr, VELK_LIST_AXIS(1, m_limit(argc, argv, 1, 0, "Ymin"))},
-        {"massesPosYL", 2, VELK_NONE_AXIS(1, m_mass_dump_yl()), nullptr},
-        {"grabMass", 2, nullptr, VELK_LIST_AXIS(1, m_grab_mass(argc, argv))},
-        {"forceZ", 3, nullptr, VELK_LIST_AXIS(2, m_force(argc, argv, 2, "forceZ"))},
-        {"posZ", 3, nullptr, VELK_LIST_AXIS(2, m_pos(argc, argv, 2, "posZ"))},
-        {"Zmax", 3, nullptr, VELK_LIST_AXIS(2, m_limit(argc, argv, 2, 1, "Zmax"))},
-        {"Zmin", 3, nullptr, VELK_LIST_AXIS(2, m_limit(argc, argv, 2, 0, "Zmin"))},
-        {"massesPosZL", 3, VELK_NONE_AXIS(2, m_mass_dump_zl()), nullptr},
-        {"setMobile", 1, nullptr, VELK_LIST(m_set_mobile(argc, argv, true, "setMobile"))},
-        {"setFixed", 1, nullptr, VELK_LIST(m_set_mobile(argc, argv, false, "setFixed"))},
-        {"setMassId", 1, nullptr, VELK_LIST(m_setMassId(argc, argv))},
-        {"setLinkId", 1, nullptr, VELK_LIST(m_setLinkId(argc, argv))},
-        {"setK", 1, nullptr, VELK_LIST(m_setK(argc, argv))},
-        {"setD", 1, nullptr, VELK_LIST(m_setD(argc, argv))},
-        {"setL", 1, nullptr, VELK_LIST(m_setL(argc, argv))},
-        {"setD2", 1, nullptr, VELK_LIST(m_setD2(argc, argv))},
-        {"mass", 1, nullptr, VELK_LIST(m_mass(argc, argv))},
-        {"link", 1, nullptr, VELK_LIST(m_link(argc, argv))},
-        {"iLink", 1, nullptr, VELK_LIST(m_ilink(argc, argv))},
-        {"tLink", 1, nullptr, VELK_LIST(m_tlink(argc, argv))},
-        {"nLink", 1, nullptr, VELK_LIST(m_nlink(argc, argv))},
-        {"get", 1, nullptr, VELK_LIST(m_get(argc, argv))},
-        {"deleteLink", 1, nullptr, VELK_LIST(m_delete_link(argc, argv))},
-        {"deleteMass", 1, nullptr, VELK_LIST(m_delete_mass(argc, argv))},
-        {"infosL", 1, VELK_NONE(m_info_dumpl()), nullptr},
-        {"massesForcesL", 1, VELK_NONE(m_force_dumpl()), nullptr},
-        {"massesSpeedsL", 1, VELK_NONE(m_speed_dumpl()), nullptr},
-        {"linksPosL", 1, VELK_NONE(m_link_pos_dumpl()), nullptr},
-        {"linksLenghtsL", 1, VELK_NONE(m_link_length_dumpl()), nullptr},
-        {"save", 1, VELK_NONE(m_save()), nullptr},
-        {"restoreLimits", 1, nullptr, VELK_LIST(m_restore_limits(argc, argv))},
-        {"restoreMass", 1, nullptr, VELK_LIST(m_restore_mass(argc, argv))},
-        {"restoreLink", 1, nullptr, VELK_LIST(m_restore_link(argc, argv))},
-        {"restoreNumbers", 1, nullptr, VELK_LIST(m_restore_numbers(argc, argv))},
+        VELK_NONE("bang", 1, m_bang()),
+        VELK_NONE("reset", 1, m_reset()),
+        VELK_LIST("forceX", 1, m_force(argc, argv, 0, "forceX")),
+        VELK_LIST("posX", 1, m_pos(argc, argv, 0, "posX")),
+        VELK_LIST("Xmax", 1, m_limit(argc, argv, 0, 1, "Xmax")),
+        VELK_LIST("Xmin", 1, m_limit(argc, argv, 0, 0, "Xmin")),
+        VELK_LIST("forceN", 1, m_forceN(argc, argv)),
+        VELK_LIST("posN", 1, m_posN(argc, argv)),
+        VELK_LIST("Nmax", 1, m_limitN(argc, argv, 1, "Nmax")),
+        VELK_LIST("Nmin", 1, m_limitN(argc, argv, 0, "Nmin")),
+        VELK_NONE("massesPosL", 1, m_mass_dumpl()),
+        VELK_NONE("massesPosXL", 1, m_mass_dump_xl()),
+        VELK_LIST("forceY", 2, m_force(argc, argv, 1, "forceY")),
+        VELK_LIST("posY", 2, m_pos(argc, argv, 1, "posY")),
+        VELK_LIST("Ymax", 2, m_limit(argc, argv, 1, 1, "Ymax")),
+        VELK_LIST("Ymin", 2, m_limit(argc, argv, 1, 0, "Ymin")),
+        VELK_NONE("massesPosYL", 2, m_mass_dump_yl()),
+        VELK_LIST("grabMass", 2, m_grab_mass(argc, argv)),
+        VELK_LIST("forceZ", 3, m_force(argc, argv, 2, "forceZ")),
+        VELK_LIST("posZ", 3, m_pos(argc, argv, 2, "posZ")),
+        VELK_LIST("Zmax", 3, m_limit(argc, argv, 2, 1, "Zmax")),
+        VELK_LIST("Zmin", 3, m_limit(argc, argv, 2, 0, "Zmin")),
+        VELK_NONE("massesPosZL", 3, m_mass_dump_zl()),
+        VELK_LIST("setMobile", 1, m_set_mobile(argc, argv, true, "setMobile")),
+        VELK_LIST("setFixed", 1, m_set_mobile(argc, argv, false, "setFixed")),
+        VELK_LIST("setMassId", 1, m_setMassId(argc, argv)),
+        VELK_LIST("setLinkId", 1, m_setLinkId(argc, argv)),
+        VELK_LIST("setK", 1, m_setK(argc, argv)),
+        VELK_LIST("setD", 1, m_setD(argc, argv)),
+        VELK_LIST("setL", 1, m_setL(argc, argv)),
+        VELK_LIST("setD2", 1, m_setD2(argc, argv)),
+        VELK_LIST("mass", 1, m_mass(argc, argv)),
+        VELK_LIST("link", 1, m_link(argc, argv)),
+        VELK_LIST("iLink", 1, m_ilink(argc, argv)),
+        VELK_LIST("tLink", 1, m_tlink(argc, argv)),
+        VELK_LIST("nLink", 1, m_nlink(argc, argv)),
+        VELK_LIST("get", 1, m_get(argc, argv)),
+        VELK_LIST("deleteLink", 1, m_delete_link(argc, argv)),
+        VELK_LIST("deleteMass", 1, m_delete_mass(argc, argv)),
+        VELK_NONE("infosL", 1, m_info_dumpl()),
+        VELK_NONE("massesForcesL", 1, m_force_dumpl()),
+        VELK_NONE("massesSpeedsL", 1, m_speed_dumpl()),
+        VELK_NONE("linksPosL", 1, m_link_pos_dumpl()),
+        VELK_NONE("linksLenghtsL", 1, m_link_length_dumpl()),
+        VELK_NONE("save", 1, m_save()),
+        VELK_LIST("restoreLimits", 1, m_restore_limits(argc, argv)),
+        VELK_LIST("restoreMass", 1, m_restore_mass(argc, argv)),
+        VELK_LIST("restoreLink", 1, m_restore_link(argc, argv)),
+        VELK_LIST("restoreNumbers", 1, m_restore_numbers(argc, argv)),
     };
     return entries;
 }
 
 #undef VELK_NONE
 #undef VELK_LIST
-#undef VELK_NONE_AXIS
-#undef VELK_LIST_AXIS
 
 template <int N>
 void velkN<N>::setup(t_classid c)

@@ -189,31 +189,51 @@ public:
     static constexpr int kSteps = 12;
 };
 
-// Two objects of the class: A, fed from inA, sends what "save" makes into B, fed from inB.
-Patch pairPatch(const std::string &cls)
+// Three objects of the class: A, fed from inA, sends what "save" makes into B, fed from inB,
+// and into a [text define store], which "storecmd write FILE" and "storecmd read FILE" take
+// through a text file (written with "%g", as a patch file is) and "replay bang" sends, line
+// by line, into C, fed from inC.
+Patch tripletPatch(const std::string &cls)
 {
     Patch p;
     const int a = p.wired(cls, "inA", {"a0", "a1"});
     const int b = p.wired(cls, "inB", {"b0", "b1"});
+    const int c = p.wired(cls, "inC", {"c0", "c1"});
     const int route = p.obj("route restoreLimits restoreMass restoreLink restoreNumbers");
+    const int store = p.obj("text define store");
+    const int cmd = p.obj("r storecmd");
+    const int insert = p.obj("text insert store 1e+09");
+    p.connect(cmd, 0, store, 0);
     p.connect(a, 1, route, 0);
     for (int k = 0; k < 4; ++k) {
         const int prepend = p.obj(std::string("list prepend ") + kRestoreSelectors[k]);
         const int trim = p.obj("list trim");
         p.connect(route, k, prepend, 0);
         p.connect(prepend, 0, trim, 0);
+        p.connect(prepend, 0, insert, 0);
         p.connect(trim, 0, b, 0);
     }
+    const int replay = p.obj("r replay"), size = p.obj("text size store"), until = p.obj("until");
+    const int counter = p.obj("f"), plus = p.obj("+ 1"), get = p.obj("text get store"), trim = p.obj("list trim");
+    p.connect(replay, 0, size, 0);
+    p.connect(size, 0, until, 0);
+    p.connect(until, 0, counter, 0);
+    p.connect(counter, 0, plus, 0);
+    p.connect(plus, 0, counter, 1);
+    p.connect(counter, 0, get, 0);
+    p.connect(get, 0, trim, 0);
+    p.connect(trim, 0, c, 0);
     return p;
 }
 
-// Reports come in pairs after the save, each message having gone to A and then to B.
-::testing::AssertionResult ReportsInPairs(const Lines &console)
+// Reports come in groups after the save, each message having gone to every object in turn.
+::testing::AssertionResult ReportsInGroups(const Lines &console, size_t group)
 {
-    if (console.size() % 2) return ::testing::AssertionFailure() << "an odd number of reports";
-    for (size_t i = 0; i < console.size(); i += 2)
-        if (console[i] != console[i + 1])
-            return ::testing::AssertionFailure() << "A: " << console[i] << "\nB: " << console[i + 1];
+    if (console.size() % group) return ::testing::AssertionFailure() << "reports not in groups of " << group;
+    for (size_t i = 0; i < console.size(); i += group)
+        for (size_t k = 1; k < group; ++k)
+            if (console[i] != console[i + k])
+                return ::testing::AssertionFailure() << "A: " << console[i] << "\nother: " << console[i + k];
     return ::testing::AssertionSuccess();
 }
 
@@ -225,38 +245,47 @@ protected:
 
 std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
 
-// Many random models per class, each saved from A into B inside one Pd and then played on
-// both alike.
+// Many random models per class, each saved from A into B inside one Pd, and into C through a
+// text file, then played on all three alike.
 TEST_P(Saving, RandomModelsComeBackExactly)
 {
     const int models = 60;
     int hexAtoms = 0, gaps = 0, lines = 0;
+    const fs::path textFile = fs::temp_directory_path() / ("velk-save-" + std::to_string(getpid()) + ".txt");
     for (int seed = 1; seed <= models; ++seed) {
         SCOPED_TRACE("seed " + str(seed));
         const RandomModel model(n(), unsigned(seed * 7919 + n()));
-        Patch p = pairPatch(cls());
+        Patch p = tripletPatch(cls());
         p.send_all("inA", model.build_);
         p.send("inA", "save").send("inB", "save");
-        for (const std::string &m : model.play) p.send("inA", m).send("inB", m);
+        p.send("storecmd", "write " + textFile.string()).send("storecmd", "clear");
+        p.send("storecmd", "read " + textFile.string()).send("replay", "bang").send("inC", "save");
+        for (const std::string &m : model.play) p.send("inA", m).send("inB", m).send("inC", m);
         const RunResult r = p.run();
         ASSERT_PD_OK(r);
-        const Lines a1 = r.from("a1"), b1 = r.from("b1");
+        const Lines a1 = r.from("a1");
         const Lines saved = restoreLines(a1);
         ASSERT_GE(saved.size(), 2u);
-        // B restored without a word and saves what A saved
-        EXPECT_TRUE(SameLines(saved, restoreLines(b1)));
-        // and then answers like A, every line of it
-        EXPECT_TRUE(SameLines(r.from("a0"), r.from("b0")));
-        EXPECT_TRUE(SameLines(afterSave(a1), afterSave(b1)));
-        EXPECT_TRUE(ReportsInPairs(r.console()));
+        for (const char *other : {"b", "c"}) {
+            SCOPED_TRACE(other);
+            const Lines o1 = r.from(std::string(other) + "1"), oPlay = afterSave(o1);
+            // restored without a word, it saves what A saved
+            EXPECT_TRUE(SameLines(saved, Lines(o1.begin(), o1.end() - std::ptrdiff_t(oPlay.size()))));
+            // and then answers like A, every line of it
+            EXPECT_TRUE(SameLines(r.from("a0"), r.from(std::string(other) + "0")));
+            EXPECT_TRUE(SameLines(afterSave(a1), oPlay));
+        }
+        EXPECT_TRUE(ReportsInGroups(r.console(), 3));
         EXPECT_GT(r.from("a0").size(), size_t(RandomModel::kSteps));
         for (const std::string &l : saved)
             for (const std::string &w : words(l)) hexAtoms += w.size() == 9 && w[0] == 'x';
         gaps += saved.back().back() == '1';
         lines += int(r.from("a0").size() + afterSave(a1).size());
     }
-    std::printf("%s: %d random models, %d steps each after the save, %d lines compared, %d hex atoms saved, "
-                "%d models with massDeleted\n",
+    std::error_code ec;
+    fs::remove(textFile, ec);
+    std::printf("%s: %d random models, %d steps each after the save, %d lines compared per copy, %d hex atoms "
+                "saved, %d models with massDeleted\n",
                 cls().c_str(), models, RandomModel::kSteps + 2, lines, hexAtoms, gaps);
 }
 
@@ -525,6 +554,33 @@ TEST_P(Saving, EmptyObjectAndReset)
     EXPECT_TRUE(SameLines({"out1: " + limits, "out1: restoreNumbers 0 0 0", "out1: Reset", "out1: " + restored,
                            "out1: restoreNumbers 0 0 0"},
                           r.lines));
+}
+
+// A receiver that deletes each mass as soon as "save" has sent it: the masses still go out
+// one by one, their links are deleted before their turn and so are left out, and the
+// counters say that masses were deleted.
+TEST_P(Saving, ReceiverDeletingWhileSaving)
+{
+    const int N = n();
+    Patch p;
+    const int a = p.wired(cls(), "in", {"out0", "out1"});
+    const int route = p.obj("route restoreMass"), split = p.obj("list split 1"), del = p.msg("deleteMass $1");
+    p.connect(a, 1, route, 0);
+    p.connect(route, 0, split, 0);
+    p.connect(split, 0, del, 0);
+    p.connect(del, 0, a, 0);
+    p.send_all("in", {massMsg(N, "a", 1, 1, {0, 0, 0}), massMsg(N, "a", 1, 1, {1, 0, 0}),
+                      massMsg(N, "a", 1, 1, {2, 0, 0}), "link l 0 1 1 0", "link l 1 2 1 0", "save", "save", "infosL"});
+    const RunResult r = p.run();
+    ASSERT_PD_OK(r);
+    Lines got;  // the first three words of each line but the creation echoes
+    for (const std::string &l : r.from("out1"))
+        if (l.find("deleted") != std::string::npos || isRestoreLine(l)) got.push_back(first(3, words(l)));
+    EXPECT_TRUE(SameLines({"restoreLimits -1e+10 1e+10", "restoreMass 0 a", "Link deleted 0", "Mass deleted 0",
+                           "restoreMass 1 a", "Link deleted 1", "Mass deleted 1", "restoreMass 2 a", "Mass deleted 2",
+                           "restoreNumbers 3 2", "restoreLimits -1e+10 1e+10", "restoreNumbers 3 2"},
+                          got));
+    EXPECT_EQ(r.from("out1").back(), "restoreNumbers 3 2 1");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, Saving, ::testing::Values(1, 2, 3), paramName);
