@@ -86,8 +86,8 @@ struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-// Closer than this, two boxes touch: Pd draws them as one blot.
-constexpr int kTouching = 3;
+// Closer than this, two boxes touch: a gap of 3 pixels or less reads as none.
+constexpr int kTouching = 4;
 
 inline bool overlap(const Rect &a, const Rect &b, int margin = 0)
 {
@@ -194,7 +194,8 @@ inline std::vector<std::string> wrapped(const std::string &text, int width)
 }
 
 // Where a box is drawn, in the cell of the patch's font: a text box as wide as its longest
-// line (at most 60 characters unless set) plus Pd's margins of 2 pixels a side, as high as its
+// line (at most 60 characters unless set) plus Pd's margins of 2 pixels a side and the outline
+// (5 in all: "metro 50" is 61 pixels wide at size 12), as high as its
 // lines plus 5, at least 3 characters wide for an object or message box, a message box with
 // its flag (a quarter of its height, at most 10 pixels) on the right; a number
 // box as wide as its digits, with its label beside, above or under it; a [tgl] or [bng] as
@@ -245,7 +246,7 @@ inline std::vector<Rect> boxRects(const PatchBox &b, const PatchCanvas *child, i
     const int h = int(lines.size()) * f.h + 5;
     int cols = b.width ? b.width : int(longest);
     if (b.kind == "obj" || b.kind == "msg") cols = std::max(cols, 3);  // Pd's narrowest box
-    const int w = cols * f.w + 4 + (b.kind == "msg" ? std::min(h / 4, 10) : 0);
+    const int w = cols * f.w + 5 + (b.kind == "msg" ? std::min(h / 4, 10) : 0);
     return {{b.x, b.y, b.x + w, b.y + h}};
 }
 
