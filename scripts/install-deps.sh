@@ -13,6 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
   valgrind                          # memory checks
   sox                               # the demo: measures its sound and draws a spectrogram
+  gem xvfb libgl1-mesa-dri          # examples/gem: Gem, and the virtual display its test draws on
 )
 if (($# > 0)); then
   packages=("$@")

@@ -7,6 +7,12 @@
 #include "pd_harness.h"
 #include "velk_test_support.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,7 +25,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char **environ;
 
 using namespace velk::pdtest;
 namespace fs = std::filesystem;
@@ -894,6 +903,164 @@ TEST(Demo, RecordsFourSecondsOfTheStringThatAreNeitherSilentNorNaN)
         EXPECT_GT(tone, 100 * powerAt(x, 0, second, hz, 44100)) << hz << " Hz";
     // and the pluck fades: the last second is softer than the first
     EXPECT_LT(rms(x, 3 * second, second), 0.8 * rms(x, 0, second));
+}
+
+// ---- the net drawn with Gem -------------------------------------------------------------
+
+// A virtual X display of its own (Xvfb on the first free display number), stopped when the
+// test ends.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        for (int n = 90; n < 200 && name_.empty(); ++n) {
+            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+                fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+                continue;
+            const std::string display = ":" + std::to_string(n);
+            std::vector<std::string> args = {"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+            std::vector<char *> argv;
+            for (std::string &a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (rc != 0) return;
+            for (int i = 0; i < 100; ++i) {
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                    name_ = display;
+                    break;
+                }
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    pid_ = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+    const std::string &name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// An uncompressed TIFF as Gem's [pix_write] writes it: 8-bit samples, interleaved.
+struct Tiff {
+    int width = 0, height = 0, samples = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+};
+
+Tiff readTiff(const fs::path &file)
+{
+    Tiff t;
+    const std::string s = slurp(file);
+    if (s.size() < 8 || s.compare(0, 4, std::string("II*\0", 4)) != 0) {
+        t.error = "not a little-endian TIFF";
+        return t;
+    }
+    const size_t ifd = le32(s, 4);
+    if (ifd + 2 > s.size()) {
+        t.error = "no directory";
+        return t;
+    }
+    size_t offset = 0, bytes = 0;
+    int compression = 1, bits = 8;
+    for (size_t i = 0, n = le16(s, ifd); i < n && ifd + 14 + 12 * i <= s.size(); ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        const int tag = le16(s, e), type = le16(s, e + 2);
+        const uint32_t value = type == 3 ? le16(s, e + 8) : le32(s, e + 8);
+        if (tag == 256) t.width = int(value);
+        if (tag == 257) t.height = int(value);
+        if (tag == 258) bits = le32(s, e + 4) == 1 ? int(value) : int(le16(s, le32(s, e + 8)));
+        if (tag == 259) compression = int(value);
+        if (tag == 273) offset = value;
+        if (tag == 277) t.samples = int(value);
+        if (tag == 279) bytes = value;
+    }
+    if (compression != 1 || bits != 8) {
+        t.error = "compression " + std::to_string(compression) + ", " + std::to_string(bits) + " bits";
+        return t;
+    }
+    if (offset + bytes > s.size() || bytes < size_t(t.width) * size_t(t.height) * size_t(t.samples)) {
+        t.error = "the strip runs past the end";
+        return t;
+    }
+    t.pixels.assign(s.begin() + long(offset), s.begin() + long(offset + bytes));
+    return t;
+}
+
+// examples/gem/net-gem.pd draws velk3D's net with Gem from linksPosL. Opened in a Pd with Gem
+// on a virtual display of the test's own, with its window made and a frame kept as a TIFF
+// file: the frame is neither blank nor filled, and the patch is laid out like the others.
+// (Gem and its OpenGL drivers are outside what the sanitizers check: the sanitized run skips.)
+TEST(GemExample, DrawsTheNetIntoAFrameThatIsNotBlank)
+{
+    const fs::path patch = examplesDir() / "gem" / "net-gem.pd";
+    ASSERT_TRUE(fs::exists(patch));
+    EXPECT_EQ(layoutFaults(parsePatchFile(slurp(patch))), std::vector<std::string>{});
+    if (const char *pre = std::getenv("VELK_PD_PRELOAD"); pre && *pre)
+        GTEST_SKIP() << "Gem is not run under the sanitizers";
+    ASSERT_TRUE(fs::exists("/usr/lib/pd/extra/Gem/Gem.pd_linux")) << "Gem is missing: bash scripts/install-deps.sh";
+    const VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: bash scripts/install-deps.sh";
+
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    const fs::path frame = scratch.dir / "net";
+    const fs::path driver = scratch.write(
+        "driver.pd",
+        "#N canvas 0 0 300 300 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 100;\n"
+        "#X msg 10 70 \\; gem-win dimen 480 360 \\; gem-win create \\; gem-win 1;\n"
+        "#X obj 10 130 delay 1500;\n#X msg 10 160 \\; gem-snap symbol " + frame.string() + ";\n"
+        "#X obj 10 200 delay 2500;\n#X msg 10 230 \\; pd-net-gem.pd menuclose 1 \\; pd quit;\n"
+        "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n#X connect 0 0 3 0;\n#X connect 3 0 4 0;\n"
+        "#X connect 0 0 5 0;\n#X connect 5 0 6 0;\n");
+    RunOptions o;
+    o.preload = "";
+    o.extra_paths = {"/usr/lib/pd/extra"};
+    o.extra_args = {"-open", driver.string()};
+    o.env.emplace_back("DISPLAY", display.name());
+    const RunResult r = run_pd(patch.string(), o);
+    ASSERT_PD_OK(r);
+    std::vector<std::string> bad;
+    for (const std::string &l : r.lines)
+        if (startsWith(l, "error: ") || l.find("couldn't create") != std::string::npos) bad.push_back(l);
+    EXPECT_EQ(bad, std::vector<std::string>{}) << r.describe();
+
+    const Tiff t = readTiff(scratch.dir / "net00000.tif");
+    ASSERT_EQ(t.error, "") << r.describe();
+    EXPECT_EQ(t.width, 480);
+    EXPECT_EQ(t.height, 360);
+    ASSERT_GE(t.samples, 3);
+    // the background is the colour of the first pixel; the net's lines are the pixels of
+    // another colour
+    size_t lit = 0;
+    const size_t n = size_t(t.width) * size_t(t.height);
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (t.pixels[i * size_t(t.samples) + size_t(c)] != t.pixels[size_t(c)]) {
+                ++lit;
+                break;
+            }
+    RecordProperty("lit_pixels", std::to_string(lit));
+    EXPECT_GT(lit, n / 200) << "a blank frame";
+    EXPECT_LT(lit, n / 2) << "a filled frame";
 }
 
 }  // namespace

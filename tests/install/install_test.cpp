@@ -474,6 +474,8 @@ TEST_P(InstalledExamples, OpenAndEveryBoxCreates)
     std::set<std::string> used;
     for (const fs::path &e : examples) {
         SCOPED_TRACE(e.filename().string());
+        // an example drawn with Gem finds Gem on Pd's standard path only, where Debian puts it
+        if (!standard && slurp(e).find("-lib Gem") != std::string::npos) continue;
         RunOptions o = standard ? standardPath() : onlyThese({*pkg}, *empty);
         o.send = {"pd quit"};
         const RunResult r = run_pd(e.string(), o);
