@@ -141,9 +141,11 @@ public:
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
     bool leaving = false;  // its deletion has been announced
     uint32_t slot = 0;     // where a model keeps the state
+    uint32_t listAt[2] = {UINT32_MAX, UINT32_MAX};  // where it stands in the links of mass1, mass2
+    Link *nextDead = nullptr;  // the model's deleted links awaiting collection
 
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
-    // weights, so creators check it with nullDirection() first. Attaches the link to the
+    // weights, so creators check it with checkDirection() first. Attaches the link to the
     // lists of both masses. storage: where the state lives, in a model.
     Link(int32_t nr_, const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind_, float x,
          float y, float z, float pow_, float lmin, float lmax, LinkState<N> *storage = nullptr)
@@ -160,25 +162,55 @@ public:
         Lmin = lmin;
         Lmax = lmax;
         pow = pow_;
+        const Normalised n = normalise(kind, x, y, z);
+        for (int i = 0; i < 3; ++i) {
+            dir1[i] = n.dir1[i];
+            dir2[i] = n.dir2[i];
+        }
+        renewWeights();
+        L = prevLength = length();
+        // room in both lists first: a link is in both or in neither
+        mass1->links.reserveOne();
+        if (mass2 != mass1) mass2->links.reserveOne();
+        mass1->links.append(this);
+        if (mass2 != mass1) mass2->links.append(this);
+    }
+    Link(const Link &) = delete;
+    Link &operator=(const Link &) = delete;
+
+    // The weights of the direction (x, y, z) for this kind, and the sums of squares that
+    // normalise it, in the order they are taken. A 3-D normal along Z alone needs none.
+    struct Normalised {
+        float dir1[3] = {0, 0, 0};
+        float dir2[3] = {0, 0, 0};
+        float sums[2] = {1, 1};
+        int sumCount = 0;
+    };
+    static Normalised normalise(int32_t kind, float x, float y, float z)
+    {
+        Normalised n;
         if (kind == tangentialLink) {
             // n = |(x, y, z)|, the sum formed from y on
             float sum = y * y;
             sum = sum + x * x;
             sum = sum + z * z;
+            n.sums[n.sumCount++] = sum;
             const float u = 1.0f / root(sum);
-            dir1[0] = x * u;
-            dir1[1] = y * u;
-            dir1[2] = z * u;
+            n.dir1[0] = x * u;
+            n.dir1[1] = y * u;
+            n.dir1[2] = z * u;
         }
         else if (kind == normalLink && N == 3 && x == 0 && y == 0 && z != 0) {
             // a normal along Z: act along X and Y
-            dir1[0] = 1;
-            dir2[1] = 1;
+            n.dir1[0] = 1;
+            n.dir2[1] = 1;
         }
         else if (kind == normalLink && N >= 2) {
-            const float u = 1.0f / root(x * x + y * y);
-            dir1[0] = y * u;
-            dir1[1] = x * u;
+            const float r = x * x + y * y;
+            n.sums[n.sumCount++] = r;
+            const float u = 1.0f / root(r);
+            n.dir1[0] = y * u;
+            n.dir1[1] = x * u;
             if (N == 3) {
                 const float a = z * x + x * y;
                 const float b = z * y + x * y;
@@ -186,43 +218,35 @@ public:
                 float sum = b * b;
                 sum = sum + a * a;
                 sum = sum + c * c;
+                n.sums[n.sumCount++] = sum;
                 const float v = 1.0f / root(sum);
-                dir2[0] = a * v;
-                dir2[1] = b * v;
-                dir2[2] = c * v;
+                n.dir2[0] = a * v;
+                n.dir2[1] = b * v;
+                n.dir2[2] = c * v;
             }
         }
-        renewWeights();
-        L = prevLength = length();
-        mass1->links.append(this);
-        if (mass2 != mass1) mass2->links.append(this);
+        return n;
     }
-    Link(const Link &) = delete;
-    Link &operator=(const Link &) = delete;
 
-    // True when the sums of squares that normalise (x, y, z) for this kind are 0, so that
-    // the weights would divide by zero. A 3-D normal along Z alone is valid.
-    static bool nullDirection(int32_t kind, float x, float y, float z)
+    // Whether a direction can be normalised: null when a sum of squares that normalises it is
+    // 0, so that the weights would divide by zero; invalid when a component, a sum or a
+    // weight is infinite or not a number, so that the link would act with not-a-number
+    // forces or, its sum overflowed, with weights 0 and never at all.
+    enum class Direction { valid, null, invalid };
+    static Direction checkDirection(int32_t kind, float x, float y, float z)
     {
-        if (kind == tangentialLink) {
-            float sum = y * y;
-            sum = sum + x * x;
-            sum = sum + z * z;
-            return sum == 0;
+        if (kind != tangentialLink && kind != normalLink) return Direction::valid;
+        const float given[3] = {x, y, z};
+        for (int i = 0; i < N; ++i)
+            if (!std::isfinite(given[i])) return Direction::invalid;
+        const Normalised n = normalise(kind, x, y, z);
+        for (int s = 0; s < n.sumCount; ++s) {
+            if (n.sums[s] == 0) return Direction::null;
+            if (!std::isfinite(n.sums[s])) return Direction::invalid;
         }
-        if (kind == normalLink) {
-            const float r = x * x + y * y;
-            if (N < 3) return r == 0;
-            if (x == 0 && y == 0) return z == 0;
-            if (r == 0) return true;
-            const float a = z * x + x * y;
-            const float b = z * y + x * y;
-            float sum = b * b;
-            sum = sum + a * a;
-            sum = sum + r * r;
-            return sum == 0;
-        }
-        return false;
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(n.dir1[i]) || !std::isfinite(n.dir2[i])) return Direction::invalid;
+        return Direction::valid;
     }
 
     // Weights as a link once stored them, in place of the ones derived from a direction.

@@ -86,6 +86,7 @@ public:
     LinkList<N> links;
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
     uint32_t slot = 0;  // where a model keeps the state
+    Mass *nextDead = nullptr;  // the model's deleted masses awaiting collection
 
     // storage: where the state lives, in a model; null for a mass of its own
     Mass(int32_t nr_, const t_symbol *id, bool mobile, float m, const float *position,

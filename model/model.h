@@ -74,7 +74,8 @@ struct Model {
     Mass<N> *findMass(int32_t nr) const { return nr < 0 ? nullptr : massIndex.find(uint32_t(nr)); }
     Link<N> *findLink(int32_t nr) const { return nr < 0 ? nullptr : linkIndex.find(uint32_t(nr)); }
 
-    // A new mass, numbered and filed.
+    // A new mass, numbered and filed. All or nothing: whatever can fail (run out of memory)
+    // comes before the mass is numbered and its slot is stepped, and undoes what it did.
     Mass<N> *addMass(const t_symbol *id, bool mobile, float m, const float *position)
     {
         return addMass(nextMassNr, id, mobile, m, position);
@@ -84,17 +85,31 @@ struct Model {
     Mass<N> *addMass(uint32_t nr, const t_symbol *id, bool mobile, float m, const float *position)
     {
         const uint32_t slot = massCells.acquire();
-        MassCell<N> &cell = massCells[slot];
-        Mass<N> *mass = new Mass<N>(int32_t(nr), id, mobile, m, position, &cell.state);
-        mass->slot = slot;
-        cell.setStepped(true);
-        massIds.insert(mass);
+        Mass<N> *mass = nullptr;
+        try {
+            mass = new Mass<N>(int32_t(nr), id, mobile, m, position, &massCells[slot].state);
+            mass->slot = slot;
+            massIndex.insert(nr, mass);
+            try {
+                massIds.insert(mass);
+            }
+            catch (...) {
+                massIndex.remove(nr);
+                throw;
+            }
+        }
+        catch (...) {
+            delete mass;
+            massCells.release(slot);
+            throw;
+        }
+        massCells[slot].setStepped(true);
         nextMassNr = std::max(nextMassNr, nr + 1);
-        massIndex.insert(nr, mass);
         return mass;
     }
 
-    // A new link, numbered, filed and attached to both of its masses.
+    // A new link, numbered, filed and attached to both of its masses. All or nothing, as a
+    // mass: the room that attaching it takes is made first, so attaching cannot fail.
     Link<N> *addLink(const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
                      const float *direction, float pow, float lmin, float lmax)
     {
@@ -107,18 +122,36 @@ struct Model {
                      const float *direction, float pow, float lmin, float lmax)
     {
         const uint32_t slot = linkStates.acquire();
-        if (slot >= linkShares.size()) linkShares.resize(linkStates.used());
-        Link<N> *link = new Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1],
-                                    direction[2], pow, lmin, lmax, &linkStates[slot]);
-        link->slot = slot;
+        Link<N> *link = nullptr;
+        try {
+            makeLinkRoom(m1, m2);
+            link = new Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1], direction[2], pow,
+                               lmin, lmax, &linkStates[slot]);
+            link->slot = slot;
+            linkIndex.insert(nr, link);
+            try {
+                linkIds.insert(link);
+            }
+            catch (...) {
+                linkIndex.remove(nr);
+                throw;
+            }
+        }
+        catch (...) {
+            if (link) {
+                link->mass1->links.erase(link);
+                link->mass2->links.erase(link);
+                delete link;
+            }
+            releaseLinkSlot(slot);
+            throw;
+        }
         attach(link);
-        linkIds.insert(link);
         nextLinkNr = std::max(nextLinkNr, nr + 1);
-        linkIndex.insert(nr, link);
         return link;
     }
 
-    // Takes a link out of the registries and the lists of its masses.
+    // Takes a link out of the registries and the lists of its masses. Allocates nothing.
     void deleteLink(Link<N> *link)
     {
         linkIds.erase(link);
@@ -147,7 +180,7 @@ struct Model {
     // Empties the model: links first, then the masses. Every link goes, so the lists of its
     // masses are emptied whole, which also holds for a mass that a running deletion has
     // already unfiled; the masses' share lists are left as they are, since no mass that has
-    // them is stepped again.
+    // them is stepped again. Allocates nothing, so it works when memory has run out.
     void clear()
     {
         linkIds.reset();
@@ -169,24 +202,34 @@ struct Model {
         massDeleted = false;
     }
 
-    // Frees what was deleted; only when no handler is running.
+    // Frees what was deleted; only when no handler is running. The slot of a link that a
+    // long share list still names is kept until the list is compacted. Allocates nothing.
     void collect()
     {
-        for (Link<N> *l : deadLinks) {
-            linkStates.release(l->slot);
-            linkStates[l->slot].a = linkStates[l->slot].b = &nowhere;
-            linkShares[l->slot] = LinkShare<N>();
-            linkNumbers(l->slot) = 0;
+        for (Link<N> *l = deadLinks.first; l;) {
+            Link<N> *next = l->nextDead;
+            const uint32_t slot = l->slot;
             delete l;
+            if (staleSlots[slot])
+                heldSlots.push_back(slot);
+            else
+                releaseLinkSlot(slot);
+            l = next;
         }
-        for (Mass<N> *m : deadMasses) {
+        for (Mass<N> *m = deadMasses.first; m;) {
+            Mass<N> *next = m->nextDead;
             MassCell<N> &cell = massCells[m->slot];
             if (cell.count() > MassCell<N>::inlineShares) dropSpill(cell.inlined[0]);
             massCells.release(m->slot);
             delete m;
+            m = next;
         }
-        deadLinks.clear();
-        deadMasses.clear();
+        deadLinks = {};
+        deadMasses = {};
+        // compacting costs the length of the long lists: once there are as many stale
+        // shares as links, it is paid for by the deletions that made them
+        if (staleList.size() > 1024 && staleList.size() > size_t(linkIndex.size())) compactSpills();
+        if (massIndex.size() == 0 && linkIndex.size() == 0) giveBackMemory();
     }
 
     // One simulation step. Every link measures its force from the positions of the last
@@ -197,6 +240,7 @@ struct Model {
     // as soon as all of its links have been measured, while they are still in the cache.
     void step(const Bounds *limits)
     {
+        compactSpills();
         sortSpills();
         const LinkShare<N> *shares = linkShares.data();
         const size_t massCount = massCells.used();
@@ -241,8 +285,24 @@ struct Model {
     }
 
 private:
-    std::vector<Link<N> *> deadLinks;
-    std::vector<Mass<N> *> deadMasses;
+    // Deleted items awaiting collection, in order of deletion, chained through the items
+    // themselves so that deleting allocates nothing.
+    template <typename T>
+    struct DeadList {
+        T *first = nullptr;
+        T *last = nullptr;
+        void add(T *item)
+        {
+            item->nextDead = nullptr;
+            if (last)
+                last->nextDead = item;
+            else
+                first = item;
+            last = item;
+        }
+    };
+    DeadList<Link<N>> deadLinks;
+    DeadList<Mass<N>> deadMasses;
     Pool<MassCell<N>> massCells;
     Pool<LinkState<N>> linkStates;
     MassState<N> nowhere;  // both ends of a released link slot: fixed, so the link never acts
@@ -250,12 +310,26 @@ private:
     void retire(Link<N> *l)
     {
         l->dead = true;
-        deadLinks.push_back(l);
+        deadLinks.add(l);
     }
     void retire(Mass<N> *m)
     {
         m->dead = true;
-        deadMasses.push_back(m);
+        deadMasses.add(m);
+    }
+    void releaseLinkSlot(uint32_t slot)
+    {
+        linkStates.release(slot);
+        linkStates[slot].a = linkStates[slot].b = &nowhere;
+        if (slot < linkShares.size()) linkShares[slot] = LinkShare<N>();
+        if (slot < slotNumbers.size()) slotNumbers[slot] = 0;
+    }
+
+    // Room for at least n in v, growing geometrically.
+    template <typename V>
+    static void makeRoom(V &v, size_t n)
+    {
+        if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
     }
 
     std::vector<LinkShare<N>> linkShares;  // by link slot, filled by the link pass of a step
@@ -355,23 +429,17 @@ private:
         std::memcpy(&x, &bits, sizeof x);
         return x;
     }
-    std::vector<uint32_t> slotNumbers;     // the bit-reversed number of the link in each slot
-
-    uint32_t &linkNumbers(uint32_t slot)
-    {
-        if (slot >= slotNumbers.size()) slotNumbers.resize(size_t(slot) + 1);
-        return slotNumbers[slot];
-    }
+    std::vector<uint32_t> slotNumbers;  // the bit-reversed number of the link in each slot
 
     // Files the link's shares with both masses, each list kept in the registry's order; a
     // link from a mass to itself is pushed as mass1, then as mass2.
     void attach(Link<N> *link)
     {
-        linkNumbers(link->slot) = reverseBits(uint32_t(link->nr));
+        slotNumbers[link->slot] = reverseBits(uint32_t(link->nr));
         for (MassCell<N> *cell : {&massCells[link->mass1->slot], &massCells[link->mass2->slot]})
             cell->lastLink = std::max(cell->lastLink, link->slot + 1);
-        insertShare(massCells[link->mass1->slot], link->slot);
-        insertShare(massCells[link->mass2->slot], link->slot | MassCell<N>::secondEnd);
+        insertShare(link->mass1->slot, link->slot);
+        insertShare(link->mass2->slot, link->slot | MassCell<N>::secondEnd);
     }
     bool before(uint32_t x, uint32_t y) const
     {
@@ -382,13 +450,64 @@ private:
     // Masses with more links than fit in their cell keep them here; the cell holds the index.
     // A long list is not kept sorted while links come: a mass linked to thousands of others
     // would shift half its list for every new link. It is sorted once, before the next step.
+    // Nor is it scanned when a link goes: the link's slot is marked stale, and the list is
+    // compacted before the next step (or once stale shares are as many as links); the slot
+    // is not given to another link before that.
+    static constexpr uint32_t noOwner = UINT32_MAX;
     struct Spill {
         std::vector<uint32_t> shares;
+        uint32_t owner = noOwner;  // the mass slot whose list it is
         bool sorted = true;
+        bool dirty = false;  // listed in dirtySpills: may hold stale shares
     };
     std::vector<Spill> spills;
-    std::vector<uint32_t> freeSpills;
-    std::vector<uint32_t> unsortedSpills;
+    // Every list that deleting appends to has room for all it can take, made while creating.
+    std::vector<uint32_t> freeSpills;      // room for every spill
+    std::vector<uint32_t> unsortedSpills;  // room for one more per share list a link may spill
+    std::vector<uint32_t> dirtySpills;     // room for every spill; a spill is listed once
+    std::vector<uint8_t> staleSlots;       // by link slot: deleted, still named by a long list
+    std::vector<uint32_t> staleList;       // the stale slots; room for every slot
+    std::vector<uint32_t> heldSlots;       // stale slots whose link is freed; room for every slot
+
+    // The room that making a link between m1 and m2 and attaching it takes: every vector by
+    // link slot, and the shares that both masses add.
+    void makeLinkRoom(Mass<N> *m1, Mass<N> *m2)
+    {
+        const size_t slots = linkStates.used();
+        if (linkShares.size() < slots) linkShares.resize(std::max(slots, 2 * linkShares.size()));
+        if (slotNumbers.size() < slots) slotNumbers.resize(linkShares.size());
+        if (staleSlots.size() < slots) staleSlots.resize(linkShares.size());
+        makeRoom(staleList, slots);
+        makeRoom(heldSlots, slots);
+        makeRoom(unsortedSpills, unsortedSpills.size() + 2);
+        MassCell<N> &c1 = massCells[m1->slot];
+        if (m1 == m2) {
+            makeShareRoom(c1, 2, 0);
+            return;
+        }
+        makeShareRoom(c1, 1, 0);
+        const bool firstSpills = c1.count() == MassCell<N>::inlineShares;
+        makeShareRoom(massCells[m2->slot], 1, firstSpills ? 1 : 0);
+    }
+    // Room for extra more shares in a cell; a list that spills now takes the spare-th free
+    // spill from the top, as insertShare will.
+    void makeShareRoom(MassCell<N> &cell, uint32_t extra, uint32_t spare)
+    {
+        const uint32_t count = cell.count();
+        if (count + extra <= MassCell<N>::inlineShares) return;
+        if (count > MassCell<N>::inlineShares) {
+            makeRoom(spills[cell.inlined[0]].shares, count + extra);
+        }
+        else {
+            while (freeSpills.size() <= spare) {
+                makeRoom(freeSpills, spills.size() + 1);
+                makeRoom(dirtySpills, spills.size() + 1);
+                spills.emplace_back();
+                freeSpills.insert(freeSpills.begin(), uint32_t(spills.size() - 1));
+            }
+            makeRoom(spills[freeSpills[freeSpills.size() - 1 - spare]].shares, count + extra);
+        }
+    }
 
     void sortSpills()
     {
@@ -405,31 +524,30 @@ private:
     {
         return cell.count() > MassCell<N>::inlineShares ? spills[cell.inlined[0]].shares.data() : cell.inlined;
     }
-    uint32_t newSpill()
+    uint32_t newSpill(uint32_t owner)
     {
-        if (!freeSpills.empty()) {
-            const uint32_t s = freeSpills.back();
-            freeSpills.pop_back();
-            return s;
-        }
-        spills.emplace_back();
-        return uint32_t(spills.size() - 1);
+        const uint32_t s = freeSpills.back();
+        freeSpills.pop_back();
+        spills[s].owner = owner;
+        return s;
     }
+    // Frees its memory; a spill listed as dirty stays listed, and is passed over if unused.
     void dropSpill(uint32_t s)
     {
-        spills[s].shares.clear();
-        spills[s].shares.shrink_to_fit();
+        std::vector<uint32_t>().swap(spills[s].shares);
         spills[s].sorted = true;
+        spills[s].owner = noOwner;
         freeSpills.push_back(s);
     }
 
-    void insertShare(MassCell<N> &cell, uint32_t share)
+    // Room was made by makeLinkRoom.
+    void insertShare(uint32_t massSlot, uint32_t share)
     {
+        MassCell<N> &cell = massCells[massSlot];
         const uint32_t count = cell.count();
-        ++cell.flags;
         if (count >= MassCell<N>::inlineShares) {
             if (count == MassCell<N>::inlineShares) {
-                const uint32_t s = newSpill();
+                const uint32_t s = newSpill(massSlot);
                 spills[s].shares.assign(cell.inlined, cell.inlined + count);
                 cell.inlined[0] = s;
             }
@@ -439,8 +557,10 @@ private:
                 spills[s].sorted = false;
                 unsortedSpills.push_back(s);
             }
+            ++cell.flags;
             return;
         }
+        ++cell.flags;
         // insertion sort step: shift later shares up by one
         uint32_t *list = cell.inlined;
         uint32_t at = count;
@@ -451,37 +571,91 @@ private:
         list[at] = share;
     }
     // A mass that is being deleted keeps its list as it is: it is never stepped again, and
-    // scanning it once per link would make deleting a mass with n links cost n squared.
+    // scanning it once per link would make deleting a mass with n links cost n squared. A
+    // short list loses the link's shares at once; a long one later (compactSpills).
     void detach(Link<N> *link)
     {
+        const uint32_t slot = link->slot;
         for (Mass<N> *m : {link->mass1, link->mass2}) {
             if (m->dead) continue;
             MassCell<N> &cell = massCells[m->slot];
             const uint32_t count = cell.count();
-            const bool spilled = count > MassCell<N>::inlineShares;
-            const uint32_t spillIndex = cell.inlined[0];
-            uint32_t *list = spilled ? spills[spillIndex].shares.data() : cell.inlined;
-            uint32_t kept = 0;
-            cell.lastLink = 0;
-            for (uint32_t k = 0; k < count; ++k)
-                if ((list[k] & ~MassCell<N>::secondEnd) != link->slot) {
-                    list[kept++] = list[k];
-                    cell.lastLink = std::max(cell.lastLink, (list[k] & ~MassCell<N>::secondEnd) + 1);
+            if (count > MassCell<N>::inlineShares) {
+                if (!staleSlots[slot]) {
+                    staleSlots[slot] = 1;
+                    staleList.push_back(slot);
                 }
-            if (spilled) {
-                Spill &spill = spills[spillIndex];
-                spill.shares.resize(kept);
-                if (kept <= MassCell<N>::inlineShares) {
-                    if (!spill.sorted)
-                        std::sort(spill.shares.begin(), spill.shares.end(),
-                                  [this](uint32_t x, uint32_t y) { return before(x, y); });
-                    std::copy(spill.shares.begin(), spill.shares.end(), cell.inlined);
-                    dropSpill(spillIndex);
+                const uint32_t s = cell.inlined[0];
+                if (!spills[s].dirty) {
+                    spills[s].dirty = true;
+                    dirtySpills.push_back(s);
                 }
             }
-            cell.flags = (cell.flags & MassCell<N>::steppedBit) | kept;
+            else {
+                uint32_t *list = cell.inlined;
+                uint32_t kept = 0;
+                cell.lastLink = 0;
+                for (uint32_t k = 0; k < count; ++k)
+                    if ((list[k] & ~MassCell<N>::secondEnd) != slot) {
+                        list[kept++] = list[k];
+                        cell.lastLink = std::max(cell.lastLink, (list[k] & ~MassCell<N>::secondEnd) + 1);
+                    }
+                cell.flags = (cell.flags & MassCell<N>::steppedBit) | kept;
+            }
             if (link->mass1 == link->mass2) break;
         }
+    }
+    // Takes the shares of stale slots out of every long list that may hold them; a list
+    // short enough goes back into its cell. Then the stale slots are free to be given again.
+    void compactSpills()
+    {
+        if (staleList.empty()) return;
+        for (uint32_t s : dirtySpills) {
+            Spill &spill = spills[s];
+            if (!spill.dirty) continue;
+            spill.dirty = false;
+            if (spill.owner == noOwner) continue;
+            MassCell<N> &cell = massCells[spill.owner];
+            uint32_t kept = 0;
+            cell.lastLink = 0;
+            for (uint32_t share : spill.shares) {
+                const uint32_t slot = share & ~MassCell<N>::secondEnd;
+                if (staleSlots[slot]) continue;
+                spill.shares[kept++] = share;
+                cell.lastLink = std::max(cell.lastLink, slot + 1);
+            }
+            spill.shares.resize(kept);
+            cell.flags = (cell.flags & MassCell<N>::steppedBit) | kept;
+            if (kept <= MassCell<N>::inlineShares) {
+                if (!spill.sorted)
+                    std::sort(spill.shares.begin(), spill.shares.end(),
+                              [this](uint32_t x, uint32_t y) { return before(x, y); });
+                std::copy(spill.shares.begin(), spill.shares.end(), cell.inlined);
+                dropSpill(s);
+            }
+        }
+        dirtySpills.clear();
+        for (uint32_t slot : staleList) staleSlots[slot] = 0;
+        staleList.clear();
+        for (uint32_t slot : heldSlots) releaseLinkSlot(slot);
+        heldSlots.clear();
+    }
+
+    // With no item left and none to collect, the pools and tables go too.
+    void giveBackMemory()
+    {
+        if (massCells.used() + linkStates.used() <= Pool<MassCell<N>>::chunkSize) return;
+        massCells.clear();
+        linkStates.clear();
+        std::vector<LinkShare<N>>().swap(linkShares);
+        std::vector<uint32_t>().swap(slotNumbers);
+        std::vector<Spill>().swap(spills);
+        std::vector<uint32_t>().swap(freeSpills);
+        std::vector<uint32_t>().swap(unsortedSpills);
+        std::vector<uint32_t>().swap(dirtySpills);
+        std::vector<uint8_t>().swap(staleSlots);
+        std::vector<uint32_t>().swap(staleList);
+        std::vector<uint32_t>().swap(heldSlots);
     }
 };
 

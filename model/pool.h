@@ -2,6 +2,7 @@
 #ifndef VELK_MODEL_POOL_H
 #define VELK_MODEL_POOL_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,7 +11,8 @@
 namespace velk {
 
 // Slots are handed out from a free list first, then from fresh space; a record never moves,
-// so pointers to it stay valid until its slot is released.
+// so pointers to it stay valid until its slot is released. Only acquire() allocates: the
+// free list always has room for every slot, so that releasing one cannot fail.
 template <typename T, size_t ChunkSize = 1024>
 class Pool {
 public:
@@ -21,7 +23,12 @@ public:
             free_.pop_back();
             return slot;
         }
-        if (used_ == chunks_.size() * ChunkSize) chunks_.emplace_back(new T[ChunkSize]());
+        if (used_ == chunks_.size() * ChunkSize) {
+            const size_t slots = (chunks_.size() + 1) * ChunkSize;
+            if (free_.capacity() < slots) free_.reserve(std::max(slots, 2 * free_.capacity()));
+            std::unique_ptr<T[]> chunk(new T[ChunkSize]());
+            chunks_.push_back(std::move(chunk));
+        }
         return uint32_t(used_++);
     }
     void release(uint32_t slot)
@@ -29,10 +36,11 @@ public:
         (*this)[slot] = T();
         free_.push_back(slot);
     }
+    // Gives all memory back.
     void clear()
     {
-        chunks_.clear();
-        free_.clear();
+        std::vector<std::unique_ptr<T[]>>().swap(chunks_);
+        std::vector<uint32_t>().swap(free_);
         used_ = 0;
     }
 

@@ -113,12 +113,8 @@ public:
     IDMap(const IDMap &) = delete;
     IDMap &operator=(const IDMap &) = delete;
 
-    void insert(T *item)
-    {
-        std::unique_ptr<Group> &g = table[item->Id];
-        if (!g) g.reset(new Group);
-        g->insert(item);
-    }
+    // All or nothing: a new group is made whole before it is filed.
+    void insert(T *item) { insertUnder(item->Id, item); }
 
     // The group of Id, or null for an Id that never had one.
     const Group *find(const t_symbol *id) const
@@ -133,11 +129,14 @@ public:
         if (it != table.end()) it->second->remove(item);
     }
 
+    // Filed under the new Id before it leaves the old one, so that failing to file it (out
+    // of memory) changes nothing.
     void refile(T *item, const t_symbol *newId)
     {
+        if (newId == item->Id) return;
+        insertUnder(newId, item);
         erase(item);
         item->Id = newId;
-        insert(item);
     }
 
     void reset() { table.clear(); }
@@ -146,6 +145,18 @@ public:
 
 private:
     std::map<const t_symbol *, std::unique_ptr<Group>> table;
+
+    void insertUnder(const t_symbol *id, T *item)
+    {
+        auto it = table.find(id);
+        if (it != table.end()) {
+            it->second->insert(item);
+            return;
+        }
+        std::unique_ptr<Group> g(new Group);
+        g->insert(item);
+        table.emplace(id, std::move(g));
+    }
 };
 
 } // namespace velk

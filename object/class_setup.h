@@ -2,6 +2,8 @@
 #ifndef VELK_OBJECT_CLASS_SETUP_H
 #define VELK_OBJECT_CLASS_SETUP_H
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace velk {
@@ -12,12 +14,17 @@ flext_obj *velkN<N>::__init__(int argc, t_atom *argv)
     return new velkN<N>(argc, argv);
 }
 
-// Under its name and under the library-qualified one: Pd's loader creates [velk/velk2D] from
-// velk/velk2D.pd_linux in any folder of its path and then asks for the class by that name.
+// Under its name and, in Pd, under the library-qualified one: Pd's loader creates
+// [velk/velk2D] from velk/velk2D.pd_linux in any folder of its path and then asks for the
+// class by that name.
 template <int N>
 void velkN<N>::registerClass()
 {
+#if FLEXT_SYS == FLEXT_SYS_PD
     static const std::string names = std::string(className) + " velk/" + className;
+#else
+    static const std::string names = className;
+#endif
     flext_obj::obj_add(false, false, false, FLEXT_ATTRIBUTES, className, names.c_str(), &velkN::__setup__,
                        &velkN::__init__, &velkN::__free__, FLEXTTPN_VAR, FLEXTTPN_NULL);
 }
@@ -42,30 +49,31 @@ struct Entry {
 } // namespace table
 
 // Every handler answers true: a message that reached one counts as handled, reported or not.
-// A handler of an axis the class lacks is never registered, and its call is not even compiled.
+// Running out of memory is reported here, for every handler, and never leaves through Pd:
+// the handler stops where it was, and what it made so far is whole (the model's creations are
+// all or nothing). A handler of an axis the class lacks is never registered, and its call is
+// not even compiled.
+#define VELK_GUARDED(sel, minN, call)                                                                                  \
+    velkN *o = table::self<velkN>(b);                                                                                  \
+    Running running(*o);                                                                                               \
+    try {                                                                                                              \
+        if constexpr (N >= (minN)) o->call;                                                                            \
+    }                                                                                                                  \
+    catch (const std::bad_alloc &) {                                                                                   \
+        o->reportOutOfMemory(sel);                                                                                     \
+    }                                                                                                                  \
+    catch (const std::length_error &) {                                                                                \
+        o->reportOutOfMemory(sel);                                                                                     \
+    }                                                                                                                  \
+    return true;
 #define VELK_NONE(sel, minN, call)                                                                                     \
-    table::Entry                                                                                                       \
-    {                                                                                                                  \
-        sel, minN,                                                                                                     \
-            [](flext_base *b) {                                                                                        \
-                velkN *o = table::self<velkN>(b);                                                                      \
-                Running running(*o);                                                                                   \
-                if constexpr (N >= (minN)) o->call;                                                                    \
-                return true;                                                                                           \
-            },                                                                                                         \
-            nullptr                                                                                                    \
-    }
+    table::Entry { sel, minN, [](flext_base *b) { VELK_GUARDED(sel, minN, call) }, nullptr }
 #define VELK_LIST(sel, minN, call)                                                                                     \
     table::Entry                                                                                                       \
     {                                                                                                                  \
         sel, minN, nullptr, [](flext_base *b, int argc, t_atom *argv) {                                                \
-            velkN *o = table::self<velkN>(b);                                                                          \
-            Running running(*o);                                                                                       \
-            if constexpr (N >= (minN))                                                                                 \
-                o->call;                                                                                               \
-            else                                                                                                       \
-                (void)argc, (void)argv;                                                                                \
-            return true;                                                                                               \
+            (void)argc, (void)argv;                                                                                    \
+            VELK_GUARDED(sel, minN, call)                                                                              \
         }                                                                                                              \
     }
 
@@ -128,6 +136,7 @@ const std::vector<table::Entry> &velkN<N>::messageTable()
     return entries;
 }
 
+#undef VELK_GUARDED
 #undef VELK_NONE
 #undef VELK_LIST
 

@@ -2,9 +2,15 @@
 #ifndef VELK_OBJECT_CREATION_H
 #define VELK_OBJECT_CREATION_H
 
+#include <cstdint>
 #include <vector>
 
 namespace velk {
+
+// The most links that one message may make: 2^24 links take about 7 GB of memory (see
+// doc/robustness.md), more than a patch means to make by accident, and beyond what a step
+// can run in real time.
+constexpr uint64_t maxLinksPerMessage = uint64_t(1) << 24;
 
 // The masses that one end of a link message names.
 template <int N>
@@ -21,7 +27,7 @@ EndSelection<N> selectEnd(const Model<N> &model, const t_atom &a, bool byIdOnly)
     if (isSymbol(a))
         sel.masses = Model<N>::snapshot(model.massIds, symbolOf(a));
     else if (!byIdOnly) {
-        if (Mass<N> *m = model.findMass(readInteger(a)))
+        if (Mass<N> *m = model.findMass(readItemNumber(a)))
             sel.masses.push_back(m);
         else
             sel.missing = true;
@@ -105,8 +111,14 @@ void velkN<N>::createLinks(const char *sel, int argc, const t_atom *argv, int32_
     const float lmin = argc > next + 1 ? readNumber(argv[next + 1]) : 0.0f;
     const float lmax = argc > next + 2 ? readNumber(argv[next + 2]) : 1e10f;
 
-    if (kind != plainLink && LinkT::nullDirection(kind, direction[0], direction[1], direction[2])) {
+    switch (LinkT::checkDirection(kind, direction[0], direction[1], direction[2])) {
+    case LinkT::Direction::valid:
+        break;
+    case LinkT::Direction::null:
         report("%s - %s : Null direction", className, sel);
+        return;
+    case LinkT::Direction::invalid:
+        report("%s - %s : Invalid direction", className, sel);
         return;
     }
 
@@ -114,6 +126,12 @@ void velkN<N>::createLinks(const char *sel, int argc, const t_atom *argv, int32_
     const EndSelection<N> ends2 = selectEnd(model, argv[2], byIdOnly);
     if (ends1.missing || ends2.missing) {
         reportIndexNotFound(sel);
+        return;
+    }
+    const uint64_t count = uint64_t(ends1.masses.size()) * uint64_t(ends2.masses.size());
+    if (count > maxLinksPerMessage) {
+        report("%s - %s : Too many links (%llu, at most %llu in one message)", className, sel,
+               static_cast<unsigned long long>(count), static_cast<unsigned long long>(maxLinksPerMessage));
         return;
     }
     const bool byNumbers = !isSymbol(argv[1]) && !isSymbol(argv[2]) && !byIdOnly;

@@ -19,11 +19,12 @@ void velkN<N>::deleteLinkNoticed(LinkT *l)
 template <int N>
 void velkN<N>::m_delete_link(int argc, const t_atom *argv)
 {
-    if (argc != 1) {
+    // a number only: a symbol meant as an Id would otherwise delete link 0
+    if (argc != 1 || !isNumber(argv[0])) {
         report("%s - %s Syntax : NtLink", className, "deleteLink");
         return;
     }
-    LinkT *l = model.findLink(readInteger(argv[0]));
+    LinkT *l = model.findLink(readItemNumber(argv[0]));
     if (!l) {
         reportIndexNotFound("deleteLink");
         return;
@@ -37,11 +38,11 @@ void velkN<N>::m_delete_link(int argc, const t_atom *argv)
 template <int N>
 void velkN<N>::m_delete_mass(int argc, const t_atom *argv)
 {
-    if (argc != 1) {
+    if (argc != 1 || !isNumber(argv[0])) {
         report("%s - %s Syntax : Nomass", className, "deleteMass");
         return;
     }
-    MassT *m = model.findMass(readInteger(argv[0]));
+    MassT *m = model.findMass(readItemNumber(argv[0]));
     if (!m) {
         reportIndexNotFound("deleteMass");
         return;

@@ -35,7 +35,8 @@ void velkN<N>::report(const char *format, ...) const
     // attached to the object, so that "Find last error" leads to its box
     pd_error(const_cast<t_object *>(static_cast<const t_object *>(thisHdr())), "%s", text);
 #else
-    error("%s", text);
+    // the text as it is, never as a format: Max's object_error() formats what it is given
+    object_error(const_cast<t_object *>(reinterpret_cast<const t_object *>(thisHdr())), "%s", text);
 #endif
 }
 

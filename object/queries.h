@@ -174,9 +174,9 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
             }
         }
         else if (links) {
-            if (LinkT *l = model.findLink(readInteger(a))) replyNr(item->byNumber, *l);
+            if (LinkT *l = model.findLink(readItemNumber(a))) replyNr(item->byNumber, *l);
         }
-        else if (MassT *m = model.findMass(readInteger(a)))
+        else if (MassT *m = model.findMass(readItemNumber(a)))
             replyNr(item->byNumber, *m);
     }
 }

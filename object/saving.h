@@ -294,6 +294,11 @@ void velkN<N>::m_restore_link(int argc, const t_atom *argv)
         report("%s - %s : No such link kind", className, "restoreLink");
         return;
     }
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(dir1[i]) || !std::isfinite(dir2[i])) {  // as no direction could have made them
+            report("%s - %s : Invalid direction", className, "restoreLink");
+            return;
+        }
     if (nr > highestRestoredNr) {
         report("%s - %s : Index out of range", className, "restoreLink");
         return;

@@ -15,7 +15,7 @@ bool velkN<N>::forMasses(const char *sel, const t_atom &a, F &&f)
         for (MassT *m : Model<N>::snapshot(model.massIds, symbolOf(a))) f(*m);
         return true;
     }
-    MassT *m = model.findMass(readInteger(a));
+    MassT *m = model.findMass(readItemNumber(a));
     if (!m) {
         reportIndexNotFound(sel);
         return false;
@@ -32,7 +32,7 @@ bool velkN<N>::forLinks(const char *sel, const t_atom &a, F &&f)
         for (LinkT *l : Model<N>::snapshot(model.linkIds, symbolOf(a))) f(*l);
         return true;
     }
-    LinkT *l = model.findLink(readInteger(a));
+    LinkT *l = model.findLink(readItemNumber(a));
     if (!l) {
         reportIndexNotFound(sel);
         return false;

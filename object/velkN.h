@@ -167,6 +167,7 @@ private:
     // --- reports: on the host's error output, with the object attached where the host can
     void report(const char *format, ...) const;
     void reportIndexNotFound(const char *sel) const { report("%s - %s : Index not found", className, sel); }
+    void reportOutOfMemory(const char *sel) const { report("%s - %s : Out of memory", className, sel); }
 
     // --- the whole model
     void m_bang();

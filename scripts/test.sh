@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the tests (Release, in build/) and runs
-# all tests with ctest. Exits with ctest's status; ctest's summary closes the output.
+# Installs what is missing, builds everything with the tests (Release, in build/; the Max
+# objects for Windows in build-max/) and runs all tests with ctest. Exits with ctest's status; ctest's summary closes the output.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -8,7 +8,15 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELK_TESTS=ON
+# The Windows build first, for the cross-host tests (max.*), which load it under Wine. Without
+# the Max SDK it cannot be made: the tests then leave those out and say so.
+max_build=$PWD/build-max
+if ! VELK_JOBS=$jobs bash scripts/build-max.sh; then
+  echo "test: the Windows build could not be made; the cross-host tests are left out"
+  max_build=
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELK_TESTS=ON -DVELK_MAX_BUILD_DIR="$max_build"
 cmake --build build -j"$jobs"
 
 # The build holds the objects twice: as users get them, and with AddressSanitizer and

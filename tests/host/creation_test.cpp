@@ -91,7 +91,7 @@ TEST_P(Creation, MassForms)
 }
 
 // Links between masses given by number, announced as "Link": numbers are read as integers
-// (2.9 is 2, -0.5 is 0, not-a-number 0), parameters as numbers (a symbol is 0), the optional
+// (2.9 is 2, -0.5 is 0; not-a-number names no mass), parameters as numbers (a symbol is 0), the optional
 // pow Lmin Lmax from the left. A number that no mass carries is reported and nothing is
 // created, so the next link still gets the next number.
 TEST_P(Creation, LinkByNumbers)
@@ -105,7 +105,8 @@ TEST_P(Creation, LinkByNumbers)
         {"l 0 1 10 0.5", "l 0 1 10 0.5"},  // again: a second link between the same masses
         {"l 1 1 1 0", "l 1 1 1 0"},        // to itself
         {"l 2.9 -0.5 1 0", "l 2 0 1 0"},
-        {"l @nan 2 1 0", "l 0 2 1 0"},
+        {"l @nan 2 1 0", ""},
+        {"l 0 @nan 1 0", ""},
         {"l 0 1 10 0.5 2", "l 0 1 10 0.5 2"},
         {"l 0 1 10 0.5 2.0", "l 0 1 10 0.5 2"},
         {"l 0 1 k d", "l 0 1 0 0"},

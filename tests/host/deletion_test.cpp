@@ -136,39 +136,50 @@ TEST_P(Deletion, SelfLinksAreDeletedOnce)
     EXPECT_TRUE(SameLines(want, after));
 }
 
-// The argument is a number only: floats truncate, a symbol names item 0, and a number
-// that no item carries (any more) is reported.
+// The argument is a number only: floats truncate toward zero and saturate, and a number that
+// no item carries (any more), not-a-number included, is reported. A symbol (an Id, say) is
+// refused with the syntax report and deletes nothing, item 0 above all.
 TEST_P(Deletion, ArgumentsAreNumbers)
 {
     auto pos = [](int k) { return Vec{float(k), k + 0.5f, -float(k)}; };
     std::vector<std::string> setup;
     for (int k = 0; k < 5; ++k) setup.push_back(mass("m", 1, 1, pos(k)));
     for (int k = 0; k < 4; ++k) setup.push_back("link l " + std::to_string(k) + " " + std::to_string(k + 1) + " 1 0");
-    std::vector<std::string> after;
-    RunResult r = run(setup,
-                      {"deleteLink 2", "deleteLink 2", "deleteLink 1.9", "deleteLink s", "deleteLink s", "deleteLink -1",
-                       "deleteLink @nan", "deleteLink @inf", "deleteMass 2.9", "deleteMass s", "deleteMass -0.5",
-                       "deleteMass @-huge", "deleteMass 3", "infosL"},
-                      after);
-    const std::vector<std::string> want = {
-        "out1: Link deleted 2 l 2 3 1 0",
-        notFound("deleteLink"),
-        "out1: Link deleted 1 l 1 2 1 0",
-        "out1: Link deleted 0 l 0 1 1 0",
-        notFound("deleteLink"),
-        notFound("deleteLink"),
-        notFound("deleteLink"),
-        notFound("deleteLink"),
-        "out1: Mass deleted " + massInfo(2, "m", 1, 1, pos(2)),
-        "out1: Mass deleted " + massInfo(0, "m", 1, 1, pos(0)),
-        notFound("deleteMass"),
-        notFound("deleteMass"),
-        "out1: Link deleted 3 l 3 4 1 0",
-        "out1: Mass deleted " + massInfo(3, "m", 1, 1, pos(3)),
-        // masses 1 and 4 are visited as 4, 1
-        "out1: Mass " + massInfo(4, "m", 1, 1, pos(4)),
-        "out1: Mass " + massInfo(1, "m", 1, 1, pos(1)),
+    const std::string ntLink = error("deleteLink", " Syntax : NtLink"), nomass = error("deleteMass", " Syntax : Nomass");
+    struct Case {
+        std::string msg;
+        std::vector<std::string> lines;
     };
+    const std::vector<Case> cases = {
+        {"deleteLink 2", {"out1: Link deleted 2 l 2 3 1 0"}},
+        {"deleteLink 2", {notFound("deleteLink")}},
+        {"deleteLink 1.9", {"out1: Link deleted 1 l 1 2 1 0"}},
+        {"deleteLink s", {ntLink}},
+        {"deleteLink l", {ntLink}},  // the links' Id
+        {"deleteLink -1", {notFound("deleteLink")}},
+        {"deleteLink @nan", {notFound("deleteLink")}},
+        {"deleteLink @inf", {notFound("deleteLink")}},
+        {"deleteLink @-inf", {notFound("deleteLink")}},
+        {"deleteLink 4294967296", {notFound("deleteLink")}},
+        {"deleteMass 2.9", {"out1: Mass deleted " + massInfo(2, "m", 1, 1, pos(2))}},
+        {"deleteMass s", {nomass}},
+        {"deleteMass m", {nomass}},  // the masses' Id
+        {"deleteMass @nan", {notFound("deleteMass")}},
+        {"deleteMass @-huge", {notFound("deleteMass")}},
+        {"deleteMass @huge", {notFound("deleteMass")}},
+        {"deleteMass -0.5",
+         {"out1: Link deleted 0 l 0 1 1 0", "out1: Mass deleted " + massInfo(0, "m", 1, 1, pos(0))}},
+        {"deleteMass 3", {"out1: Link deleted 3 l 3 4 1 0", "out1: Mass deleted " + massInfo(3, "m", 1, 1, pos(3))}},
+        // masses 1 and 4 are visited as 4, 1
+        {"infosL", {"out1: Mass " + massInfo(4, "m", 1, 1, pos(4)), "out1: Mass " + massInfo(1, "m", 1, 1, pos(1))}},
+    };
+    std::vector<std::string> actions, want;
+    for (const Case &c : cases) {
+        actions.push_back(c.msg);
+        append(want, c.lines);
+    }
+    std::vector<std::string> after;
+    RunResult r = run(setup, actions, after);
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines(want, after));
 }

@@ -194,7 +194,7 @@ TEST_P(Get, NumberArgumentsTruncateAndMissingOnesAreSilent)
     const Case cases[] = {
         {"2", 2},      {"2.7", 2},     {"0.999", 0},  {"-0.5", 0},    {"-1", -1},     {"-2.5", -1},
         {"5", -1},     {"@huge", -1},  {"@-huge", -1}, {"@big", -1},  {"@max", -1},   {"@inf", -1},
-        {"@-inf", -1}, {"@nan", 0},    {"@-0", 0},    {"4", 4},
+        {"@-inf", -1}, {"@nan", -1},   {"@-0", 0},    {"4", 4},
     };
     std::vector<std::string> expected;
     for (const Case &c : cases) {
@@ -204,7 +204,7 @@ TEST_P(Get, NumberArgumentsTruncateAndMissingOnesAreSilent)
                                comps(N, {float(c.mass), 10.0f + c.mass, 20.0f + c.mass}));
     }
     // the same rule for links
-    msgs.push_back("get linksLenghts 1.9 -1 2 @inf @nan");
+    msgs.push_back("get linksLenghts 1.9 -1 2 @inf @nan @-0");
     expected.push_back("linksLenghtsNo 1 2.5");
     expected.push_back("linksLenghtsNo 0 1");
     // one atom after another, the same number twice answered twice

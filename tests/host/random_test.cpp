@@ -137,6 +137,13 @@ int32_t readInteger(const Atom& a)
     return int32_t(f);
 }
 
+// A number that names an item: as an integer, but not-a-number names none.
+int32_t readItemNumber(const Atom& a)
+{
+    if (!a.sym && a.value != a.value) return -1;
+    return readInteger(a);
+}
+
 // ---- what a run must show -----------------------------------------------------------------
 
 // Expected lines; a word "*" stands for any one word. Lines in an unordered range may come
@@ -478,11 +485,11 @@ private:
         else if (s == "get")
             get(a);
         else if (s == "deleteLink") {
-            if (argc != 1) {
+            if (argc != 1 || a[0].sym) {
                 syntax(s, "NtLink");
                 return;
             }
-            RLink* l = findLink(readInteger(a[0]));
+            RLink* l = findLink(readItemNumber(a[0]));
             if (!l) {
                 err(s, "Index not found");
                 return;
@@ -491,11 +498,11 @@ private:
             removeLink(l->nr);
         }
         else if (s == "deleteMass") {
-            if (argc != 1) {
+            if (argc != 1 || a[0].sym) {
                 syntax(s, "Nomass");
                 return;
             }
-            RMass* ms = findMass(readInteger(a[0]));
+            RMass* ms = findMass(readItemNumber(a[0]));
             if (!ms) {
                 err(s, "Index not found");
                 return;
@@ -550,7 +557,7 @@ private:
                 if (ms.id == a.text) f(ms);
             return;
         }
-        RMass* ms = findMass(readInteger(a));
+        RMass* ms = findMass(readItemNumber(a));
         if (!ms)
             err(sel, "Index not found");
         else
@@ -567,7 +574,7 @@ private:
             for (RLink* l : group) f(*l);
             return;
         }
-        RLink* l = findLink(readInteger(a));
+        RLink* l = findLink(readItemNumber(a));
         if (!l)
             err(sel, "Index not found");
         else
@@ -686,25 +693,37 @@ private:
         masses[key(ms.nr)] = ms;
     }
 
-    // The sums that normalise a direction; a zero one is refused.
-    bool nullDirection(int kind, float x, float y, float z) const
+    // Why a direction is refused, or "": a zero sum of the squares that normalise it, or a
+    // component or sum that is not finite.
+    std::string directionFault(int kind, float x, float y, float z) const
     {
+        const float given[3] = {x, y, z};
+        for (int i = 0; i < N; ++i)
+            if (!std::isfinite(given[i])) return "Invalid direction";
+        std::vector<float> sums;
         if (kind == 1) {
             float sum = y * y;
             sum = sum + x * x;
             sum = sum + z * z;
-            return sum == 0;
+            sums.push_back(sum);
         }
-        const float r = x * x + y * y;
-        if (N < 3) return r == 0;
-        if (x == 0 && y == 0) return z == 0;
-        if (r == 0) return true;
-        const float aa = z * x + x * y;
-        const float bb = z * y + x * y;
-        float sum = bb * bb;
-        sum = sum + aa * aa;
-        sum = sum + r * r;
-        return sum == 0;
+        else if (!(N == 3 && x == 0 && y == 0 && z != 0)) {
+            const float r = x * x + y * y;
+            sums.push_back(r);
+            if (N == 3) {
+                const float aa = z * x + x * y;
+                const float bb = z * y + x * y;
+                float sum = bb * bb;
+                sum = sum + aa * aa;
+                sum = sum + r * r;
+                sums.push_back(sum);
+            }
+        }
+        for (float sum : sums) {
+            if (sum == 0) return "Null direction";
+            if (!std::isfinite(sum)) return "Invalid direction";
+        }
+        return "";
     }
 
     float distance(const RMass& p, const RMass& q) const
@@ -733,7 +752,7 @@ private:
             std::sort(e.masses.begin(), e.masses.end());
         }
         else if (!byIdOnly) {
-            if (RMass* ms = findMass(readInteger(a)))
+            if (RMass* ms = findMass(readItemNumber(a)))
                 e.masses.push_back(ms->nr);
             else
                 e.missing = true;
@@ -798,9 +817,12 @@ private:
         if (argc > next) proto.pow = readNumber(a[size_t(next)]);
         if (argc > next + 1) proto.Lmin = readNumber(a[size_t(next + 1)]);
         if (argc > next + 2) proto.Lmax = readNumber(a[size_t(next + 2)]);
-        if (kind && nullDirection(kind, dir[0], dir[1], dir[2])) {
-            err(sel, "Null direction");
-            return;
+        if (kind) {
+            const std::string fault = directionFault(kind, dir[0], dir[1], dir[2]);
+            if (!fault.empty()) {
+                err(sel, fault);
+                return;
+            }
         }
         const bool byIdOnly = sel == "iLink";
         Ends e1 = selectEnd(a[1], byIdOnly), e2 = selectEnd(a[2], byIdOnly);
@@ -944,10 +966,10 @@ private:
                 out->unordered.emplace_back(begin, out->lines.size());
             }
             else if (ofLinks) {
-                if (RLink* l = findLink(readInteger(a[i])))
+                if (RLink* l = findLink(readItemNumber(a[i])))
                     add("out0: " + k + "No " + std::to_string(l->nr) + " " + values(k, *l));
             }
-            else if (RMass* ms = findMass(readInteger(a[i])))
+            else if (RMass* ms = findMass(readItemNumber(a[i])))
                 add("out0: " + k + "No " + std::to_string(ms->nr) + " " + values(k, *ms));
         }
     }
@@ -1105,10 +1127,10 @@ private:
             if (sel == "tLink" || sel == "nLink") coords();
             if (chance(0.3)) optional(3);
         }
-        else if (sel == "deleteMass")
-            add(select(ms, nm, false));
+        else if (sel == "deleteMass")  // an Id is refused
+            add(chance(0.05) ? id() : select(ms, nm, false));
         else if (sel == "deleteLink")
-            add(select(ls, nl, false));
+            add(chance(0.05) ? id() : select(ls, nl, false));
         else if (sel == "forceX" || sel == "forceY" || sel == "forceZ" || sel == "posX" || sel == "posY" ||
                  sel == "posZ") {
             add(select(ms, nm));

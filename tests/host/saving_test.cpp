@@ -469,6 +469,8 @@ TEST_P(Saving, RefusedRestoreMessages)
         {"restoreLink 1 l -1 0 1" + linkTail, "Syntax : " + linkSyntax},
         {"restoreLink 1 l 3 0 1" + linkTail, ": No such link kind"},
         {"restoreLink 1 l x00000003 0 1" + linkTail, ": No such link kind"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 x7fc00000 0 0 0 0 0", ": Invalid direction"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 0 0 x7f800000", ": Invalid direction"},
         {"restoreLink 0 l 0 0 1" + linkTail, ": Index already used"},
         {"restoreLink 1 l 0 0 2" + linkTail, ": Index not found"},
         {"restoreLink 1 l 0 x80000000 1" + linkTail, ": Index not found"},

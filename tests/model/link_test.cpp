@@ -286,49 +286,81 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
     }
 }
 
-// nullDirection tells the creators when the sums of squares that normalise a direction are 0,
-// so that the weights would divide by zero; construction must then give non-finite weights,
-// and any direction it accepts must give finite ones.
-TYPED_TEST(LinkTest, NullDirectionAgreesWithTheWeights)
+// checkDirection tells the creators when a direction cannot be normalised: null when a sum
+// of squares that normalises it is 0 in floats, so that the weights would divide by zero
+// (construction then gives non-finite weights); invalid when a component is infinite or not
+// a number, or a sum overflows (the weights would be not-a-number, or 0 so that the link
+// never acts). Every direction it accepts gives finite weights.
+TYPED_TEST(LinkTest, CheckDirectionAgreesWithTheWeights)
 {
     constexpr int N = TypeParam::value;
+    using D = typename Link<N>::Direction;
+    const D ok = D::valid, null = D::null, bad = D::invalid;
     struct Case {
         int minN;
         int kind;
         Vec3 dir;
-        bool null[3];  // for N = 1, 2, 3
+        D expected[3];  // for N = 1, 2, 3
     };
+    const float inf = INFINITY, nan = NAN;
     const Case cases[] = {
-        {1, plainLink, {0, 0, 0}, {false, false, false}},
-        {1, tangentialLink, {0, 0, 0}, {true, true, true}},
-        {1, tangentialLink, {1, 0, 0}, {false, false, false}},
-        {1, tangentialLink, {-3, 0, 0}, {false, false, false}},
-        {1, tangentialLink, {1e-30f, 0, 0}, {true, true, true}},  // its float square is 0
-        {1, tangentialLink, {-1e-30f, 0, 0}, {true, true, true}},
-        {1, tangentialLink, {1e-15f, 0, 0}, {false, false, false}},
-        {2, tangentialLink, {0, 1e-30f, 0}, {true, true, true}},
-        {3, tangentialLink, {1e-30f, 1e-30f, 1e-30f}, {true, true, true}},
-        {3, tangentialLink, {0, 0, 3}, {false, false, false}},
-        {2, normalLink, {0, 0, 0}, {true, true, true}},
-        {2, normalLink, {1, 0, 0}, {false, false, false}},
-        {2, normalLink, {0, -1, 0}, {false, false, false}},
-        {2, normalLink, {1e-30f, 0, 0}, {true, true, true}},
+        {1, plainLink, {0, 0, 0}, {ok, ok, ok}},
+        {1, plainLink, {nan, inf, 0}, {ok, ok, ok}},  // a plain link has no direction
+        {1, tangentialLink, {0, 0, 0}, {null, null, null}},
+        {1, tangentialLink, {1, 0, 0}, {ok, ok, ok}},
+        {1, tangentialLink, {-3, 0, 0}, {ok, ok, ok}},
+        {1, tangentialLink, {1e-30f, 0, 0}, {null, null, null}},  // its float square is 0
+        {1, tangentialLink, {-1e-30f, 0, 0}, {null, null, null}},
+        {1, tangentialLink, {1e-15f, 0, 0}, {ok, ok, ok}},
+        {1, tangentialLink, {inf, 0, 0}, {bad, bad, bad}},
+        {1, tangentialLink, {-inf, 0, 0}, {bad, bad, bad}},
+        {1, tangentialLink, {nan, 0, 0}, {bad, bad, bad}},
+        {1, tangentialLink, {1e20f, 0, 0}, {bad, bad, bad}},  // the square overflows
+        {1, tangentialLink, {-1.8e19f, 0, 0}, {ok, ok, ok}},  // the largest squares still fit
+        {2, tangentialLink, {0, 1e-30f, 0}, {null, null, null}},
+        {2, tangentialLink, {0, nan, 0}, {bad, bad, bad}},
+        {2, tangentialLink, {1, inf, 0}, {bad, bad, bad}},
+        {2, tangentialLink, {1.2e19f, 1.2e19f, 0}, {ok, ok, ok}},
+        {3, tangentialLink, {1.2e19f, 1.2e19f, 1.2e19f}, {bad, bad, bad}},  // the sum overflows
+        {3, tangentialLink, {1e-30f, 1e-30f, 1e-30f}, {null, null, null}},
+        {3, tangentialLink, {0, 0, 3}, {ok, ok, ok}},
+        {3, tangentialLink, {0, 0, -inf}, {bad, bad, bad}},
+        {2, normalLink, {0, 0, 0}, {null, null, null}},
+        {2, normalLink, {1, 0, 0}, {ok, ok, ok}},
+        {2, normalLink, {0, -1, 0}, {ok, ok, ok}},
+        {2, normalLink, {1e-30f, 0, 0}, {null, null, null}},
         // x^2 is representable, but in 3-D c^2 = x^4 underflows and so does the sum for dir2.
-        {2, normalLink, {1e-15f, 0, 0}, {false, false, true}},
-        {3, normalLink, {0, 0, 5}, {false, false, false}},  // along Z: X and Y, no division
-        {3, normalLink, {0, 0, 1e-30f}, {false, false, false}},
-        {3, normalLink, {1e-30f, 0, 5}, {true, true, true}},
+        {2, normalLink, {1e-15f, 0, 0}, {ok, ok, null}},
+        {2, normalLink, {inf, 0, 0}, {bad, bad, bad}},
+        {2, normalLink, {0, nan, 0}, {bad, bad, bad}},
+        {2, normalLink, {1e20f, 1, 0}, {bad, bad, bad}},
+        // in 3-D, dir2 squares x^2 + y^2 once more
+        {2, normalLink, {1e19f, 0, 0}, {ok, ok, bad}},
+        {2, normalLink, {1e9f, 0, 1e30f}, {ok, ok, bad}},
+        {3, normalLink, {0, 0, 5}, {ok, ok, ok}},  // along Z: X and Y, no division
+        {3, normalLink, {0, 0, 1e-30f}, {ok, ok, ok}},
+        {3, normalLink, {0, 0, 1e30f}, {ok, ok, ok}},
+        {3, normalLink, {0, 0, inf}, {bad, bad, bad}},
+        {3, normalLink, {0, 0, nan}, {bad, bad, bad}},
+        {3, normalLink, {1, 2, nan}, {bad, bad, bad}},
+        {3, normalLink, {1e-30f, 0, 5}, {null, null, null}},
     };
     for (const Case &c : cases) {
         if (c.minN > N) continue;
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " direction " << c.dir[0] << " "
                                           << c.dir[1] << " " << c.dir[2]);
-        const bool null = c.null[N - 1];
-        EXPECT_EQ(Link<N>::nullDirection(c.kind, c.dir[0], c.dir[1], c.dir[2]), null);
+        const D expected = c.expected[N - 1];
+        EXPECT_EQ(int(Link<N>::checkDirection(c.kind, c.dir[0], c.dir[1], c.dir[2])), int(expected));
         Ends<N> e({0, 0, 0}, {1, 2, 3});
         const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0,
                         1e10f);
-        EXPECT_EQ(!(allFinite(l.dir1, 3) && allFinite(l.dir2, 3)), null);
+        const bool finite = allFinite(l.dir1, 3) && allFinite(l.dir2, 3);
+        if (expected == ok) {
+            EXPECT_TRUE(finite);
+        }
+        if (expected == null) {
+            EXPECT_FALSE(finite);
+        }
     }
 }
 

@@ -572,6 +572,49 @@ TYPED_TEST(StepIdentity, MassesWithManyLinks)
     for (int steps : {11, 22, 41, 100}) expectSameSteps<N>(hubScene<N>, steps, hubChanges<N>);
 }
 
+// A hub of 3000 links whose leaves are deleted one message at a time, so many that the hub's
+// long list is compacted between steps, not only before them; new links to the hub take the
+// slots that the compaction gave back, and some leaves are linked twice to the hub and to
+// each other.
+template <int N>
+Scene<N> bigHubScene()
+{
+    Scene<N> scene;
+    scene.name = "big hub " + std::to_string(N) + "D";
+    Model<N> &model = *scene.model;
+    const float centre[3] = {0.0f, 0.0f, 0.0f};
+    Mass<N> *hub = model.addMass(symbol("hub"), true, 50.0f, centre);
+    for (int k = 0; k < 3000; ++k) {
+        const float angle = 0.0021f * float(k);
+        const float all[3] = {std::cos(angle), std::sin(angle), 0.01f * float(k % 7)};
+        Mass<N> *m = model.addMass(symbol("leaf"), k % 100 != 0, 1.0f, all);
+        plainLink(model, "spoke", k % 2 ? hub : m, k % 2 ? m : hub, 0.05f, 0.01f);
+        if (k % 10 == 0) plainLink(model, "twice", hub, m, 0.01f, 0.0f);
+        if (k % 3 == 0 && k > 0) plainLink(model, "rim", m, model.findMass(k), 0.1f, 0.0f);
+    }
+    for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("spoke"))) l->L = l->prevLength = l->L * 0.9f;
+    return scene;
+}
+
+template <int N>
+void bigHubChanges(Scene<N> &scene, int step)
+{
+    Model<N> &model = *scene.model;
+    if (step != 3 && step != 7) return;
+    const int32_t from = step == 3 ? 1 : 1500;
+    for (int32_t nr = from; nr < from + 1400; ++nr) {
+        deleteMass(model, nr);
+        if (nr % 50 == 0)
+            if (Mass<N> *m = model.findMass(nr + 1400)) plainLink(model, "late", model.findMass(0), m, 0.02f, 0.0f);
+    }
+}
+
+TYPED_TEST(StepIdentity, LeavesOfABigHubDeletedOneByOne)
+{
+    constexpr int N = TypeParam::value;
+    expectSameSteps<N>(bigHubScene<N>, 12, bigHubChanges<N>);
+}
+
 // ---------------------------------------------------------------------------------------
 // Zeros of either sign, subnormals, infinities and not-a-numbers
 

@@ -1,0 +1,85 @@
+// velk benchmarks - a mass with very many links: making its links one message each, and
+// deleting its leaves one message each, per item. A deletion should cost about as much as the
+// creation, whatever the number of links of the hub.
+//
+//   hub/make/n     n masses, then a link from the hub (mass 0) to each, one at a time
+//   hub/delete/n   "deleteMass" of each of the n leaves, one after the other, each collected as
+//                  a handler's end collects it: the leaf's link leaves the hub's lists
+//
+// The masses and the links are made before the clock runs for the deletions.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+
+namespace {
+
+using Model2 = velk::Model<2>;
+using Mass2 = velk::Mass<2>;
+
+t_symbol hubId{}, leafId{}, linkId{};
+
+std::unique_ptr<Model2> leaves(int n)
+{
+    auto model = std::make_unique<Model2>();
+    for (int i = 0; i <= n; ++i) {
+        const float pos[2] = {float(i % 1000), float(i / 1000)};
+        model->addMass(i == 0 ? &hubId : &leafId, true, 1.0f, pos);
+    }
+    return model;
+}
+
+void link(Model2 &model, int leaf)
+{
+    const float none[3] = {0, 0, 0};
+    model.addLink(&linkId, model.findMass(0), model.findMass(leaf), 0.1f, 0.01f, velk::plainLink, none, 1, 0, 1e10f);
+}
+
+void makeHub(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = leaves(n);
+        state.ResumeTiming();
+        for (int i = 1; i <= n; ++i) link(*model, i);
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_item"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                    benchmark::Counter::kInvert);
+}
+
+void deleteLeaves(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = leaves(n);
+        for (int i = 1; i <= n; ++i) link(*model, i);
+        state.ResumeTiming();
+        for (int i = 1; i <= n; ++i) {
+            Mass2 *leaf = model->findMass(i);
+            model->unfileMass(leaf);
+            while (!leaf->links.empty()) model->deleteLink(leaf->links.front());
+            model->deleteMass(leaf);
+            model->collect();
+        }
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_item"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                                    benchmark::Counter::kInvert);
+}
+
+BENCHMARK(makeHub)->Name("hub/make")->Arg(25000)->Arg(50000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(deleteLeaves)->Name("hub/delete")->Arg(25000)->Arg(50000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

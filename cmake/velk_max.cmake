@@ -1,0 +1,99 @@
+# The Max build: velk.mxe64, velk2D.mxe64 and velk3D.mxe64 for 64-bit Windows (cross-built with
+# MinGW-w64, cmake/mingw-w64-x86_64.cmake; scripts/build-max.sh), or the bundles velk.mxo,
+# velk2D.mxo and velk3D.mxo on macOS (scripts/build-max-macos.sh; written for a Mac with Xcode's
+# command line tools, and never built or tested by the project). The same sources as the Pd
+# build, with flext's Max side compiled inline.
+#
+#   VELK_MAX_SDK   Cycling '74's max-sdk-base folder (default: $VELK_MAX_SDK, else
+#                  ../shared/max-sdk-base next to the project's folder)
+#   VELK_FLEXT_DIR the folder holding flext.h (default: Debian's /usr/include/flext; elsewhere
+#                  the source/ folder of flext 0.6.2, github.com/grrrr/flext)
+
+set(velk_default_sdk "$ENV{VELK_MAX_SDK}")
+if(NOT velk_default_sdk AND EXISTS "${CMAKE_SOURCE_DIR}/../shared/max-sdk-base/c74support/max-includes/ext.h")
+  get_filename_component(velk_default_sdk "${CMAKE_SOURCE_DIR}/../shared/max-sdk-base" ABSOLUTE)
+endif()
+set(VELK_MAX_SDK "${velk_default_sdk}" CACHE PATH "Cycling '74's max-sdk-base folder")
+if(NOT EXISTS "${VELK_MAX_SDK}/c74support/max-includes/ext.h")
+  message(FATAL_ERROR
+    "No Max SDK at '${VELK_MAX_SDK}'. Get Cycling '74's max-sdk-base "
+    "(https://github.com/Cycling74/max-sdk-base, e.g. git clone it next to this folder as "
+    "../shared/max-sdk-base) and pass its folder with -DVELK_MAX_SDK=<folder>.")
+endif()
+set(VELK_MAX_INCLUDES "${VELK_MAX_SDK}/c74support/max-includes")
+set(VELK_MSP_INCLUDES "${VELK_MAX_SDK}/c74support/msp-includes")
+
+find_path(VELK_FLEXT_DIR flext.h PATHS /usr/include/flext /usr/local/include/flext
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+option(VELK_TESTS "Build the stand-in of Max's C API and its host program" ON)
+
+add_library(velk_max_flags INTERFACE)
+target_include_directories(velk_max_flags SYSTEM INTERFACE
+  ${VELK_FLEXT_DIR} ${VELK_MAX_INCLUDES} ${VELK_MSP_INCLUDES})
+target_include_directories(velk_max_flags INTERFACE ${CMAKE_SOURCE_DIR})
+# flext's Max side, compiled inline and single-threaded, as in the Pd build.
+target_compile_definitions(velk_max_flags INTERFACE FLEXT_SYS=1 FLEXT_INLINE $<$<PLATFORM_ID:Darwin>:MAC_VERSION>)
+# Float arithmetic is part of the behaviour: no contraction into fused multiply-adds.
+target_compile_options(velk_max_flags INTERFACE -Wall -Wextra -ffp-contract=off -fno-fast-math)
+
+set(VELK_MAX_EXTERNALS_DIR ${CMAKE_BINARY_DIR}/externals)
+
+function(velk_max_external name)
+  if(WIN32)
+    add_library(${name} MODULE externals/${name}.cpp externals/dllmain_win.c)
+    # Only the entry points marked for export leave the DLL; the C++ runtime is linked in, so
+    # the object needs no MinGW DLLs next to it.
+    target_link_libraries(${name} PRIVATE velk_max_flags
+      ${VELK_MAX_INCLUDES}/x64/MaxAPI.lib ${VELK_MSP_INCLUDES}/x64/MaxAudio.lib)
+    target_link_options(${name} PRIVATE -static -Wl,--exclude-all-symbols $<$<CONFIG:Release>:-s>)
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".mxe64")
+  elseif(APPLE)
+    add_library(${name} MODULE externals/${name}.cpp)
+    # As the SDK's own scripts link: Max's functions are left to be found when Max loads the
+    # bundle (the SDK's list of them), the audio API from its framework.
+    find_library(VELK_MAXAUDIO_FRAMEWORK MaxAudioAPI PATHS ${VELK_MSP_INCLUDES} NO_DEFAULT_PATH
+                 NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    file(STRINGS ${VELK_MAX_SDK}/script/max-linker-flags.txt velk_max_linker_flags)
+    separate_arguments(velk_max_linker_flags UNIX_COMMAND "${velk_max_linker_flags}")
+    target_link_libraries(${name} PRIVATE velk_max_flags ${VELK_MAXAUDIO_FRAMEWORK})
+    target_link_options(${name} PRIVATE ${velk_max_linker_flags})
+    # The SDK's Info.plist, filled in for this object.
+    set(AUTHOR_DOMAIN org.velk)
+    set(BUNDLE_IDENTIFIER ${name})
+    set(EXCLUDE_FROM_COLLECTIVES no)
+    set(PACKAGE_VERSION ${PROJECT_VERSION})
+    set(COPYRIGHT_STRING "GPL-2.0-or-later")
+    configure_file(${VELK_MAX_SDK}/script/Info.plist.in ${CMAKE_BINARY_DIR}/${name}-Info.plist.in @ONLY)
+    set_target_properties(${name} PROPERTIES
+      BUNDLE TRUE BUNDLE_EXTENSION mxo PREFIX ""
+      MACOSX_BUNDLE_INFO_PLIST ${CMAKE_BINARY_DIR}/${name}-Info.plist.in
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    # Max looks for PkgInfo in the bundle; Apple silicon loads only signed code (ad hoc here).
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy ${VELK_MAX_SDK}/script/PkgInfo $<TARGET_BUNDLE_CONTENT_DIR:${name}>/PkgInfo
+      COMMAND codesign -s - -f --deep $<TARGET_BUNDLE_DIR:${name}>
+      VERBATIM)
+  else()
+    message(FATAL_ERROR "The Max build is for Windows (cross-built with MinGW-w64) and macOS; "
+                        "on Linux, Max's C API exists only as the tests' stand-in (tests/max).")
+  endif()
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VELK_MAX_EXTERNALS_DIR})
+endfunction()
+
+foreach(name velk velk2D velk3D)
+  velk_max_external(${name})
+endforeach()
+
+# Installing: one Max package folder velk/, for Max's Packages folder:
+#   cmake --install build-max --prefix "$HOME/Documents/Max 8/Packages"
+#   velk/externals/velk.mxe64 ... (or .mxo), velk/help/velk.maxhelp ..., velk/package-info.json,
+#   velk/README.md, velk/LICENSE
+configure_file(cmake/package-info.json.in ${CMAKE_BINARY_DIR}/package-info.json @ONLY)
+install(TARGETS velk velk2D velk3D LIBRARY DESTINATION velk/externals COMPONENT velk)
+install(FILES help/velk.maxhelp help/velk2D.maxhelp help/velk3D.maxhelp DESTINATION velk/help COMPONENT velk)
+install(FILES ${CMAKE_BINARY_DIR}/package-info.json README.md LICENSE DESTINATION velk COMPONENT velk)
+
+if(WIN32 AND VELK_TESTS)
+  add_subdirectory(tests/max)
+endif()

@@ -1,0 +1,471 @@
+// velk cross-host tests: every script of the table below goes through the Pd build in a real,
+// headless Pd (tests/host's harness) and through the Windows build, loaded into the stand-in for
+// Max's C API by velk_max_host.exe under Wine; both must print the same lines, in the same order.
+//
+// A script is what a patch sends to one object: messages, and "#on OUTLET SEL MSG" rules that
+// send MSG back into the object whenever it sends SEL out of OUTLET (in Pd: [route SEL] into a
+// message box into the object; in the host: from inside the outlet call, as Max's patch cords
+// do). Rules are cords of the patch: they hold for the whole script, wherever they stand. Both hosts print "outN: SEL ATOMS" for what leaves outlet N and "error: TEXT" for a
+// report. Where Max and Pd differ by nature, the Max line is mapped onto Pd's before comparing,
+// by the rules of kMaxToPd, each with its reason; nothing else is forgiven.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "pd_harness.h"
+
+namespace velk::pdtest {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct Script {
+    const char *name;
+    const char *cls;
+    Lines lines;
+};
+void PrintTo(const Script &s, std::ostream *os) { *os << s.name; }
+
+// Max line -> Pd line, where the hosts differ by nature.
+struct Mapping {
+    const char *pattern;
+    const char *replacement;
+    const char *why;
+};
+const Mapping kMaxToPd[] = {
+    {"(message unhandled - inlet:\\d+ args:1 symbol:)int$", "$1float",
+     "a whole number alone is an int message in Max (Max has integer atoms), a float in Pd"},
+    {"^(error: \\S+ - )int( : )", "$1float$2", "the same, in a report that names the selector"},
+};
+
+// Scripts in the table run in both hosts; every number in them is written as Max's message
+// boxes would type it (2 is an integer atom in Max, a float in Pd: the objects read both).
+// A rule's $1.. must stand for numbers: [route] and a message box treat a symbol in front as
+// a selector, and Pd's message box then differs from a plain substitution.
+const Script kScripts[] = {
+    {"creation_1D", "velk",
+     {"mass a 1 1 0", "mass a 0 2 1.5", "mass b 1 0.5 -2", "link l 0 1 10 0.5", "link l 1 2 10 0.5 2",
+      "link m 0 2 5 0.1 1 0.5", "link m 2 0 5 0.1 1 0.5 3", "tLink t 0 1 3 0.2 1", "tLink t 0 1 3 0.2 -2 2 0 4",
+      "iLink i a b 1 0", "link j a a 1 0", "nLink n 0 1 1 0 1", "mass c 1 1.25e-3 1e10", "mass d 1 -1 -1e11"}},
+    {"creation_2D", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 2 1 0.5", "mass b 0 1 -1 2", "link l 0 1 10 0.5", "link l 0 2 10 0.5 2 0.1 9",
+      "tLink t 0 1 3 0.2 1 1", "tLink t 1 2 3 0.2 0 0", "nLink n 0 1 3 0.2 1 0 1.5", "nLink n a b 3 0.2 0.6 0.8",
+      "iLink i a b 1 0", "link j a b 1 0 1 0 10", "iLink k a a 2 0"}},
+    {"creation_3D", "velk3D",
+     {"mass a 1 1 0 0 0", "mass a 1 2 1 0.5 -0.25", "mass b 0 1 -1 2 3", "link l 0 1 10 0.5",
+      "tLink t 0 1 3 0.2 1 2 2", "nLink n 0 2 3 0.2 0 0 1", "nLink n 1 2 3 0.2 1 1 1 2 0 5", "iLink i a b 1 0",
+      "link j b a 1 0 0.5"}},
+    {"creation_arguments", "velk2D 1 2 foo", {"bang", "infosL", "mass a 1 1 0 0", "infosL"}},
+    {"descriptions", "velk3D",
+     {"mass a 1 1 0 0 0", "mass b 0 3 1 1 1", "mass a 1 0.5 2 0 -1", "link l 0 1 1 0.1", "tLink t 1 2 2 0.2 0 1 0 3",
+      "nLink n 0 2 1 0 0 0 1 1 0.5 7", "infosL", "setMassId 0 z", "setLinkId t u", "setFixed z", "infosL"}},
+    {"driving_2D", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 2 1 0", "mass b 0 1 0.5 1", "link l 0 1 10 0.5", "link l 1 2 5 0.25 1.5",
+      "link m 0 2 1 0.1 1 0 0.8", "forceX 0 3", "forceY a -1.5", "bang", "bang", "get massesPos",
+      "get massesSpeeds", "get massesForces", "forceN 1 1 2", "forceN 2 b 0.5", "posN 1 0 0.25", "posX 2 -3",
+      "posY a 0.125", "bang", "get massesPos", "setFixed 1", "setMobile b", "Xmin -0.5", "Ymax 0.75", "Nmin 2 -1",
+      "Nmax 1 2", "forceX a 100", "forceY b 100", "bang", "bang", "get massesPos", "grabMass 0.9 0 1",
+      "grabMass 5 5 1", "grabMass 0 0 0", "bang", "get massesPos", "get massesSpeeds"}},
+    {"driving_3D_steps", "velk3D",
+     {"mass a 1 1 0 0 0", "mass a 1 1.5 1 0 0", "mass a 1 0.75 0 1 0", "mass f 0 1 0 0 1", "link l 0 1 0.3 0.05",
+      "link l 1 2 0.2 0.02 1.3", "link l 2 3 0.4 0.01 0.7 0.1 5", "tLink t 0 3 0.1 0.01 0 0 1", "nLink n 1 3 0.1 0.01 1 0 0",
+      "forceX 0 1", "forceZ a 0.5", "forceY 2 -0.25", "bang", "bang", "bang", "bang", "bang", "bang", "bang", "bang",
+      "bang", "bang", "get massesPos", "get massesSpeeds", "get linksLenghts", "bang", "bang", "bang", "bang", "bang",
+      "get massesPosMean", "get massesPosStd", "get massesSpeedsMean", "get massesForcesStd", "massesPosL"}},
+    {"tuning", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 1 1 0", "mass a 1 1 2 0", "link l 0 1 10 0.5", "link l 1 2 10 0.5", "link m 0 2 2 0.1",
+      "setK l 20", "setD 0 0.25", "setL m 1.5", "setD2 l 0.01", "setLinkId 1 m", "setK m 4", "forceX 2 1", "bang",
+      "bang", "bang", "get linksLenghts", "get linksLenghtsMean", "get linksLenghtsStd", "get linksPos", "infosL",
+      "setK 7 1", "setK x 1", "setD2 0 1"}},
+    {"get", "velk2D",
+     {"mass a 1 1 0 0", "mass b 1 2 1 0.5", "mass a 0 1 -1 2", "mass b 1 3 0.25 -0.75", "link l 0 1 10 0.5",
+      "link k 2 3 1 0", "link l 1 3 2 0", "forceX 1 1", "forceY 3 -1", "bang", "get massesPos", "get massesPos 1",
+      "get massesPos a", "get massesPos 3 b 0 x", "get massesSpeeds 1 3", "get massesSpeeds b", "get massesForces 3",
+      "get massesForces a", "get linksPos", "get linksPos 0 l", "get linksLenghts", "get linksLenghts l 1",
+      "get massesPosMean", "get massesPosStd", "get massesForcesMean", "get massesForcesStd",
+      "get massesSpeedsMean", "get massesSpeedsStd", "get linksLenghtsMean", "get linksLenghtsStd",
+      "get massesPos 9", "get linksLenghts 9", "get nothing", "get", "get massesPosMean 1"}},
+    {"get_empty", "velk3D",
+     {"get massesPos", "get massesPosMean", "get massesPosStd", "get linksLenghtsMean", "get linksLenghtsStd",
+      "massesPosL", "infosL"}},
+    {"list_outputs_1D", "velk",
+     {"mass a 1 1 0.5", "mass a 1 1 -1", "mass b 0 2 3", "forceX 0 1", "bang", "massesPosL", "massesPosXL",
+      "massesForcesL", "forceX 1 2", "massesForcesL", "deleteMass 2", "massesPosL", "massesPosXL", "massesForcesL",
+      "reset", "massesPosL", "mass a 1 1 7", "massesPosL"}},
+    {"list_outputs_3D", "velk3D",
+     {"mass a 1 1 0 1 2", "mass a 1 1 3 4 5", "mass a 1 1 6 7 8", "link l 0 1 1 0", "link l 1 2 1 0", "bang",
+      "massesPosL", "massesPosXL", "massesPosYL", "massesPosZL", "massesForcesL", "deleteLink 0", "massesPosL",
+      "deleteMass 1", "massesPosZL"}},
+    {"deletion", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 1 1 0", "mass b 1 1 2 0", "mass b 1 1 3 0", "link l 0 1 1 0", "link l 1 2 1 0",
+      "link m 2 3 1 0", "link m 1 3 1 0", "iLink i a b 1 0", "deleteLink 2", "deleteLink 2", "deleteLink x",
+      "deleteLink", "deleteMass 1", "deleteMass 1", "deleteMass a", "deleteMass", "deleteMass 0 1", "infosL",
+      "deleteMass 4294967296", "deleteMass -4294967296", "deleteMass 2147483648", "deleteLink 4294967299",
+      "deleteMass @nan", "deleteMass @inf", "deleteMass 3.9", "infosL", "reset", "mass c 1 1 0 0", "infosL"}},
+    {"deletion_3D", "velk3D",
+     {"mass a 1 1 0 0 0", "mass a 1 1 1 0 0", "mass a 1 1 0 1 0", "iLink i a a 1 0", "deleteMass 0", "infosL",
+      "get linksLenghts", "deleteLink 8", "infosL"}},
+    // Pd sets the SSE flush-to-zero and denormals-are-zero bits for its whole process: there a
+    // subnormal float counts as 0 in arithmetic, and a result that would be one is 0. The host
+    // sets them for this script (a step of about 1e-40 then comes out 0 in both); without them
+    // the objects compute with subnormals (SubnormalsWithoutFlushing below), and which way Max's
+    // own threads go is not known.
+    {"subnormal_results_flushed", "velk2D",
+     {"#denormals flush", "mass a 1 1e10 0 0", "mass b 1 1 1 1", "forceY a 1e-30", "forceX b 1e-40", "bang",
+      "get massesPos", "get massesSpeeds", "bang", "get massesPos", "massesForcesL"}},
+    {"feedback_creation", "velk2D",
+     {"#on 1 Mass get massesPos $1", "#on 1 Link get linksLenghts $1", "mass a 1 1 0 0", "mass a 1 1 3 4",
+      "link l 0 1 1 0", "iLink i a a 1 0"}},
+    {"feedback_delete_while_listing", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 1 1 0", "mass b 1 1 2 0", "mass b 1 1 3 0", "link l 0 1 1 0", "link l 2 3 1 0",
+      "iLink i a b 1 0", "#on 0 massesPos deleteMass $1", "get massesPos", "infosL", "get massesPos",
+      "mass c 1 1 5 5", "infosL"}},
+    {"feedback_delete_links_while_listing", "velk3D",
+     {"mass a 1 1 0 0 0", "mass a 1 1 1 0 0", "mass a 1 1 0 1 0", "iLink i a a 1 0", "#on 0 linksLenghtsNo deleteLink $1",
+      "get linksLenghts 1 5 5 0 8", "get linksLenghts i", "infosL", "#on 1 Link deleteMass $3", "link l 0 1 1 0", "infosL"}},
+    {"feedback_tuning_from_echo", "velk",
+     {"#on 1 Link setK $1 5", "#on 1 Mass forceX $1 2", "mass a 1 1 0", "mass a 1 1 1", "link l 0 1 1 0", "bang",
+      "get massesPos", "infosL"}},
+    {"save_restore_and_link_lists", "velk2D",
+     {"mass a 1 1 0 0", "mass a 1 3 1.00000012 -0.333333343", "mass b 0 1 2 1", "tLink t 0 1 0.3 0.1 1 2",
+      "nLink n 1 2 0.2 0 1 1", "link l 0 2 0.5 0.05 1.5", "setD2 l 0.01", "forceX 0 0.3", "bang", "bang",
+      "forceY 1 -0.7", "Xmin -5", "deleteLink 0", "save", "massesSpeedsL", "linksPosL", "linksLenghtsL", "reset",
+      "restoreLimits -2 x40400001 -1e+10 1e+10", "restoreMass 0 a 1 1 x3f800001 0 x3f800001 0 0 0 0 0 0 0",
+      "restoreMass 2 b 0 0 1 1 1 1 0 0 0 0 0 0", "restoreLink 4 l 0 0 2 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0",
+      "massesPosL", "restoreNumbers 3 5 1", "save", "bang", "get massesPos", "get linksLenghts",
+      "restoreMass 2 b 0 0 1 1 1 1 0 0 0 0 0 0", "restoreLink 5 l 0 0 9 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0",
+      "restoreNumbers 1 5 1", "foo", "reset 1", "1", "infosL"}},
+    {"wrong_messages_1D", "velk",
+     {"forceY 0 1", "posZ 0 1", "Ymax 1", "massesPosYL", "grabMass 1 1 1", "nLink n 0 1 1 0 1", "mass", "mass a 1",
+      "mass a 1 1 0 0", "link l 0", "iLink i a", "tLink t 0 1 1 0", "forceX 0", "forceX 0 1", "posX", "Xmax",
+      "Nmax 2 1", "Nmin 0 1", "forceN 2 0 1", "setMobile", "setFixed 0 1", "setMassId 0", "setK 0", "setD", "setL 1",
+      "setD2 a", "setLinkId 0", "get massesPoss", "reset 1", "infosL 1", "massesPosL 2", "foo", "foo 1 bar", "2",
+      "2.5", "1 2 3", "a b c"}},
+    {"wrong_messages_2D", "velk2D",
+     {"mass a 1 1 0 0", "forceZ 0 1", "massesPosZL", "mass a 1 1 0", "mass a 1 1 0 0 0", "grabMass 1 1", "grabMass",
+      "tLink t 0 0 1 0 1", "tLink t 0 0 1 0 0 0", "nLink n 0 0 1 0 0 0", "nLink n 0 0 1 0 @nan 1",
+      "tLink t 0 0 1 0 @inf 1", "link l 0 7 1 0", "link l 7 0 1 0", "forceN 3 0 1", "forceN @nan 0 1", "posN 0 0 1",
+      "Nmax 3 1", "posX 5 1", "posX x 1", "forceX @nan 1", "setK 3 1", "setFixed 9", "setMassId 9 b", "setMassId 0 7",
+      "setLinkId 0 7", "get massesPos 4 0", "get linksPos 3", "deleteLink @-0", "deleteMass @-0", "infosL"}},
+    {"wrong_messages_3D", "velk3D",
+     {"mass a 1 1 0 0", "mass a 1 1 0 0 0 0", "mass a 1 1 0 0 0", "tLink t 0 0 1 0 1 1", "nLink n 0 0 1 0 1 1",
+      "forceN 4 0 1", "forceN 0 0 1", "Nmin 4 1", "Nmin -1 1", "grabMass 1 1 1 1", "posZ 0 @inf", "get massesPos",
+      "Zmin 0", "Zmax -1", "bang", "get massesPos", "reset", "get massesPos", "mass a 1 1 0 0 5", "get massesPos"}},
+};
+
+// A 6 x 6 mesh of velk3D, its corners pinned, struck once and left ringing for 600 steps: the
+// float arithmetic of both builds, step by step (a fused multiply-add or another order of
+// summing would show in the last digits within a few steps).
+Script meshScript()
+{
+    Script s{"mesh_600_steps", "velk3D", {}};
+    const int side = 6;
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            bool corner = (r == 0 || r == side - 1) && (c == 0 || c == side - 1);
+            s.lines.push_back(std::string("mass ") + (corner ? "pin 0 " : "net 1 ") + "1.5 " + std::to_string(c) +
+                              " " + std::to_string(r) + " " + std::to_string((r * c) % 3) + ".25");
+        }
+    for (int r = 0; r < side; ++r)
+        for (int c = 0; c < side; ++c) {
+            int m = r * side + c;
+            if (c + 1 < side) s.lines.push_back("link h " + std::to_string(m) + " " + std::to_string(m + 1) + " 0.3 0.02");
+            if (r + 1 < side) s.lines.push_back("link v " + std::to_string(m) + " " + std::to_string(m + side) + " 0.2 0.01 1.5");
+        }
+    s.lines.push_back("setD2 v 0.001");
+    s.lines.push_back("forceZ 14 3.5");
+    s.lines.push_back("forceX net 0.01");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 200; ++i) s.lines.push_back("bang");
+        s.lines.push_back("massesPosL");
+        s.lines.push_back("massesForcesL");
+        s.lines.push_back("get linksLenghtsMean");
+        s.lines.push_back("get massesSpeedsStd");
+    }
+    s.lines.push_back("get massesPos net");
+    return s;
+}
+
+std::vector<Script> allScripts()
+{
+    std::vector<Script> all(std::begin(kScripts), std::end(kScripts));
+    all.push_back(meshScript());
+    return all;
+}
+
+std::string envOr(const char *name, const char *fallback)
+{
+    const char *v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+// Pd: [r in] -> [velkatoms] -> the object -> [velkprobe outN], and a [route] and a message box
+// for every rule.
+RunResult runInPd(const Script &s)
+{
+    Patch p;
+    int o = p.wired(s.cls, "in", {"out0", "out1"});
+    for (const std::string &line : s.lines) {
+        if (line.rfind("#denormals", 0) == 0) {
+            continue;  // Pd always flushes them
+        } else if (line.rfind("#on ", 0) == 0) {
+            std::istringstream in(line.substr(4));
+            int outlet;
+            std::string sel, rest;
+            in >> outlet >> sel;
+            std::getline(in, rest);
+            int route = p.obj("route " + sel), box = p.msg(rest);
+            p.connect(o, outlet, route, 0);
+            p.connect(route, 0, box, 0);
+            p.connect(box, 0, o, 0);
+        } else {
+            p.send("in", line);
+        }
+    }
+    return p.run();
+}
+
+struct MaxRun {
+    bool ok = false;
+    std::string command;
+    Lines lines;
+};
+
+MaxRun runInMax(const Script &s, const std::string &before = "")
+{
+    MaxRun r;
+    char path[] = "/tmp/velk_max_script_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) return r;
+    close(fd);
+    {
+        std::ofstream out(path);
+        // rules are patch cords: there from the start, wherever the script names them
+        out << before << "#new " << s.cls << "\n";
+        for (const std::string &line : s.lines)
+            if (line.rfind("#on ", 0) == 0) out << line << "\n";
+        for (const std::string &line : s.lines)
+            if (line.rfind("#on ", 0) != 0) out << line << "\n";
+    }
+    r.command = "env WINEPREFIX='" + envOr("VELK_WINEPREFIX", VELK_WINEPREFIX) +
+                "' WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= '" + envOr("VELK_WINE", VELK_WINE) + "' '" +
+                envOr("VELK_MAX_HOST", VELK_MAX_HOST) + "' 'Z:" + envOr("VELK_MAX_EXTERNALS", VELK_MAX_EXTERNALS) +
+                "' 'Z:" + path + "' 2>/dev/null";
+    FILE *pipe = popen(r.command.c_str(), "r");
+    if (pipe) {
+        std::string line;
+        int c;
+        while ((c = std::fgetc(pipe)) != EOF) {
+            if (c == '\n') {
+                while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+                if (!line.empty()) r.lines.push_back(line);
+                line.clear();
+            } else {
+                line += char(c);
+            }
+        }
+        r.ok = pclose(pipe) == 0;
+    }
+    std::remove(path);
+    return r;
+}
+
+Lines asInPd(const Lines &maxLines)
+{
+    Lines out;
+    for (std::string line : maxLines) {
+        for (const Mapping &m : kMaxToPd) line = std::regex_replace(line, std::regex(m.pattern), m.replacement);
+        out.push_back(line);
+    }
+    return out;
+}
+
+class CrossHost : public ::testing::TestWithParam<Script> {};
+
+TEST_P(CrossHost, SameLines)
+{
+    const Script &s = GetParam();
+    RunResult pd = runInPd(s);
+    ASSERT_PD_OK(pd);
+    MaxRun max = runInMax(s);
+    ASSERT_TRUE(max.ok) << max.command;
+    // a script that prints nothing compares nothing
+    ASSERT_FALSE(pd.lines.empty());
+    EXPECT_TRUE(SameLines(pd.lines, asInPd(max.lines))) << "Pd above (-), Max below (+); " << max.command;
+    RecordProperty("lines", int(pd.lines.size()));
+    std::printf("compared %zu lines\n", pd.lines.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, CrossHost, ::testing::ValuesIn(allScripts()),
+                         [](const ::testing::TestParamInfo<Script> &info) { return std::string(info.param.name); });
+
+std::string objdump(const std::string &file)
+{
+    std::string cmd = std::string("'") + VELK_OBJDUMP + "' -p '" + file + "'";
+    FILE *pipe = popen(cmd.c_str(), "r");
+    std::string text;
+    if (!pipe) return text;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) text.append(buf, n);
+    if (pclose(pipe) != 0) text.clear();
+    return text;
+}
+
+// The names a PE file exports, in objdump's order (by name).
+Lines exportsOf(const std::string &text)
+{
+    Lines names;
+    size_t table = text.find("[Ordinal/Name Pointer] Table");
+    if (table == std::string::npos) return names;
+    std::istringstream in(text.substr(table));
+    std::string line;
+    std::getline(in, line);
+    std::smatch m;
+    std::regex entry("^\\s*\\[\\s*\\d+\\]\\s+(\\S+)\\s*$");
+    while (std::getline(in, line) && std::regex_match(line, m, entry)) names.push_back(m[1]);
+    return names;
+}
+
+// DLL name -> the functions a PE file imports from it.
+std::map<std::string, std::set<std::string>> importsOf(const std::string &text)
+{
+    std::map<std::string, std::set<std::string>> imports;
+    std::istringstream in(text);
+    std::string line, dll;
+    std::smatch m;
+    std::regex name("^\\s*DLL Name: (\\S+)"), function("^\\s*[0-9a-f]+\\s+\\d+\\s+(\\S+)\\s*$");
+    while (std::getline(in, line)) {
+        if (std::regex_search(line, m, name)) {
+            dll = m[1];
+            imports[dll];
+        } else if (line.find_first_not_of(" \t") == std::string::npos) {
+            dll.clear();
+        } else if (!dll.empty() && std::regex_match(line, m, function)) {
+            imports[dll].insert(m[1]);
+        }
+    }
+    return imports;
+}
+
+// What each DLL offers Max and asks of Windows: Max's two entry points; the two Max DLLs, the
+// system and the C runtime, no MinGW runtime DLL beside them. And the stand-in offers exactly
+// what the three import from Max, and its own functions for the host.
+TEST(WindowsBuild, ExportsOnlyTheEntryPointsAndImportsOnlyMaxAndTheSystem)
+{
+    std::set<std::string> fromMax, fromMaxAudio;
+    for (const char *name : {"velk", "velk2D", "velk3D"}) {
+        std::string text = objdump(std::string(VELK_MAX_EXTERNALS) + "/" + name + ".mxe64");
+        ASSERT_FALSE(text.empty()) << name;
+        EXPECT_EQ(exportsOf(text), (Lines{"ext_main", "main"})) << name;
+        auto imports = importsOf(text);
+        Lines dlls;
+        for (const auto &[dll, functions] : imports) dlls.push_back(dll);
+        EXPECT_EQ(dlls, (Lines{"KERNEL32.dll", "MaxAPI.dll", "MaxAudio.dll", "msvcrt.dll"})) << name;
+        fromMax.insert(imports["MaxAPI.dll"].begin(), imports["MaxAPI.dll"].end());
+        fromMaxAudio.insert(imports["MaxAudio.dll"].begin(), imports["MaxAudio.dll"].end());
+    }
+    std::set<std::string> standin, standinAudio;
+    for (const std::string &e : exportsOf(objdump(std::string(VELK_MAX_EXTERNALS) + "/MaxAPI.dll")))
+        if (e.rfind("standin_", 0) != 0) standin.insert(e);
+    for (const std::string &e : exportsOf(objdump(std::string(VELK_MAX_EXTERNALS) + "/MaxAudio.dll")))
+        standinAudio.insert(e);
+    EXPECT_EQ(standin, fromMax);
+    EXPECT_EQ(standinAudio, fromMaxAudio);
+}
+
+// flext locks an object's critical region for every message; an answer sent back into the
+// object from its outlet enters that region again, on the same thread. Max's regions allow
+// that (they are recursive, as the SDK's ext_systhread.h says in comparing them with its
+// mutexes), and so do the stand-in's; here the answer went through.
+TEST(StandIn, AnObjectAnsweredFromItsOutletEntersItsRegionAgain)
+{
+    MaxRun r = runInMax(Script{"regions", "velk2D", {"#regions", "#on 1 Mass get massesPos $1", "mass a 1 1 0 0",
+                                                    "#regions"}});
+    ASSERT_TRUE(r.ok) << r.command;
+    EXPECT_EQ(r.lines, (Lines{"host: deepest critical region nesting 1", "out1: Mass 0 a 1 1 0 0",
+                              "out0: massesPosNo 0 0 0", "host: deepest critical region nesting 2"}));
+}
+
+// Without the flush-to-zero and denormals-are-zero bits, which Pd sets and the host sets only
+// when asked, subnormal floats take part in the arithmetic: a host difference, not the objects'.
+TEST(WindowsBuild, SubnormalsWithoutFlushing)
+{
+    MaxRun r = runInMax(Script{"unflushed", "velk2D", {"mass a 1 1e10 0 0", "forceY a 1e-30", "bang", "get massesPos"}});
+    ASSERT_TRUE(r.ok) << r.command;
+    EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1e+10 0 0", "out0: massesPos 0 0 9.9999461e-41"}));
+}
+
+// Current Max looks for ext_main first; older Max calls main. Either registers the class.
+TEST(WindowsBuild, EachObjectStartsFromMainAsWellAsFromExtMain)
+{
+    const char *classes[] = {"velk", "velk2D", "velk3D"};
+    for (int n = 1; n <= 3; ++n) {
+        std::string at;
+        for (int i = 0; i < n; ++i) at += " 1";
+        MaxRun r = runInMax(Script{"main", classes[n - 1], {"mass a 1 1" + at}}, "#entry main\n");
+        ASSERT_TRUE(r.ok) << r.command;
+        EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1" + at})) << classes[n - 1];
+    }
+}
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// cmake --install of the Windows build writes one Max package folder, velk/, whose objects
+// load and answer from there.
+TEST(MaxPackage, InstallsIntoAPrefixAndItsObjectsLoad)
+{
+    const std::string prefix = VELK_INSTALL_SCRATCH;
+    ASSERT_EQ(std::system(("rm -rf '" + prefix + "'").c_str()), 0);
+    const std::string install = std::string("'") + VELK_CMAKE_COMMAND + "' --install '" + VELK_MAX_BUILD_DIR +
+                                "' --prefix '" + prefix + "' --component velk > /dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+
+    FILE *pipe = popen(("cd '" + prefix + "' && find velk -type f | sort").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    Lines files;
+    char buf[1024];
+    while (std::fgets(buf, sizeof buf, pipe)) {
+        std::string f = buf;
+        f.erase(f.find_last_not_of("\r\n") + 1);
+        files.push_back(f);
+    }
+    pclose(pipe);
+    EXPECT_EQ(files, (Lines{"velk/LICENSE", "velk/README.md", "velk/externals/velk.mxe64",
+                            "velk/externals/velk2D.mxe64", "velk/externals/velk3D.mxe64", "velk/help/velk.maxhelp",
+                            "velk/help/velk2D.maxhelp", "velk/help/velk3D.maxhelp", "velk/package-info.json"}));
+    const std::string info = slurp(prefix + "/velk/package-info.json");
+    EXPECT_NE(info.find("\"name\" : \"velk\""), std::string::npos) << info;
+    EXPECT_EQ(info.find('@'), std::string::npos) << "an unfilled @VARIABLE@:\n" << info;
+
+    const char *classes[] = {"velk", "velk2D", "velk3D"};
+    for (int n = 1; n <= 3; ++n) {
+        std::string at;
+        for (int i = 0; i < n; ++i) at += " 0.5";
+        Script s{"installed", classes[n - 1], {"mass a 1 1" + at, "infosL"}};
+        setenv("VELK_MAX_EXTERNALS", (prefix + "/velk/externals").c_str(), 1);
+        MaxRun r = runInMax(s);
+        unsetenv("VELK_MAX_EXTERNALS");
+        ASSERT_TRUE(r.ok) << r.command;
+        // the creation echo, then infosL's description of the same mass
+        EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1" + at, "out1: Mass 0 a 1 1" + at})) << classes[n - 1];
+    }
+}
+
+} // namespace
+} // namespace velk::pdtest
