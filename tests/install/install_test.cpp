@@ -175,12 +175,26 @@ std::set<std::string> filesBelow(const fs::path &dir)
     return files;
 }
 
-// What the package holds: the objects, their help patches, README, LICENSE and the examples
-// folder as it is in the source tree.
+// The pictures README.md shows ("![text](doc/NAME.png)"), as paths relative to it.
+std::set<std::string> readmePictures()
+{
+    const std::string text = slurp(kSourceDir / "README.md");
+    std::set<std::string> pictures;
+    for (size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2)) {
+        const size_t open = text.rfind("![", at), end = text.find(')', at);
+        if (open == std::string::npos || end == std::string::npos || text.find('\n', open) < at) continue;
+        pictures.insert(text.substr(at + 2, end - at - 2));
+    }
+    return pictures;
+}
+
+// What the package holds: the objects, their help patches, README, the pictures it shows,
+// LICENSE and the examples folder as it is in the source tree.
 std::set<std::string> expectedPackage()
 {
     std::set<std::string> files = {"velk.pd_linux", "velk2D.pd_linux", "velk3D.pd_linux", "velk-help.pd",
                                    "velk2D-help.pd", "velk3D-help.pd", "README.md",       "LICENSE"};
+    for (const std::string &p : readmePictures()) files.insert(p);
     for (const std::string &f : filesBelow(kSourceDir / "examples")) {
         const std::string name = fs::path(f).filename().string();
         if (name.empty() || name[0] == '.' || name.back() == '~') continue;
@@ -194,7 +208,8 @@ fs::path sourceOf(const std::string &file)
 {
     if (file.size() > 9 && file.compare(file.size() - 9, 9, ".pd_linux") == 0)
         return kBuildDir / "externals" / file;
-    if (startsWith(file, "examples/") || file == "README.md" || file == "LICENSE") return kSourceDir / file;
+    if (startsWith(file, "examples/") || startsWith(file, "doc/") || file == "README.md" || file == "LICENSE")
+        return kSourceDir / file;
     return kSourceDir / "help" / file;
 }
 
@@ -459,6 +474,8 @@ TEST_P(InstalledExamples, OpenAndEveryBoxCreates)
     std::set<std::string> used;
     for (const fs::path &e : examples) {
         SCOPED_TRACE(e.filename().string());
+        // an example drawn with Gem finds Gem on Pd's standard path only, where Debian puts it
+        if (!standard && slurp(e).find("-lib Gem") != std::string::npos) continue;
         RunOptions o = standard ? standardPath() : onlyThese({*pkg}, *empty);
         o.send = {"pd quit"};
         const RunResult r = run_pd(e.string(), o);
