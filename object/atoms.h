@@ -62,6 +62,6 @@ inline bool isNumber(const t_atom &a) { return flext::IsFloat(a) || flext::IsInt
 inline bool isSymbol(const t_atom &a) { return flext::IsSymbol(a); }
 inline const t_symbol *symbolOf(const t_atom &a) { return flext::GetSymbol(a); }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

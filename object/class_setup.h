@@ -35,7 +35,10 @@ void velkN<N>::registerClass()
 namespace table {
 
 template <class Obj>
-Obj *self(flext_base *b) { return static_cast<Obj *>(b); }
+Obj *self(flext_base *b)
+{
+    return static_cast<Obj *>(b);
+}
 
 using NoneHandler = bool (*)(flext_base *);
 using ListHandler = bool (*)(flext_base *, int, t_atom *);
@@ -64,7 +67,7 @@ struct Entry {
     }
 };
 
-} // namespace table
+}  // namespace table
 
 // The entry of a selector of the table.
 template <int N>
@@ -163,6 +166,6 @@ bool velkN<N>::CbMethodResort(int, const t_symbol *s, int, const t_atom *)
     return true;
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

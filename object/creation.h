@@ -132,6 +132,6 @@ void velkN<N>::createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, Ma
     outlink(sel, *l);
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -44,6 +44,6 @@ void velkN<N>::m_delete_mass(int, const t_atom *argv)
     model.deleteMass(m);
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -58,6 +58,6 @@ void velkN<N>::m_info_dumpl()
         if (!l->dead) outlink(out[selLink], *l);
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

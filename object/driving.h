@@ -112,6 +112,6 @@ void velkN<N>::m_grab_mass(int, const t_atom *argv)
     grabbing = true;
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -54,6 +54,6 @@ void velkN<N>::m_reset()
     ToOutAnything(1, out[selReset], 0, nullptr);
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -104,6 +104,6 @@ void velkN<N>::m_link_length_dumpl()
                 [](const LinkT &l, t_atom *a) { SetFloat(a[0], l.prevLength); });
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

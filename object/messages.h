@@ -109,6 +109,6 @@ struct Row {
 inline const Row rows[] = {VELK_MESSAGES(VELK_MESSAGE_ROW)};
 #undef VELK_MESSAGE_ROW
 
-} // namespace velk::messages
+}  // namespace velk::messages
 
 #endif

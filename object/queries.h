@@ -28,14 +28,10 @@ struct StatisticKey {
 };
 
 inline const StatisticKey statisticKeys[] = {
-    {selMassesPosMean, Quantity::massPos, false},
-    {selMassesPosStd, Quantity::massPos, true},
-    {selMassesForcesMean, Quantity::massForce, false},
-    {selMassesForcesStd, Quantity::massForce, true},
-    {selMassesSpeedsMean, Quantity::massSpeed, false},
-    {selMassesSpeedsStd, Quantity::massSpeed, true},
-    {selLinksLenghtsMean, Quantity::linkLength, false},
-    {selLinksLenghtsStd, Quantity::linkLength, true},
+    {selMassesPosMean, Quantity::massPos, false},       {selMassesPosStd, Quantity::massPos, true},
+    {selMassesForcesMean, Quantity::massForce, false},  {selMassesForcesStd, Quantity::massForce, true},
+    {selMassesSpeedsMean, Quantity::massSpeed, false},  {selMassesSpeedsStd, Quantity::massSpeed, true},
+    {selLinksLenghtsMean, Quantity::linkLength, false}, {selLinksLenghtsStd, Quantity::linkLength, true},
 };
 
 inline bool isLinkQuantity(Quantity q) { return q == Quantity::linkPos || q == Quantity::linkLength; }
@@ -124,12 +120,13 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
         t_atom atoms[N];
         int width = 1;
         if (isLinkQuantity(stat->quantity))
-            statistic<N>(model.linkIndex, stat->deviation, 1, [](const LinkT &l) { return &l.prevLength; }, result);
+            statistic<N>(
+                model.linkIndex, stat->deviation, 1, [](const LinkT &l) { return &l.prevLength; }, result);
         else {
             width = N;
             const Quantity q = stat->quantity;
-            statistic<N>(model.massIndex, stat->deviation, N, [q](const MassT &m) { return massValues(m, q); },
-                         result);
+            statistic<N>(
+                model.massIndex, stat->deviation, N, [q](const MassT &m) { return massValues(m, q); }, result);
         }
         for (int j = 0; j < width; ++j) SetFloat(atoms[j], result[j]);
         ToOutAnything(0, out[stat->key], width, atoms);
@@ -181,6 +178,6 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
     }
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

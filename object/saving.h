@@ -156,7 +156,7 @@ private:
     bool ok = true;
 };
 
-} // namespace exact
+}  // namespace exact
 
 // Numbers that a restored item may carry: the counters stay within 31 bits.
 constexpr uint32_t highestRestoredNr = 0x7ffffffeu;
@@ -196,8 +196,7 @@ void velkN<N>::m_save()
         exact::setCount(a[n++], uint32_t(l->kind));
         exact::setCount(a[n++], uint32_t(l->mass1->nr));
         exact::setCount(a[n++], uint32_t(l->mass2->nr));
-        for (float v : {l->K, l->D1, l->D2, l->L, l->prevLength, l->pow, l->Lmin, l->Lmax})
-            exact::setFloat(a[n++], v);
+        for (float v : {l->K, l->D1, l->D2, l->L, l->prevLength, l->pow, l->Lmin, l->Lmax}) exact::setFloat(a[n++], v);
         for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir1[i]);
         for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir2[i]);
         ToOutAnything(1, out[selRestoreLink], n, a);
@@ -344,6 +343,6 @@ void velkN<N>::m_restore_numbers(int, const t_atom *argv)
     model.massDeleted = deleted;
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

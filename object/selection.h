@@ -50,6 +50,6 @@ bool velkN<N>::axisInRange(const char *sel, int32_t axis) const
     return false;
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -49,6 +49,6 @@ void velkN<N>::m_setLinkId(int, const t_atom *argv)
     forLinks("setLinkId", argv[0], [&](LinkT &l) { model.linkIds.refile(&l, id); });
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif

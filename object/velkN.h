@@ -118,10 +118,20 @@ namespace table {
 struct Entry;
 }
 
-template <int N> struct ClassName;
-template <> struct ClassName<1> { static constexpr const char *text = "velk"; };
-template <> struct ClassName<2> { static constexpr const char *text = "velk2D"; };
-template <> struct ClassName<3> { static constexpr const char *text = "velk3D"; };
+template <int N>
+struct ClassName;
+template <>
+struct ClassName<1> {
+    static constexpr const char *text = "velk";
+};
+template <>
+struct ClassName<2> {
+    static constexpr const char *text = "velk2D";
+};
+template <>
+struct ClassName<3> {
+    static constexpr const char *text = "velk3D";
+};
 
 template <int N>
 class velkN : public flext_base {
@@ -188,8 +198,8 @@ private:
     void m_nlink(int argc, const t_atom *argv);
     void createLinks(const char *sel, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
                      const t_symbol *numbered, const t_symbol *grouped);
-    void createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1,
-                    int32_t kind, const float *direction, float pow, float lmin, float lmax);
+    void createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1, int32_t kind,
+                    const float *direction, float pow, float lmin, float lmax);
 
     // --- deletion
     void m_delete_link(int argc, const t_atom *argv);
@@ -197,8 +207,10 @@ private:
     void deleteLinkNoticed(LinkT *l);
 
     // --- selection by a No/Id argument; false when a number names no item (reported)
-    template <typename F> bool forMasses(const char *sel, const t_atom &a, F &&f);
-    template <typename F> bool forLinks(const char *sel, const t_atom &a, F &&f);
+    template <typename F>
+    bool forMasses(const char *sel, const t_atom &a, F &&f);
+    template <typename F>
+    bool forLinks(const char *sel, const t_atom &a, F &&f);
     bool axisInRange(const char *sel, int32_t axis) const;
 
     // --- driving masses
@@ -214,7 +226,8 @@ private:
     void placeAxis(MassT &m, int axis, float v) const;
 
     // --- tuning links
-    template <typename F> void tuneLinks(int argc, const t_atom *argv, const char *sel, F &&set);
+    template <typename F>
+    void tuneLinks(int argc, const t_atom *argv, const char *sel, F &&set);
     void m_setK(int argc, const t_atom *argv);
     void m_setD(int argc, const t_atom *argv);
     void m_setL(int argc, const t_atom *argv);
@@ -225,14 +238,16 @@ private:
     void m_get(int argc, const t_atom *argv);
 
     // --- list outputs
-    template <typename F> void listOut(const char *sel, const t_symbol *reply, int perMass, F &&write);
+    template <typename F>
+    void listOut(const char *sel, const t_symbol *reply, int perMass, F &&write);
     void m_mass_dumpl();
     void m_mass_dump_xl();
     void m_mass_dump_yl();
     void m_mass_dump_zl();
     void m_force_dumpl();
     void m_speed_dumpl();
-    template <typename F> void linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write);
+    template <typename F>
+    void linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write);
     void m_link_pos_dumpl();
     void m_link_length_dumpl();
 
@@ -244,21 +259,23 @@ private:
     void m_restore_numbers(int argc, const t_atom *argv);
 };
 
-template <int N> const t_symbol *velkN<N>::out[outSelectorCount];
-template <int N> std::vector<const t_symbol *> velkN<N>::withoutArguments;
+template <int N>
+const t_symbol *velkN<N>::out[outSelectorCount];
+template <int N>
+std::vector<const t_symbol *> velkN<N>::withoutArguments;
 
-} // namespace velk
+}  // namespace velk
 
-#include "lifecycle.h"
-#include "descriptions.h"
+#include "class_setup.h"
 #include "creation.h"
 #include "deletion.h"
-#include "selection.h"
+#include "descriptions.h"
 #include "driving.h"
-#include "tuning.h"
-#include "queries.h"
+#include "lifecycle.h"
 #include "list_outputs.h"
+#include "queries.h"
 #include "saving.h"
-#include "class_setup.h"
+#include "selection.h"
+#include "tuning.h"
 
 #endif

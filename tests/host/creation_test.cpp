@@ -35,7 +35,7 @@ protected:
     std::string dirNames() const { return std::string(n() >= 2 ? " ya" : "") + (n() >= 3 ? " za" : ""); }
 };
 
-} // namespace
+}  // namespace
 
 // "mass" takes exactly Id, mobile, mass value and N coordinates. The mobile flag is read as
 // an integer (truncated toward zero; a symbol is 0), the others as numbers (a symbol is 0),
@@ -55,17 +55,17 @@ TEST_P(Creation, MassForms)
         {"", ""},
         {"a", ""},
         {"a 1 1", ""},
-        {"1 1 1 " + o, ""},        // the Id is not a symbol
+        {"1 1 1 " + o, ""},  // the Id is not a symbol
         {"@nan 1 1 " + o, ""},
         {"a 0.7 2 " + at("1", "2", "3"), "a 0 2 " + at("1", "2", "3")},  // truncated to 0: fixed
-        {"a yes 2 " + o, "a 0 2 " + o},          // a symbol reads as 0: fixed
+        {"a yes 2 " + o, "a 0 2 " + o},  // a symbol reads as 0: fixed
         {"a -1 2 " + o, "a 1 2 " + o},
         {"a 1.5 2 " + o, "a 1 2 " + o},
         {"a -0.5 2 " + o, "a 0 2 " + o},
         {"a 0.999 2 " + o, "a 0 2 " + o},
         {"a 2.9 2 " + o, "a 1 2 " + o},
-        {"a @nan 2 " + o, "a 0 2 " + o},         // not a number reads as 0
-        {"a @inf 2 " + o, "a 1 2 " + o},         // far from 0
+        {"a @nan 2 " + o, "a 0 2 " + o},  // not a number reads as 0
+        {"a @inf 2 " + o, "a 1 2 " + o},  // far from 0
         {"a 1e30 2 " + o, "a 1 2 " + o},
         {"a 1 foo " + at("x", "y", "z"), "a 1 0 " + o},
         {"b 0 -3 " + at("@big", "@-inf", "@nan"), "b 0 -3 " + at("3.00000001e+38", "-inf", "nan")},
@@ -103,7 +103,7 @@ TEST_P(Creation, LinkByNumbers)
     const std::vector<Case> cases = {
         {"l 0 1 10 0.5", "l 0 1 10 0.5"},
         {"l 0 1 10 0.5", "l 0 1 10 0.5"},  // again: a second link between the same masses
-        {"l 1 1 1 0", "l 1 1 1 0"},        // to itself
+        {"l 1 1 1 0", "l 1 1 1 0"},  // to itself
         {"l 2.9 -0.5 1 0", "l 2 0 1 0"},
         {"l @nan 2 1 0", ""},
         {"l 0 @nan 1 0", ""},
@@ -199,8 +199,8 @@ TEST_P(Creation, SyntaxReports)
         expected.push_back(s.report);
     }
     msgs.insert(msgs.end(), {"infosL", "link l 0 1 1 0"});
-    expected.insert(expected.end(), {"out1: Mass 0 a 1 1 " + at("0"), "out1: Mass 1 a 1 1 " + at("1"),
-                                     "out1: Link 0 l 0 1 1 0"});
+    expected.insert(expected.end(),
+                    {"out1: Mass 0 a 1 1 " + at("0"), "out1: Mass 1 a 1 1 " + at("1"), "out1: Link 0 l 0 1 1 0"});
     EXPECT_PD_LINES(run_object(c(), msgs), expected);
 }
 
@@ -219,31 +219,19 @@ TEST_P(Creation, LinksBetweenGroups)
         "mass a 1 1 " + at("3"),  // 2
         "mass a 1 1 " + at("4"),  // 3
         "mass c 1 1 " + at("5"),  // 4
-        "get massesPos a",
-        "link l a b 10 0.5",
-        "link l b a 1 0",
-        "link l a a 1 0",
-        "link l 4 a 1 0",
-        "link l a 4 1 0",
-        "link l c 1 1 0",
-        "link l 7 a 1 0",
-        "link l a 7 1 0",
-        "link l zz a 1 0",
-        "link l a zz 1 0",
-        "link l 0 zz 1 0",
-        "link l 7 zz 1 0",
-        "link l zz zz 1 0",
-        "iLink i a b 1 0",
-        "iLink i 0 1 1 0",
-        "iLink i 0 b 1 0",
-        "iLink i a 1 1 0",
-        "iLink i 7 8 1 0",
-        "iLink i c c 2 0 3 0.5 9",
+        "get massesPos a",         "link l a b 10 0.5",
+        "link l b a 1 0",          "link l a a 1 0",
+        "link l 4 a 1 0",          "link l a 4 1 0",
+        "link l c 1 1 0",          "link l 7 a 1 0",
+        "link l a 7 1 0",          "link l zz a 1 0",
+        "link l a zz 1 0",         "link l 0 zz 1 0",
+        "link l 7 zz 1 0",         "link l zz zz 1 0",
+        "iLink i a b 1 0",         "iLink i 0 1 1 0",
+        "iLink i 0 b 1 0",         "iLink i a 1 1 0",
+        "iLink i 7 8 1 0",         "iLink i c c 2 0 3 0.5 9",
         "link a c a 1 0 2",  // a link Id may be a mass Id as well
-        "tLink t a c 1 0 " + tdir,
-        "tLink t 1 a 1 0 " + tdir + " 2",
-        "tLink t 4 4 1 0 " + tdir,
-        "tLink t 7 a 1 0 " + tdir,
+        "tLink t a c 1 0 " + tdir, "tLink t 1 a 1 0 " + tdir + " 2",
+        "tLink t 4 4 1 0 " + tdir, "tLink t 7 a 1 0 " + tdir,
     };
     if (n() >= 2)
         msgs.insert(msgs.end(), {"nLink n c a 1 0 " + ndir, "nLink n 4 1 1 0 " + ndir, "nLink n a 8 1 0 " + ndir});
@@ -308,7 +296,7 @@ TEST_P(Creation, DirectionalLinks)
 {
     struct Case {
         std::string msg;
-        std::string echo;       // "sel nr-less rest", or empty with report
+        std::string echo;  // "sel nr-less rest", or empty with report
         std::string report;
     };
     const std::string d = at("0", "2", "0"), w = n() == 1 ? "1" : at("0", "1", "0");
@@ -404,8 +392,8 @@ TEST_P(Creation, EchoesComeAfterFiling)
     p.connect(tbb, 0, newMass, 0);
     p.connect(getPos, 0, o, 0);
     p.connect(newMass, 0, o, 0);
-    p.send_all("in", {"mass x 1 1 " + at("0"), "mass a 1 1 " + at("3"), "mass a 1 1 " + at("11"),
-                      "get massesPos a", "link l b a 1 0", "link l 2 3 1 0", "get massesPos"});
+    p.send_all("in", {"mass x 1 1 " + at("0"), "mass a 1 1 " + at("3"), "mass a 1 1 " + at("11"), "get massesPos a",
+                      "link l b a 1 0", "link l 2 3 1 0", "get massesPos"});
     RunResult r = p.run();
     ASSERT_PD_OK(r);
     // the group order of a, from its position replies
@@ -449,10 +437,10 @@ TEST_P(Creation, NumbersAreNotReusedAfterDeletion)
     msgs.insert(msgs.end(), {"link l 0 1 1 0", "link l 1 2 1 0", "deleteLink 1", "deleteMass 3",
                              "mass e 1 1 " + at("9"), "link l 0 3 1 0", "link l d 0 1 0", "link l 0 d 1 0",
                              "link l d d 1 0", "link l 0 5 1 0", "tLink t 5 4 1 0 " + at("1")});
-    expected.insert(expected.end(), {"out1: Link 0 l 0 1 1 0", "out1: Link 1 l 1 2 1 0",
-                                     "out1: Link deleted 1 l 1 2 1 0", "out1: Mass deleted 3 d 1 1 " + at("3"),
-                                     "out1: Mass 5 e 1 1 " + at("9"), notFound("link"), "out1: Link 2 l 0 5 1 0",
-                                     "out1: tLink 3 t 5 4 1 0 " + at("1")});
+    expected.insert(expected.end(),
+                    {"out1: Link 0 l 0 1 1 0", "out1: Link 1 l 1 2 1 0", "out1: Link deleted 1 l 1 2 1 0",
+                     "out1: Mass deleted 3 d 1 1 " + at("3"), "out1: Mass 5 e 1 1 " + at("9"), notFound("link"),
+                     "out1: Link 2 l 0 5 1 0", "out1: tLink 3 t 5 4 1 0 " + at("1")});
     EXPECT_PD_LINES(run_object(c(), msgs), expected);
 }
 
@@ -483,7 +471,7 @@ TEST(Creation1D, NoNormalLinks)
                                          "infosL",
                                          "link l 0 1 1 0",
                                      });
-    EXPECT_PD_LINES(r, {"out1: Mass 0 a 1 1 0", "out1: Mass 1 a 1 1 1", none, none, none, none, none, none, none,
-                        syntax, syntax, syntax, syntax, "out1: Mass 0 a 1 1 0", "out1: Mass 1 a 1 1 1",
-                        "out1: Link 0 l 0 1 1 0"});
+    EXPECT_PD_LINES(r,
+                    {"out1: Mass 0 a 1 1 0", "out1: Mass 1 a 1 1 1", none, none, none, none, none, none, none, syntax,
+                     syntax, syntax, syntax, "out1: Mass 0 a 1 1 0", "out1: Mass 1 a 1 1 1", "out1: Link 0 l 0 1 1 0"});
 }

@@ -64,14 +64,14 @@ TEST_P(Deletion, MassWithThreeLinks)
     const Vec p0{1, 2, 3}, p1{4, 6, 15}, p2{-7, 8, 27}, p3{10, 2, 3};
     const Vec x{1, 0, 0};
     std::vector<std::string> after;
-    RunResult r = run({mass("c", 0, 2, p0), mass("p", 1, 1, p1), mass("p", 1, 1, p2), mass("p", 1, 1, p3),
-                       "link a 1 0 1 0.5 2", "link b 0 2 1 0.5 1 0 100", "tLink c 3 0 1 0 " + comps(N, {2, 0, 0}),
-                       "link d 1 2 1 0"},
-                      {"setK a 7", "setL a 50", "setL b 50", "setL c 50", "deleteMass 0",
-                       // by number, by Id, by any handler
-                       "setK 0 1", "setK 1 1", "setK 2 1", "deleteLink 1", "setK a 1", "setL b 1", "setD c 1",
-                       "get linksLenghts a b c 0 1 2", "bang", "get massesPos", "get linksLenghts", "infosL"},
-                      after);
+    RunResult r =
+        run({mass("c", 0, 2, p0), mass("p", 1, 1, p1), mass("p", 1, 1, p2), mass("p", 1, 1, p3), "link a 1 0 1 0.5 2",
+             "link b 0 2 1 0.5 1 0 100", "tLink c 3 0 1 0 " + comps(N, {2, 0, 0}), "link d 1 2 1 0"},
+            {"setK a 7", "setL a 50", "setL b 50", "setL c 50", "deleteMass 0",
+             // by number, by Id, by any handler
+             "setK 0 1", "setK 1 1", "setK 2 1", "deleteLink 1", "setK a 1", "setL b 1", "setD c 1",
+             "get linksLenghts a b c 0 1 2", "bang", "get massesPos", "get linksLenghts", "infosL"},
+            after);
     // link 3 from (4, 6, 15) to (-7, 8, 27)
     const float d = N == 1 ? 11.0f : float(std::sqrt(double(N == 2 ? 125.0f : 269.0f)));
     const std::vector<std::string> want = {
@@ -120,8 +120,8 @@ TEST_P(Deletion, SelfLinksAreDeletedOnce)
 {
     const Vec p0{1, 2, 3}, p1{4, 5, 6};
     std::vector<std::string> after;
-    RunResult r = run({mass("m", 1, 1, p0), mass("m", 1, 1, p1), "link l 0 0 1 0", "link s 0 1 1 0",
-                       "link l 0 0 2 0", "link z 1 1 1 0"},
+    RunResult r = run({mass("m", 1, 1, p0), mass("m", 1, 1, p1), "link l 0 0 1 0", "link s 0 1 1 0", "link l 0 0 2 0",
+                       "link z 1 1 1 0"},
                       {"deleteLink 3", "deleteMass 0", "infosL", "deleteMass 1"}, after);
     const std::vector<std::string> want = {
         "out1: Link deleted 3 z 1 1 1 0",
@@ -145,7 +145,8 @@ TEST_P(Deletion, ArgumentsAreNumbers)
     std::vector<std::string> setup;
     for (int k = 0; k < 5; ++k) setup.push_back(mass("m", 1, 1, pos(k)));
     for (int k = 0; k < 4; ++k) setup.push_back("link l " + std::to_string(k) + " " + std::to_string(k + 1) + " 1 0");
-    const std::string ntLink = error("deleteLink", " Syntax : NtLink"), nomass = error("deleteMass", " Syntax : Nomass");
+    const std::string ntLink = error("deleteLink", " Syntax : NtLink"),
+                      nomass = error("deleteMass", " Syntax : Nomass");
     struct Case {
         std::string msg;
         std::vector<std::string> lines;
@@ -167,8 +168,7 @@ TEST_P(Deletion, ArgumentsAreNumbers)
         {"deleteMass @nan", {notFound("deleteMass")}},
         {"deleteMass @-huge", {notFound("deleteMass")}},
         {"deleteMass @huge", {notFound("deleteMass")}},
-        {"deleteMass -0.5",
-         {"out1: Link deleted 0 l 0 1 1 0", "out1: Mass deleted " + massInfo(0, "m", 1, 1, pos(0))}},
+        {"deleteMass -0.5", {"out1: Link deleted 0 l 0 1 1 0", "out1: Mass deleted " + massInfo(0, "m", 1, 1, pos(0))}},
         {"deleteMass 3", {"out1: Link deleted 3 l 3 4 1 0", "out1: Mass deleted " + massInfo(3, "m", 1, 1, pos(3))}},
         // masses 1 and 4 are visited as 4, 1
         {"infosL", {"out1: Mass " + massInfo(4, "m", 1, 1, pos(4)), "out1: Mass " + massInfo(1, "m", 1, 1, pos(1))}},
@@ -249,21 +249,19 @@ TEST_P(Deletion, GroupsEmptiedByDeletionSelectNothing)
 {
     const Vec p0{1, 2, 3}, p1{4, 5, 6}, p2{7, 8, 9};
     std::vector<std::string> after;
-    RunResult r = run({mass("g", 1, 1, p0), mass("g", 1, 1, p1), mass("h", 1, 1, p2), "link k 0 2 1 0",
-                       "link k 1 2 1 0"},
-                      {"deleteMass 0", "deleteMass 1", "get massesPos g", "get linksPos k", "get linksLenghts k",
-                       "setFixed g", "setMobile g", "forceX g 1", "posX g 1", "setMassId g x", "setK k 5",
-                       "setD k 5", "setL k 5", "setD2 k 5", "setLinkId k z", "link n g 2 1 0", "link n 2 g 1 0",
-                       "link n g h 1 0", "iLink n g h 1 0", "tLink n g 2 1 0 " + comps(n(), {1, 0, 0}), "get massesPos",
-                       "infosL"},
-                      after);
+    RunResult r =
+        run({mass("g", 1, 1, p0), mass("g", 1, 1, p1), mass("h", 1, 1, p2), "link k 0 2 1 0", "link k 1 2 1 0"},
+            {"deleteMass 0",       "deleteMass 1",   "get massesPos g", "get linksPos k",
+             "get linksLenghts k", "setFixed g",     "setMobile g",     "forceX g 1",
+             "posX g 1",           "setMassId g x",  "setK k 5",        "setD k 5",
+             "setL k 5",           "setD2 k 5",      "setLinkId k z",   "link n g 2 1 0",
+             "link n 2 g 1 0",     "link n g h 1 0", "iLink n g h 1 0", "tLink n g 2 1 0 " + comps(n(), {1, 0, 0}),
+             "get massesPos",      "infosL"},
+            after);
     const std::vector<std::string> want = {
-        "out1: Link deleted 0 k 0 2 1 0",
-        "out1: Mass deleted " + massInfo(0, "g", 1, 1, p0),
-        "out1: Link deleted 1 k 1 2 1 0",
-        "out1: Mass deleted " + massInfo(1, "g", 1, 1, p1),
-        "out0: massesPos 2 " + comps(n(), p2),
-        "out1: Mass " + massInfo(2, "h", 1, 1, p2),
+        "out1: Link deleted 0 k 0 2 1 0",      "out1: Mass deleted " + massInfo(0, "g", 1, 1, p0),
+        "out1: Link deleted 1 k 1 2 1 0",      "out1: Mass deleted " + massInfo(1, "g", 1, 1, p1),
+        "out0: massesPos 2 " + comps(n(), p2), "out1: Mass " + massInfo(2, "h", 1, 1, p2),
     };
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines(want, after));
@@ -275,14 +273,11 @@ TEST_P(Deletion, ItemsWithChangedIdsLeaveBothGroups)
 {
     const Vec p0{1, 2, 3}, p1{4, 5, 6}, p2{7, 8, 9};
     std::vector<std::string> after;
-    RunResult r = run({mass("a", 1, 1, p0), mass("a", 1, 1, p1), "link k 0 1 1 0", "link k 1 0 1 0",
-                       "link k 1 1 1 0"},
+    RunResult r = run({mass("a", 1, 1, p0), mass("a", 1, 1, p1), "link k 0 1 1 0", "link k 1 0 1 0", "link k 1 1 1 0"},
                       {"setL 0 1.5", "setL 1 2.5", "setMassId 0 b", "setLinkId 0 j", "setLinkId 2 j2",
-                       "get massesPos a b", "get linksLenghts j k",
-                       "deleteLink 2", "deleteMass 0",
-                       "get massesPos a b", "get linksLenghts j k j2",
-                       mass("b", 1, 1, p2), "link j 2 1 1 0", "link j2 1 1 1 0", "setL 3 3.5", "setL 4 4.5",
-                       "get massesPos b", "get linksLenghts j j2 k"},
+                       "get massesPos a b", "get linksLenghts j k", "deleteLink 2", "deleteMass 0", "get massesPos a b",
+                       "get linksLenghts j k j2", mass("b", 1, 1, p2), "link j 2 1 1 0", "link j2 1 1 1 0",
+                       "setL 3 3.5", "setL 4 4.5", "get massesPos b", "get linksLenghts j j2 k"},
                       after);
     const std::vector<std::string> want = {
         "out0: massesPosId a " + comps(n(), p1),

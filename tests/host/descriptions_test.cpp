@@ -23,7 +23,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 // nr (integer), Id (symbol), mobile (0 or 1), M, then the N coordinates: the stored values,
 // M as given (0 stays 0), mobile as invM != 0.
@@ -57,27 +57,27 @@ TEST_P(Descriptions, MassLayout)
 TEST_P(Descriptions, LinkTailsForEveryKind)
 {
     struct Tail {
-        const char *args;      // optional arguments of the creating message
+        const char *args;  // optional arguments of the creating message
         const char *expected;  // the tail of the description
     };
     const Tail tails[] = {
-        {"", ""},                           // 6 atoms after the selector for a plain link
-        {"2", "2"},                         // 7
-        {"1 0.5", "1 0.5"},                 // 8
-        {"1 0 10", "1 0 10"},               // 9
+        {"", ""},  // 6 atoms after the selector for a plain link
+        {"2", "2"},  // 7
+        {"1 0.5", "1 0.5"},  // 8
+        {"1 0 10", "1 0 10"},  // 9
         {"2 0.5 10", "2 0.5 10"},
         {"2 0 10", "2 0 10"},
         {"1 0.5 10", "1 0.5 10"},
-        {"1 0 1e10", ""},                   // given, but all defaults
+        {"1 0 1e10", ""},  // given, but all defaults
         {"1 0 @huge", ""},
         {"2 0 1e10", "2"},
         {"1 0.5 1e10", "1 0.5"},
         {"2.0", "2"},
-        {"0", "0"},                         // pow 0 is not the default
-        {"1 -0", ""},                       // -0 equals 0
+        {"0", "0"},  // pow 0 is not the default
+        {"1 -0", ""},  // -0 equals 0
         {"1 -0.25", "1 -0.25"},
         {"1 0 @inf", "1 0 inf"},
-        {"1 0 9999999999", ""},             // the same float as 1e10
+        {"1 0 9999999999", ""},  // the same float as 1e10
         {"1 0 1.0000001e10", "1 0 1.0000001e+10"},  // the next float above 1e10
         {"@nan", "nan"},
         {"1 @nan", "1 nan"},
@@ -103,8 +103,8 @@ TEST_P(Descriptions, LinkTailsForEveryKind)
         for (const Tail &t : tails) {
             msgs.push_back(k.create + (*t.args ? " " : "") + t.args);
             const std::string id = k.create.substr(k.create.find(' ') + 1, 1);
-            const std::string atoms = std::to_string(nr++) + " " + id + " 0 1 10 0.5" + k.direction +
-                                      (*t.expected ? " " : "") + t.expected;
+            const std::string atoms =
+                std::to_string(nr++) + " " + id + " 0 1 10 0.5" + k.direction + (*t.expected ? " " : "") + t.expected;
             echoes.push_back("out1: " + k.echo + " " + atoms);
             listed.push_back("out1: Link " + atoms);
         }
@@ -130,15 +130,15 @@ TEST_P(Descriptions, DirectionWeightsNamedCases)
         {1, "tLink t 0 1 1 0 -0.25", "tLink 1 t 0 1 1 0 -1"},
         {2, "tLink t 0 1 1 0 0 2", "tLink 0 t 0 1 1 0 0 1"},
         {2, "tLink t 0 1 1 0 -5 0", "tLink 1 t 0 1 1 0 -1 0"},
-        {2, "nLink n 0 1 1 0 1 0", "nLink 2 n 0 1 1 0 0 1"},   // acts along Y
-        {2, "nLink n 0 1 1 0 0 3", "nLink 3 n 0 1 1 0 1 0"},   // acts along X
+        {2, "nLink n 0 1 1 0 1 0", "nLink 2 n 0 1 1 0 0 1"},  // acts along Y
+        {2, "nLink n 0 1 1 0 0 3", "nLink 3 n 0 1 1 0 1 0"},  // acts along X
         {2, "nLink n 0 1 1 0 -1 0", "nLink 4 n 0 1 1 0 0 -1"},
         {3, "tLink t 0 1 1 0 0 2 0", "tLink 0 t 0 1 1 0 0 1 0"},
         {3, "tLink t 0 1 1 0 0 0 -4", "tLink 1 t 0 1 1 0 0 0 -1"},
-        {3, "nLink n 0 1 1 0 0 0 5", "nLink 2 n 0 1 1 0 1 0 0 0 1 0"},     // along X and Y
+        {3, "nLink n 0 1 1 0 0 0 5", "nLink 2 n 0 1 1 0 1 0 0 0 1 0"},  // along X and Y
         {3, "nLink n 0 1 1 0 0 0 -2", "nLink 3 n 0 1 1 0 1 0 0 0 1 0"},
-        {3, "nLink n 0 1 1 0 1 0 0", "nLink 4 n 0 1 1 0 0 1 0 0 0 1"},     // along Y and Z
-        {3, "nLink n 0 1 1 0 0 1 0", "nLink 5 n 0 1 1 0 1 0 0 0 0 1"},     // along X and Z
+        {3, "nLink n 0 1 1 0 1 0 0", "nLink 4 n 0 1 1 0 0 1 0 0 0 1"},  // along Y and Z
+        {3, "nLink n 0 1 1 0 0 1 0", "nLink 5 n 0 1 1 0 1 0 0 0 0 1"},  // along X and Z
         {3, "nLink n 0 1 1 0 -1 0 0", "nLink 6 n 0 1 1 0 0 -1 0 -0 0 1"},  // weights (0, -1, 1)
     };
     std::vector<std::string> msgs = {"mass a 1 1 " + at("0"), "mass a 1 1 " + at("1", "2", "3")};
@@ -182,14 +182,20 @@ TEST_P(Descriptions, DirectionWeightsComputed)
         {2, "-1 2", "-0.44721359 0.89442718", "0.89442718 -0.44721359"},
         {2, "1000000 3", "1 3.00000011e-06", "3.00000011e-06 1"},
         {2, "0 3", "0 1", "1 0"},
-        {3, "3 4 12", "0.230769247 0.307692319 0.923076987", "0.800000012 0.600000024 0 0.594043016 0.742553771 0.309397399"},
-        {3, "1 2 2", "0.333333343 0.666666687 0.666666687", "0.89442718 0.44721359 0 0.455842316 0.683763504 0.56980288"},
-        {3, "-2 -3 1", "-0.534522474 -0.801783681 0.267261237", "-0.832050323 -0.554700196 0 0.287183255 0.215387434 0.933345556"},
-        {3, "0.100000001 0.699999988 -0.300000012", "0.130188927 0.911322415 -0.390566766", "0.989949465 0.141421363 0 0.0768095404 -0.268833429 0.960119188"},
+        {3, "3 4 12", "0.230769247 0.307692319 0.923076987",
+         "0.800000012 0.600000024 0 0.594043016 0.742553771 0.309397399"},
+        {3, "1 2 2", "0.333333343 0.666666687 0.666666687",
+         "0.89442718 0.44721359 0 0.455842316 0.683763504 0.56980288"},
+        {3, "-2 -3 1", "-0.534522474 -0.801783681 0.267261237",
+         "-0.832050323 -0.554700196 0 0.287183255 0.215387434 0.933345556"},
+        {3, "0.100000001 0.699999988 -0.300000012", "0.130188927 0.911322415 -0.390566766",
+         "0.989949465 0.141421363 0 0.0768095404 -0.268833429 0.960119188"},
         {3, "0.00100000005 5 0", "0.000200000009 1 0", "1 0.000200000009 0 0.000199999995 0.000199999995 0.99999994"},
         {3, "7 0 1", "0.989949524 0 0.141421363", "0 1 0 0.141421348 0 0.989949465"},
-        {3, "1 1 1", "0.577350259 0.577350259 0.577350259", "0.707106769 0.707106769 0 0.577350259 0.577350259 0.577350259"},
-        {3, "-1 2 -3", "-0.267261237 0.534522474 -0.801783681", "0.89442718 -0.44721359 0 0.105409257 -0.843274057 0.527046263"},
+        {3, "1 1 1", "0.577350259 0.577350259 0.577350259",
+         "0.707106769 0.707106769 0 0.577350259 0.577350259 0.577350259"},
+        {3, "-1 2 -3", "-0.267261237 0.534522474 -0.801783681",
+         "0.89442718 -0.44721359 0 0.105409257 -0.843274057 0.527046263"},
         {3, "1000000 3 2", "1 3.00000011e-06 1.99999999e-06", "3.00000011e-06 1 0 4.99999987e-06 3.00000602e-06 1"},
         {3, "0 3 4", "0 0.600000024 0.800000012", "1 0 0 0 0.800000072 0.600000024"},
     };
@@ -224,13 +230,13 @@ TEST_P(Descriptions, InfosListsMassesThenLinksInLoopOrder)
     }
     const std::string dir = at("1", "0", "0");
     const std::string nl = n() == 1 ? "link n 4 5 3 0.75 2" : "nLink n 4 5 3 0.75 " + at("0", "1", "0") + " 2";
-    const std::string nlAtoms = n() == 1 ? "2 n 4 5 3 0.75 2"
+    const std::string nlAtoms = n() == 1   ? "2 n 4 5 3 0.75 2"
                                 : n() == 2 ? "2 n 4 5 3 0.75 1 0 2"
                                            : "2 n 4 5 3 0.75 1 0 0 0 0 1 2";
     msgs.insert(msgs.end(), {"link l 0 1 1 0", "tLink t 2 3 2 0.5 " + dir, nl, "link g a b 4 1",
                              "link l 9 8 5 0.5 1 0.25", "link s 6 6 6 0"});
-    Lines linkLines = {"0 l 0 1 1 0", "1 t 2 3 2 0.5 " + dir, nlAtoms, "3 g 7 9 4 1", "4 l 9 8 5 0.5 1 0.25",
-                       "5 s 6 6 6 0"};
+    Lines linkLines = {"0 l 0 1 1 0", "1 t 2 3 2 0.5 " + dir, nlAtoms,
+                       "3 g 7 9 4 1", "4 l 9 8 5 0.5 1 0.25", "5 s 6 6 6 0"};
     msgs.push_back("infosL");
     // a different state: moved, fixed, retuned, deleted
     msgs.insert(msgs.end(), {"deleteLink 4", "deleteMass 8", "posX 3 100", "setFixed 1", "setMobile 0", "setK 0 7",

@@ -21,9 +21,9 @@ namespace {
 
 const char kAxis[] = "XYZ";
 
-std::string axisSel(const char* what, int axis) { return what + std::string(1, kAxis[axis]); }
+std::string axisSel(const char *what, int axis) { return what + std::string(1, kAxis[axis]); }
 
-std::string limitSel(int axis, const char* bound) { return std::string(1, kAxis[axis]) + bound; }
+std::string limitSel(int axis, const char *bound) { return std::string(1, kAxis[axis]) + bound; }
 
 // Messages for one object and, in order, every line they must produce.
 class Script : public ScriptBase<Script> {
@@ -31,7 +31,7 @@ public:
     explicit Script(int n) : ScriptBase(n) {}
 
     // The first N of the values, missing ones 0.
-    std::string v(const std::vector<float>& values) const
+    std::string v(const std::vector<float> &values) const
     {
         std::string text;
         for (int i = 0; i < n(); ++i) {
@@ -46,7 +46,7 @@ public:
 
     std::string massDescription(int nr) const { return masses_.at(nr); }
 
-    Script& mass(const std::string& id, bool mobile, float m, const std::vector<float>& pos)
+    Script &mass(const std::string &id, bool mobile, float m, const std::vector<float> &pos)
     {
         const std::string tail = id + " " + (mobile ? "1 " : "0 ") + num(m) + " " + v(pos);
         send("mass " + tail);
@@ -55,7 +55,7 @@ public:
     }
 
     // "reset": numbering starts again from 0
-    Script& reset()
+    Script &reset()
     {
         masses_.clear();
         send("reset");
@@ -63,13 +63,13 @@ public:
     }
 
     // "get" of one mass by number, and its reply.
-    Script& pos(int nr, const std::vector<float>& values) { return query("massesPos", nr, v(values)); }
-    Script& speed(int nr, const std::vector<float>& values) { return query("massesSpeeds", nr, v(values)); }
-    Script& force(int nr, const std::vector<float>& values) { return query("massesForces", nr, v(values)); }
+    Script &pos(int nr, const std::vector<float> &values) { return query("massesPos", nr, v(values)); }
+    Script &speed(int nr, const std::vector<float> &values) { return query("massesSpeeds", nr, v(values)); }
+    Script &force(int nr, const std::vector<float> &values) { return query("massesForces", nr, v(values)); }
     // the same value on every axis
-    Script& posAll(int nr, float each) { return pos(nr, {each, each, each}); }
-    Script& speedAll(int nr, float each) { return speed(nr, {each, each, each}); }
-    Script& forceAll(int nr, float each) { return force(nr, {each, each, each}); }
+    Script &posAll(int nr, float each) { return pos(nr, {each, each, each}); }
+    Script &speedAll(int nr, float each) { return speed(nr, {each, each, each}); }
+    Script &forceAll(int nr, float each) { return force(nr, {each, each, each}); }
 
 private:
     std::vector<std::string> masses_;  // "Id mobile M coordinates" at creation
@@ -80,7 +80,7 @@ protected:
     int n() const { return GetParam(); }
 };
 
-std::string dimName(const ::testing::TestParamInfo<int>& info) { return className(info.param); }
+std::string dimName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
 
 // ---- forces ----------------------------------------------------------------------------
 
@@ -131,17 +131,16 @@ TEST_P(Driving, LinkForcesAddToAWrittenForce)
 // ---- axis numbers ----------------------------------------------------------------------
 
 struct AxisAtom {
-    const char* atom;
+    const char *atom;
     int axis;  // 0-based axis it names
 };
 
 TEST_P(Driving, ForceNAndPosNActOnTheNumberedAxis)
 {
-    const std::vector<AxisAtom> table = {{"1", 0}, {"2", 1}, {"3", 2}, {"1.0", 0}, {"1.9", 0}, {"2.5", 1},
-                                         {"3.99", 2}};
+    const std::vector<AxisAtom> table = {{"1", 0}, {"2", 1}, {"3", 2}, {"1.0", 0}, {"1.9", 0}, {"2.5", 1}, {"3.99", 2}};
     Script s(n());
     std::vector<AxisAtom> rows;
-    for (const AxisAtom& row : table)
+    for (const AxisAtom &row : table)
         if (row.axis < n()) rows.push_back(row);
     for (size_t i = 0; i < rows.size(); ++i) s.mass("m", true, 1, {}).mass("m", true, 1, {});
     s.mass("g", true, 1, {}).mass("g", true, 1, {});
@@ -176,7 +175,7 @@ TEST_P(Driving, AxisNumberOutsideTheDimensionsIsReportedAndChangesNothing)
     std::vector<std::string> bad = {"0", "-1", "-0.5", "foo", str(n() + 1), str(n() + 1) + ".5", "100"};
     Script s(n());
     s.mass("a", true, 1, {1, 1, 1});
-    for (const std::string& axis : bad) {
+    for (const std::string &axis : bad) {
         s.send("forceN " + axis + " 0 9").report("forceN", " : Axis out of range");
         s.send("posN " + axis + " 0 7").report("posN", " : Axis out of range");
         s.send("Nmin " + axis + " 5").report("Nmin", " : Axis out of range");
@@ -224,7 +223,7 @@ TEST_P(Driving, InvertedBoundsRefuseEveryPosition)
     s.mass("a", true, 1, {}).mass("a", true, 1, {15, 15, 15});
     for (int a = 0; a < n(); ++a) s.send(limitSel(a, "min") + " 10").send(limitSel(a, "max") + " 0");
     for (int a = 0; a < n(); ++a)
-        for (const char* value : {"-5", "0", "5", "10", "15"})
+        for (const char *value : {"-5", "0", "5", "10", "15"})
             s.send(axisSel("pos", a) + " 0 " + value).send(axisSel("pos", a) + " 99 " + value);
     s.posAll(0, 0).posAll(1, 15);
     // the next step: below the lower bound ends on it, anything else on the upper one
@@ -383,8 +382,8 @@ TEST_P(Driving, WrongAtomCountsAreReportedAndChangeNothing)
         std::string message, sel, report;
     };
     std::vector<Row> rows;
-    auto add = [&](const std::string& sel, const std::string& report, std::vector<std::string> args) {
-        for (const std::string& a : args) rows.push_back({a.empty() ? sel : sel + " " + a, sel, report});
+    auto add = [&](const std::string &sel, const std::string &report, std::vector<std::string> args) {
+        for (const std::string &a : args) rows.push_back({a.empty() ? sel : sel + " " + a, sel, report});
     };
     const std::string value = " Syntax : Id/Nomass value";
     for (int a = 0; a < n(); ++a) {
@@ -404,9 +403,9 @@ TEST_P(Driving, WrongAtomCountsAreReportedAndChangeNothing)
 
     Script s(n());
     s.mass("a", true, 1, {1, 1, 1});
-    for (const Row& row : rows) s.send(row.message).report(row.sel, row.report);
+    for (const Row &row : rows) s.send(row.message).report(row.sel, row.report);
     if (n() >= 2)
-        for (const char* message : {"grabMass", "grabMass 7", "grabMass 7 7", "grabMass 7 7 1 0"})
+        for (const char *message : {"grabMass", "grabMass 7", "grabMass 7 7", "grabMass 7 7 1 0"})
             s.send(message).expect("error: grabMass : X Y click");
     s.send("infosL").out1("Mass 0 a 1 1 " + s.all(1));
     s.send("bang").posAll(0, 1).forceAll(0, 0).speedAll(0, 0);
@@ -422,14 +421,14 @@ TEST_P(Driving, MassNumbersAreLookedUpAndUnknownIdsSelectNothing)
     }
     Script s(n());
     s.mass("a", true, 1, {}).mass("a", true, 1, {}).mass("a", true, 1, {});
-    for (const std::string& sel : sels)
-        for (const char* nr : {"3", "-1", "99.5", "@big"}) s.send(sel + " " + nr + " 1").notFound(sel);
-    for (const char* sel : {"forceN", "posN"})
-        for (const char* nr : {"3", "-1"}) s.send(std::string(sel) + " 1 " + nr + " 1").notFound(sel);
-    for (const char* sel : {"setMobile", "setFixed"})
-        for (const char* nr : {"3", "-1"}) s.send(std::string(sel) + " " + nr).notFound(sel);
+    for (const std::string &sel : sels)
+        for (const char *nr : {"3", "-1", "99.5", "@big"}) s.send(sel + " " + nr + " 1").notFound(sel);
+    for (const char *sel : {"forceN", "posN"})
+        for (const char *nr : {"3", "-1"}) s.send(std::string(sel) + " 1 " + nr + " 1").notFound(sel);
+    for (const char *sel : {"setMobile", "setFixed"})
+        for (const char *nr : {"3", "-1"}) s.send(std::string(sel) + " " + nr).notFound(sel);
     s.send("setMassId 3 b").notFound("setMassId");
-    for (const std::string& sel : sels) s.send(sel + " nobody 1");
+    for (const std::string &sel : sels) s.send(sel + " nobody 1");
     s.send("forceN 1 nobody 1").send("posN 1 nobody 1").send("setMobile nobody").send("setFixed nobody");
     s.send("setMassId nobody b");
     // truncated toward zero: 2.9 is mass 2, -0.5 is mass 0
@@ -484,7 +483,7 @@ TEST_P(Grab, HeldMassStartsFromRestOnXAndYAndIsNotPinned)
     s.send("bang").posAll(0, 1);
     s.send("grabMass 3 4 1").pos(0, {3, 4, 1});
     s.send("bang").pos(0, {3, 4, 2}).speed(0, {0, 0, 1});  // Z goes on
-    s.send("forceX 0 2").send("bang").pos(0, {5, 4, 3});    // forces still move it
+    s.send("forceX 0 2").send("bang").pos(0, {5, 4, 3});  // forces still move it
     s.send("grabMass 3 4 1").pos(0, {3, 4, 3});
     s.send("infosL").out1("Mass 0 a 1 1 " + s.v({3, 4, 3}));
     EXPECT_SCRIPT(s);
@@ -493,17 +492,21 @@ TEST_P(Grab, HeldMassStartsFromRestOnXAndYAndIsNotPinned)
 TEST_P(Grab, ClickOtherThanOneReleasesAndSyntaxErrorsKeepTheDrag)
 {
     struct Row {
-        const char* message;
+        const char *message;
         bool holds;  // mass 0 still held afterwards
-        const char* report;
+        const char *report;
     };
     const Row rows[] = {
-        {"grabMass 3 0 0", false, nullptr},     {"grabMass 3 0 2", false, nullptr},
-        {"grabMass 3 0 -1", false, nullptr},    {"grabMass 3 0 foo", false, nullptr},
-        {"grabMass 3 0 0.5", false, nullptr},   {"grabMass 3 0 1.9", true, nullptr},
-        {"grabMass 3 0", true, "grabMass : X Y click"}, {"grabMass 3 0 0 0", true, "grabMass : X Y click"},
+        {"grabMass 3 0 0", false, nullptr},
+        {"grabMass 3 0 2", false, nullptr},
+        {"grabMass 3 0 -1", false, nullptr},
+        {"grabMass 3 0 foo", false, nullptr},
+        {"grabMass 3 0 0.5", false, nullptr},
+        {"grabMass 3 0 1.9", true, nullptr},
+        {"grabMass 3 0", true, "grabMass : X Y click"},
+        {"grabMass 3 0 0 0", true, "grabMass : X Y click"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.message);
         Script s(n());
         s.mass("a", true, 1, {}).mass("a", true, 1, {4, 0, 0});
@@ -527,10 +530,10 @@ TEST_P(Grab, EmptyObjectAndDeletedHeldMassRelease)
     s.mass("a", true, 1, {}).mass("a", true, 1, {5, 5, 5});
     s.send("grabMass 4 4 1").pos(1, {4, 4, 5}).posAll(0, 0);  // the nearest one, not mass 0
     s.send("deleteMass 1").out1("Mass deleted 1 a 1 1 " + s.v({4, 4, 5}));
-    s.send("grabMass 1 1 1").posAll(0, 0);                   // the held mass is gone: released
-    s.send("grabMass 1 1 1").pos(0, {1, 1});              // a new drag
+    s.send("grabMass 1 1 1").posAll(0, 0);  // the held mass is gone: released
+    s.send("grabMass 1 1 1").pos(0, {1, 1});  // a new drag
     s.send("deleteMass 0").out1("Mass deleted 0 a 1 1 " + s.v({1, 1}));
-    s.send("grabMass 1 1 1");                             // empty again: released
+    s.send("grabMass 1 1 1");  // empty again: released
     s.mass("a", true, 1, {9, 9, 9});
     s.send("grabMass 8 8 1").pos(2, {8, 8, 9});
     EXPECT_SCRIPT(s);

@@ -20,20 +20,19 @@ using Lines = std::vector<std::string>;
 // ---- what goes in comes out, exactly --------------------------------------
 
 struct AtomCase {
-    const char* object;
-    const char* message;
+    const char *object;
+    const char *message;
     Lines expected;
     int outlets = 1;
 };
 
-void PrintTo(const AtomCase& c, std::ostream* os) {
-    *os << "[" << c.object << "] <- " << c.message;
-}
+void PrintTo(const AtomCase &c, std::ostream *os) { *os << "[" << c.object << "] <- " << c.message; }
 
 class AtomRoundTrip : public ::testing::TestWithParam<AtomCase> {};
 
-TEST_P(AtomRoundTrip, ProbePrintsWhatArrives) {
-    const AtomCase& c = GetParam();
+TEST_P(AtomRoundTrip, ProbePrintsWhatArrives)
+{
+    const AtomCase &c = GetParam();
     RunResult r = run_object(c.object, {c.message}, {}, c.outlets);
     EXPECT_PD_LINES(r, c.expected);
 }
@@ -43,34 +42,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // %.9g: a 32-bit float prints so that it reads back the same
         AtomCase{"list prepend hello", "0.1", {"out0: list hello 0.100000001"}},
-        AtomCase{"t a", "0.1", {"out0: float 0.100000001"}},
-        AtomCase{"t a", "16777217", {"out0: float 16777216"}},
-        AtomCase{"t a", "-0", {"out0: float -0"}},
-        AtomCase{"t a", "1 2.5 -3", {"out0: list 1 2.5 -3"}},
-        AtomCase{"t a", "list 5", {"out0: list 5"}},
-        AtomCase{"t a", "bang", {"out0: bang"}},
+        AtomCase{"t a", "0.1", {"out0: float 0.100000001"}}, AtomCase{"t a", "16777217", {"out0: float 16777216"}},
+        AtomCase{"t a", "-0", {"out0: float -0"}}, AtomCase{"t a", "1 2.5 -3", {"out0: list 1 2.5 -3"}},
+        AtomCase{"t a", "list 5", {"out0: list 5"}}, AtomCase{"t a", "bang", {"out0: bang"}},
         AtomCase{"t a", "symbol foo", {"out0: symbol foo"}},
         // values the text parser cannot write
-        AtomCase{"list prepend hello", "@inf", {"out0: list hello inf"}},
-        AtomCase{"t a", "@inf", {"out0: float inf"}},
-        AtomCase{"t a", "@-inf 1", {"out0: list -inf 1"}},
-        AtomCase{"t a", "@nan", {"out0: float nan"}},
-        AtomCase{"t a", "mass a @inf @-inf @nan 2",
-                 {"out0: mass a inf -inf nan 2"}},
-        AtomCase{"t a", "@big @-huge @max @min @-0",
+        AtomCase{"list prepend hello", "@inf", {"out0: list hello inf"}}, AtomCase{"t a", "@inf", {"out0: float inf"}},
+        AtomCase{"t a", "@-inf 1", {"out0: list -inf 1"}}, AtomCase{"t a", "@nan", {"out0: float nan"}},
+        AtomCase{"t a", "mass a @inf @-inf @nan 2", {"out0: mass a inf -inf nan 2"}},
+        AtomCase{"t a",
+                 "@big @-huge @max @min @-0",
                  {"out0: list 3.00000001e+38 -1e+10 3.40282347e+38 "
                   "1.17549435e-38 -0"}},
         AtomCase{"t a", "@denorm", {"out0: float 1.40129846e-45"}},
         // Pd's parser (running with FTZ) flushes a subnormal to zero
-        AtomCase{"t a", "1e-45", {"out0: float 0"}},
-        AtomCase{"t a", "@@inf @@nan @other", {"out0: @inf @nan @other"}},
+        AtomCase{"t a", "1e-45", {"out0: float 0"}}, AtomCase{"t a", "@@inf @@nan @other", {"out0: @inf @nan @other"}},
         // message-box syntax: a comma sends again to the same receiver
-        AtomCase{"route mass", "mass 1 2, other 3",
-                 {"out0: list 1 2", "out1: other 3"}, 2}));
+        AtomCase{"route mass", "mass 1 2, other 3", {"out0: list 1 2", "out1: other 3"}, 2}));
 
 // ---- order and volume -------------------------------------------------------
 
-TEST(Harness, KeepsOrderAcrossObjectsAndReceivers) {
+TEST(Harness, KeepsOrderAcrossObjectsAndReceivers)
+{
     Patch p;
     p.wired("route a b", "in1", {"ra", "rb", "rest"});
     p.wired("list prepend x", "in2", {"px"});
@@ -103,7 +96,8 @@ TEST(Harness, KeepsOrderAcrossObjectsAndReceivers) {
     EXPECT_TRUE(r.console().empty());
 }
 
-TEST(Harness, LongLinesAndManyLinesArriveWhole) {
+TEST(Harness, LongLinesAndManyLinesArriveWhole)
+{
     // Far more than a pipe holds, so pd blocks unless the harness reads as
     // it goes.
     std::string big = "list";
@@ -125,7 +119,8 @@ TEST(Harness, LongLinesAndManyLinesArriveWhole) {
     EXPECT_TRUE(r.lines == expected) << diff_lines(expected, r.lines);
 }
 
-TEST(Harness, FeedbackThroughOtherObjects) {
+TEST(Harness, FeedbackThroughOtherObjects)
+{
     // [route again] whose outlet 0 goes back into its own inlet through
     // [t a a] (probe first, then the recursion) and [list trim].
     Patch p;
@@ -138,20 +133,18 @@ TEST(Harness, FeedbackThroughOtherObjects) {
     p.connect(trim, 0, route, 0);
     p.send("in", "again again again done 1");
     RunResult r = p.run();
-    EXPECT_PD_LINES(r, {"loop: again again done 1", "loop: again done 1",
-                        "loop: done 1", "rest: done 1"});
+    EXPECT_PD_LINES(r, {"loop: again again done 1", "loop: again done 1", "loop: done 1", "rest: done 1"});
 }
 
-TEST(Harness, SettleLetsLogicalTimePass) {
+TEST(Harness, SettleLetsLogicalTimePass)
+{
     // Two bangs into [delay 500] at time 0: the second restarts it, so one
     // bang comes out, 500 ms of logical time later.
     struct Case {
         double settle;
         Lines expected;
     };
-    for (const Case& c : {Case{0, {}}, Case{499, {}},
-                          Case{501, {"out0: bang"}},
-                          Case{5000, {"out0: bang"}}}) {
+    for (const Case &c : {Case{0, {}}, Case{499, {}}, Case{501, {"out0: bang"}}, Case{5000, {"out0: bang"}}}) {
         SCOPED_TRACE("settle " + std::to_string(c.settle));
         Patch p;
         p.wired("delay 500", "in", {"out0"});
@@ -165,18 +158,19 @@ TEST(Harness, SettleLetsLogicalTimePass) {
 // ---- what Pd reports ---------------------------------------------------------
 
 struct ReportCase {
-    const char* name;
-    const char* object;  // fed from "in"; outlet 0 (if any) to "out0"
-    const char* message;
+    const char *name;
+    const char *object;  // fed from "in"; outlet 0 (if any) to "out0"
+    const char *message;
     Lines expected;
 };
 
-void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReportCase &c, std::ostream *os) { *os << c.name; }
 
 class PdReports : public ::testing::TestWithParam<ReportCase> {};
 
-TEST_P(PdReports, AreCapturedVerbatim) {
-    const ReportCase& c = GetParam();
+TEST_P(PdReports, AreCapturedVerbatim)
+{
+    const ReportCase &c = GetParam();
     Patch p;
     bool has_outlet = std::string(c.object) != "velkfault";
     p.wired(c.object, "in", has_outlet ? Lines{"out0"} : Lines{});
@@ -188,71 +182,69 @@ TEST_P(PdReports, AreCapturedVerbatim) {
 INSTANTIATE_TEST_SUITE_P(
     Harness, PdReports,
     ::testing::Values(
-        ReportCase{"UnknownClass", "velkNoSuchClass 1 2", "",
-                   {"verbose(0): velkNoSuchClass 1 2",
-                    "verbose(1): ... couldn't create"}},
-        ReportCase{"NoMethod", "f", "blah 1 2",
-                   {"error: float: no method for 'blah'"}},
-        ReportCase{"PdError", "velkfault", "error bad thing 1.5",
-                   {"error: bad thing 1.5", "velkfault: freed"}},
-        ReportCase{"Post", "velkfault", "post hello world",
-                   {"hello world", "velkfault: freed"}},
-        ReportCase{"LogPost", "velkfault", "log 1 careful, log 4 hidden",
-                   {"verbose(1): careful", "velkfault: freed"}},
-        ReportCase{"InterleavedWithOutput", "f", "1, blah, 2",
-                   {"out0: float 1", "error: float: no method for 'blah'",
-                    "out0: float 2"}}),
-    [](const ::testing::TestParamInfo<ReportCase>& info) {
-        return std::string(info.param.name);
-    });
+        ReportCase{"UnknownClass",
+                   "velkNoSuchClass 1 2",
+                   "",
+                   {"verbose(0): velkNoSuchClass 1 2", "verbose(1): ... couldn't create"}},
+        ReportCase{"NoMethod", "f", "blah 1 2", {"error: float: no method for 'blah'"}},
+        ReportCase{"PdError", "velkfault", "error bad thing 1.5", {"error: bad thing 1.5", "velkfault: freed"}},
+        ReportCase{"Post", "velkfault", "post hello world", {"hello world", "velkfault: freed"}},
+        ReportCase{"LogPost", "velkfault", "log 1 careful, log 4 hidden", {"verbose(1): careful", "velkfault: freed"}},
+        ReportCase{"InterleavedWithOutput",
+                   "f",
+                   "1, blah, 2",
+                   {"out0: float 1", "error: float: no method for 'blah'", "out0: float 2"}}),
+    [](const ::testing::TestParamInfo<ReportCase> &info) { return std::string(info.param.name); });
 
-TEST(Harness, ReportsFromTheDriverAndFromWiring) {
+TEST(Harness, ReportsFromTheDriverAndFromWiring)
+{
     Patch p;
     int f = p.wired("f", "in", {"out0"});
     int probe = p.obj("velkprobe bad");
     p.connect(f, 3, probe, 0);  // [f] has one outlet
     p.send("nobody", "1").send("in", "7").send("in", "bang");
     RunResult r = p.run();
-    EXPECT_PD_LINES(r, {"velk_sut 0 3 4 0 (float->velkprobe) connection failed",
-                        "error: nobody: no such object", "out0: float 7",
-                        "out0: float 7"});
+    EXPECT_PD_LINES(r, {"velk_sut 0 3 4 0 (float->velkprobe) connection failed", "error: nobody: no such object",
+                        "out0: float 7", "out0: float 7"});
     EXPECT_EQ(r.errors(), Lines{"error: nobody: no such object"});
     EXPECT_EQ(r.probe_lines(), (Lines{"out0: float 7", "out0: float 7"}));
 }
 
-TEST(Harness, DestructorsRunOnlyWhenFreedBeforeQuit) {
+TEST(Harness, DestructorsRunOnlyWhenFreedBeforeQuit)
+{
     for (bool free : {true, false}) {
         SCOPED_TRACE(free ? "freed" : "kept");
         Patch p;
         p.wired("velkfault", "in", {});
         p.send("in", "post before").free_before_quit(free);
         RunResult r = p.run();
-        EXPECT_PD_LINES(r, free ? Lines{"before", "velkfault: freed"}
-                                : Lines{"before"});
+        EXPECT_PD_LINES(r, free ? Lines{"before", "velkfault: freed"} : Lines{"before"});
     }
 }
 
 // ---- failures are failures --------------------------------------------------
 
 struct FailureCase {
-    const char* name;
-    const char* message;  // to [velkfault]; empty: no "; pd quit"
+    const char *name;
+    const char *message;  // to [velkfault]; empty: no "; pd quit"
     bool timed_out;
     int exit_code;  // -1: killed by a signal
     int signal;
     bool sanitizer;
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase &c, std::ostream *os) { *os << c.name; }
 
-bool sanitizer_runtime_preloaded() {
-    const char* p = getenv("VELK_PD_PRELOAD");
+bool sanitizer_runtime_preloaded()
+{
+    const char *p = getenv("VELK_PD_PRELOAD");
     return p && strstr(p, "san");
 }
 
 class RunFailures : public ::testing::TestWithParam<FailureCase> {};
 
-TEST_P(RunFailures, AreReported) {
+TEST_P(RunFailures, AreReported)
+{
     FailureCase c = GetParam();
     if (c.signal == SIGSEGV && sanitizer_runtime_preloaded()) {
         // The sanitizer's own SEGV handler reports and exits instead.
@@ -288,30 +280,26 @@ TEST_P(RunFailures, AreReported) {
     EXPECT_FALSE(verdict);
     std::string why = verdict.message();
     EXPECT_NE(why.find("#X obj"), std::string::npos) << why;  // the patch
-    EXPECT_NE(why.find("-open"), std::string::npos) << why;   // the command
+    EXPECT_NE(why.find("-open"), std::string::npos) << why;  // the command
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Harness, RunFailures,
-    ::testing::Values(
-        FailureCase{"NoQuit", "", true, -1, SIGKILL, false},
-        FailureCase{"Hang", "hang", true, -1, SIGKILL, false},
-        FailureCase{"ExitStatus", "exit 3", false, 3, 0, false},
-        FailureCase{"Crash", "signal 11", false, -1, SIGSEGV, false},
-        // Pd catches SIGABRT (a failed assert()), prints "Pd: signal 6" and
-        // exits with status 1
-        FailureCase{"Abort", "signal 6", false, 1, 0, false},
-        FailureCase{"AddressSanitizer",
-                    "raw ==123==ERROR: AddressSanitizer: heap-use-after-free",
-                    false, 0, 0, true},
-        FailureCase{"UndefinedBehaviour",
-                    "raw velk.cpp:12:5: runtime error: signed integer overflow",
-                    false, 0, 0, true}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) {
-        return std::string(info.param.name);
-    });
+    ::testing::Values(FailureCase{"NoQuit", "", true, -1, SIGKILL, false},
+                      FailureCase{"Hang", "hang", true, -1, SIGKILL, false},
+                      FailureCase{"ExitStatus", "exit 3", false, 3, 0, false},
+                      FailureCase{"Crash", "signal 11", false, -1, SIGSEGV, false},
+                      // Pd catches SIGABRT (a failed assert()), prints "Pd: signal 6" and
+                      // exits with status 1
+                      FailureCase{"Abort", "signal 6", false, 1, 0, false},
+                      FailureCase{"AddressSanitizer", "raw ==123==ERROR: AddressSanitizer: heap-use-after-free", false,
+                                  0, 0, true},
+                      FailureCase{"UndefinedBehaviour", "raw velk.cpp:12:5: runtime error: signed integer overflow",
+                                  false, 0, 0, true}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.name); });
 
-TEST(Harness, AddressSanitizerReportFailsTheRun) {
+TEST(Harness, AddressSanitizerReportFailsTheRun)
+{
     // Runs the test library built with -fsanitize=address, with the runtime
     // preloaded into pd; without the preload such a library does not even load.
     RunOptions o;
@@ -334,18 +322,16 @@ TEST(Harness, AddressSanitizerReportFailsTheRun) {
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(PdRanCleanly(r));
     ASSERT_FALSE(r.sanitizer_lines().empty()) << r.describe();
-    EXPECT_NE(r.sanitizer_lines().front().find("heap-buffer-overflow"),
-              std::string::npos)
-        << r.describe();
+    EXPECT_NE(r.sanitizer_lines().front().find("heap-buffer-overflow"), std::string::npos) << r.describe();
 }
 
-TEST(Harness, MissingPdBinaryIsReported) {
+TEST(Harness, MissingPdBinaryIsReported)
+{
     RunOptions o;
     o.paths.pd_binary = "/nonexistent/pd";
     RunResult r = object_patch("t a").run(o);
     EXPECT_FALSE(r.started);
-    EXPECT_NE(r.start_error.find("/nonexistent/pd"), std::string::npos)
-        << r.start_error;
+    EXPECT_NE(r.start_error.find("/nonexistent/pd"), std::string::npos) << r.start_error;
     EXPECT_FALSE(PdRanCleanly(r));
 }
 
@@ -353,14 +339,16 @@ TEST(Harness, MissingPdBinaryIsReported) {
 
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
+    ScopedEnv(const char *name, const char *value) : name_(name)
+    {
+        if (const char *old = getenv(name)) old_ = old;
         if (value)
             setenv(name, value, 1);
         else
             unsetenv(name);
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (old_)
             setenv(name_.c_str(), old_->c_str(), 1);
         else
@@ -372,13 +360,12 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(Harness, PreloadAndSanitizerOptionsReachOnlyPd) {
+TEST(Harness, PreloadAndSanitizerOptionsReachOnlyPd)
+{
     // Keep a sanitizer runtime that is already asked for: a sanitized test
     // library does not load without it.
-    const char* outer = getenv("VELK_PD_PRELOAD");
-    const std::string want =
-        (outer && *outer ? std::string(outer) + ":" : std::string()) +
-        "libm.so.6";
+    const char *outer = getenv("VELK_PD_PRELOAD");
+    const std::string want = (outer && *outer ? std::string(outer) + ":" : std::string()) + "libm.so.6";
     ScopedEnv preload("VELK_PD_PRELOAD", want.c_str());
     ScopedEnv own("LD_PRELOAD", nullptr);
     ScopedEnv asan("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1");
@@ -387,13 +374,10 @@ TEST(Harness, PreloadAndSanitizerOptionsReachOnlyPd) {
 
     Patch p;
     p.wired("velkfault", "in", {});
-    p.send_all("in", {"env LD_PRELOAD", "env ASAN_OPTIONS",
-                      "env UBSAN_OPTIONS", "env LSAN_OPTIONS"});
+    p.send_all("in", {"env LD_PRELOAD", "env ASAN_OPTIONS", "env UBSAN_OPTIONS", "env LSAN_OPTIONS"});
     p.free_before_quit(false);
-    const Lines rest{
-        "velkfault: env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
-        "velkfault: env UBSAN_OPTIONS=print_stacktrace=1",
-        "velkfault: env LSAN_OPTIONS unset"};
+    const Lines rest{"velkfault: env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+                     "velkfault: env UBSAN_OPTIONS=print_stacktrace=1", "velkfault: env LSAN_OPTIONS unset"};
 
     RunResult r = p.run();
     Lines expected{"velkfault: env LD_PRELOAD=" + want};
@@ -411,13 +395,14 @@ TEST(Harness, PreloadAndSanitizerOptionsReachOnlyPd) {
 
 // ---- patch files and -send ------------------------------------------------------
 
-TEST(Harness, RunsAPatchFileEndedBySend) {
+TEST(Harness, RunsAPatchFileEndedBySend)
+{
     Patch p;
     p.wired("t a", "in", {"out0"});
     p.send("in", "hello 1").quit(false);
     std::string file = ::testing::TempDir() + "velk_harness_file.pd";
     {
-        FILE* f = fopen(file.c_str(), "w");
+        FILE *f = fopen(file.c_str(), "w");
         ASSERT_NE(f, nullptr);
         fputs(p.text().c_str(), f);
         fclose(f);
@@ -431,12 +416,13 @@ TEST(Harness, RunsAPatchFileEndedBySend) {
 
 // ---- comparing ------------------------------------------------------------------
 
-TEST(Harness, LinesMatch) {
+TEST(Harness, LinesMatch)
+{
     const std::optional<Tolerance> exact;
     const Tolerance by_value{};
     struct Case {
-        const char* expected;
-        const char* actual;
+        const char *expected;
+        const char *actual;
         std::optional<Tolerance> tol;
         bool match;
     };
@@ -461,39 +447,38 @@ TEST(Harness, LinesMatch) {
         {"out0: x 1", "out1: x 1", by_value, false},
         {"out0: x 0x10", "out0: x 16", by_value, false},
     };
-    for (const Case& c : cases)
+    for (const Case &c : cases)
         EXPECT_EQ(lines_match(c.expected, c.actual, c.tol), c.match)
             << "'" << c.expected << "' vs '" << c.actual << "'"
-            << (c.tol ? " abs " + std::to_string(c.tol->abs) + " rel " +
-                            std::to_string(c.tol->rel)
+            << (c.tol ? " abs " + std::to_string(c.tol->abs) + " rel " + std::to_string(c.tol->rel)
                       : std::string(" exact"));
 }
 
-TEST(Harness, DiffShowsWhatDiffers) {
+TEST(Harness, DiffShowsWhatDiffers)
+{
     Lines expected{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
     Lines actual{"a", "b", "c", "d", "e", "X", "g", "h", "i", "j", "k"};
-    EXPECT_EQ(diff_lines(expected, actual),
-              "expected 10 lines, got 11 ('-' only expected, '+' only got):\n"
-              "    ... 2 matching lines\n"
-              "    c\n"
-              "    d\n"
-              "    e\n"
-              "  - f\n"
-              "  + X\n"
-              "    g\n"
-              "    h\n"
-              "    i\n"
-              "    j\n"
-              "  + k\n");
+    EXPECT_EQ(diff_lines(expected, actual), "expected 10 lines, got 11 ('-' only expected, '+' only got):\n"
+                                            "    ... 2 matching lines\n"
+                                            "    c\n"
+                                            "    d\n"
+                                            "    e\n"
+                                            "  - f\n"
+                                            "  + X\n"
+                                            "    g\n"
+                                            "    h\n"
+                                            "    i\n"
+                                            "    j\n"
+                                            "  + k\n");
     ::testing::AssertionResult same = SameLines(expected, actual);
     EXPECT_FALSE(same);
-    EXPECT_NE(std::string(same.message()).find("  - f\n  + X\n"),
-              std::string::npos);
+    EXPECT_NE(std::string(same.message()).find("  - f\n  + X\n"), std::string::npos);
     EXPECT_TRUE(SameLines({"p 1.0005"}, {"p 1"}, Tolerance{1e-3, 0}));
     EXPECT_FALSE(SameLines({"p 1.0005"}, {"p 1"}));
 }
 
-TEST(Harness, EscapesBoxText) {
+TEST(Harness, EscapesBoxText)
+{
     EXPECT_EQ(escape_box_text("  a;b,  c $1\n d "), "a \\; b \\, c \\$1 d");
     EXPECT_EQ(escape_box_text("mass a 1 1 0 0 0"), "mass a 1 1 0 0 0");
 }

@@ -19,7 +19,7 @@ using namespace velk::pdtest;
 namespace {
 
 // x, then 0 for every further axis
-std::string co(int n, const std::string& x)
+std::string co(int n, const std::string &x)
 {
     std::string s = x;
     for (int i = 1; i < n; ++i) s += " 0";
@@ -27,10 +27,10 @@ std::string co(int n, const std::string& x)
 }
 
 // The selector of a description line "c: SEL ...", "Mass deleted" and "Link deleted" whole.
-std::string selectorOf(const std::string& line)
+std::string selectorOf(const std::string &line)
 {
     const std::string body = line.substr(3);
-    for (const char* two : {"Mass deleted", "Link deleted"})
+    for (const char *two : {"Mass deleted", "Link deleted"})
         if (body.rfind(two, 0) == 0) return two;
     return body.substr(0, body.find(' '));
 }
@@ -46,26 +46,26 @@ struct Fill {
 Fill fill(int n)
 {
     Fill f;
-    Lines& m = f.messages;
+    Lines &m = f.messages;
     // masses 0-5 in a, 6-11 in b
     for (int i = 0; i < 12; ++i)
         m.push_back("mass " + std::string(i < 6 ? "a" : "b") + " 1 1 " + co(n, std::to_string(i < 6 ? i : i + 10)));
-    m.push_back("link l a b 1 0.1");                             // links 0-35
-    m.push_back("tLink t 0 1 1 0.1 " + co(n, "1"));               // 36
-    m.push_back("link p 4 5 1 0.1 2 0.5 100");                    // 37
+    m.push_back("link l a b 1 0.1");  // links 0-35
+    m.push_back("tLink t 0 1 1 0.1 " + co(n, "1"));  // 36
+    m.push_back("link p 4 5 1 0.1 2 0.5 100");  // 37
     m.push_back(std::string("nLink n 2 3 1 0.1 ") + (n == 1 ? "1" : n == 2 ? "0 1" : "0 0 1"));  // 38, not in 1-D
-    m.push_back("deleteMass 0");                                  // its 6 group links and link 36
+    m.push_back("deleteMass 0");  // its 6 group links and link 36
     m.push_back("deleteLink 37");
     m.push_back("setMassId a c");
     m.push_back("setLinkId l k");
     m.push_back("forceX c 1");
     for (int i = 0; i < 3; ++i) m.push_back("bang");
-    m.push_back("mass d 1 1 " + co(n, "30"));                     // 12
-    m.push_back("link q c d 1 0.1");                              // 5 more
-    m.push_back("deleteMass 7");                                  // its 5 group links that are left
+    m.push_back("mass d 1 1 " + co(n, "30"));  // 12
+    m.push_back("link q c d 1 0.1");  // 5 more
+    m.push_back("deleteMass 7");  // its 5 group links that are left
     m.push_back("bang");
-    f.descriptions = {{"Mass", 13},          {"iLink", 36 + 5}, {"tLink", 1},       {"Link", 1},
-                      {"Link deleted", 13},  {"Mass deleted", 2}};
+    f.descriptions = {{"Mass", 13}, {"iLink", 36 + 5},    {"tLink", 1},
+                      {"Link", 1},  {"Link deleted", 13}, {"Mass deleted", 2}};
     if (n >= 2)
         f.descriptions["nLink"] = 1;
     else
@@ -89,7 +89,7 @@ TEST(Lifetime, ObjectsCreatedFilledAndFreedInRounds)
     for (int k = 0; k < objects; ++k) {
         const int n = 1 + k % 3;
         const Fill f = fill(n);
-        for (const auto& [sel, count] : f.descriptions) perRound[sel] += count;
+        for (const auto &[sel, count] : f.descriptions) perRound[sel] += count;
         errorsPerRound += f.errors;
         if (k >= 3) {
             perRound["Reset"] += 1;
@@ -113,8 +113,8 @@ TEST(Lifetime, ObjectsCreatedFilledAndFreedInRounds)
             const int n = 1 + k % 3;
             const std::string to = "f" + std::to_string(k);
             p.send_all(to, fill(n).messages);
-            if (k >= 3) p.send_all(to, {"reset", "mass a 1 1 " + co(n, "0"), "mass a 1 1 " + co(n, "1"),
-                                        "link l a a 1 0.1"});
+            if (k >= 3)
+                p.send_all(to, {"reset", "mass a 1 1 " + co(n, "0"), "mass a 1 1 " + co(n, "1"), "link l a a 1 0.1"});
         }
     }
     p.send("mark", "end");
@@ -154,13 +154,13 @@ TEST(Lifetime, FullModelFreedWithItsPatch)
         for (int i = 0; i < 60; ++i)
             m.push_back("mass " + std::string(1, char('a' + i % 3)) + " " + (i % 7 ? "1" : "0") + " 1 " +
                         co(n, std::to_string(i)));
-        m.push_back("link l a b 1 0.1");                   // 400
-        m.push_back("iLink m b c 1 0.1 1 0 50");           // 400
-        m.push_back("tLink t a a 1 0.1 " + co(n, "1"));    // 400, each mass of a with itself too
+        m.push_back("link l a b 1 0.1");  // 400
+        m.push_back("iLink m b c 1 0.1 1 0 50");  // 400
+        m.push_back("tLink t a a 1 0.1 " + co(n, "1"));  // 400, each mass of a with itself too
         if (n >= 2) m.push_back("nLink u c c 1 0.1 " + co(n, "1"));
         for (int i = 0; i < 60; i += 4) m.push_back("deleteMass " + std::to_string(i));
         for (int i = 1; i < 1200; i += 9) m.push_back("deleteLink " + std::to_string(i));
-        m.push_back("setMassId a b");                      // a stays, empty
+        m.push_back("setMassId a b");  // a stays, empty
         m.push_back("setLinkId l m");
         m.push_back("forceX b 1");
         for (int i = 0; i < 10; ++i) m.push_back("bang");
@@ -171,7 +171,7 @@ TEST(Lifetime, FullModelFreedWithItsPatch)
     }
     RunResult r = p.run();
     EXPECT_PD_OK(r);
-    for (const std::string& e : r.errors())  // links that went with their masses
+    for (const std::string &e : r.errors())  // links that went with their masses
         EXPECT_NE(e.find(" - deleteLink : Index not found"), std::string::npos) << e;
 }
 
@@ -185,8 +185,8 @@ TEST(Lifetime, EmptyAndEmptiedObjectsFreed)
         const std::string in = "in" + std::to_string(n);
         int o = p.wired(className(n), in, {"", "c" + std::to_string(n)});
         (void)o;
-        p.send_all(in, {"mass a 1 1 " + co(n, "0"), "mass a 1 1 " + co(n, "1"), "link l a a 1 0.1",
-                        "deleteLink 0", "deleteMass 0", "deleteMass 1", "infosL"});
+        p.send_all(in, {"mass a 1 1 " + co(n, "0"), "mass a 1 1 " + co(n, "1"), "link l a a 1 0.1", "deleteLink 0",
+                        "deleteMass 0", "deleteMass 1", "infosL"});
     }
     RunResult r = p.run();
     EXPECT_PD_OK(r);

@@ -58,12 +58,12 @@ protected:
         for (const std::string &sel : selectors()) {
             std::string atoms;
             for (const Vec &p : pos) {
-                std::string part = sel == "massesPosL"      ? comps(n(), p)
-                                   : sel == "massesPosXL"   ? num(p[0])
-                                   : sel == "massesPosYL"   ? num(p[1])
-                                   : sel == "massesPosZL"   ? num(p[2])
+                std::string part = sel == "massesPosL"                            ? comps(n(), p)
+                                   : sel == "massesPosXL"                         ? num(p[0])
+                                   : sel == "massesPosYL"                         ? num(p[1])
+                                   : sel == "massesPosZL"                         ? num(p[2])
                                    : sel == "linksPosL" || sel == "linksLenghtsL" ? ""
-                                                            : comps(n(), {0, 0, 0});
+                                                                                  : comps(n(), {0, 0, 0});
                 if (!part.empty()) atoms += (atoms.empty() ? "" : " ") + part;
             }
             out.push_back(reply(sel, atoms));
@@ -185,9 +185,15 @@ TEST_P(ListOutputs, RefusedAfterAMassDeletionUntilReset)
 TEST_P(ListOutputs, LinkDeletionAndFailedMassDeletionLeaveThemWorking)
 {
     const std::vector<Vec> pos = {{1, 2, 3}, {4, 5, 6}};
-    std::vector<std::string> msgs = {massMsg(n(), "m", 1, 1, pos[0]), massMsg(n(), "m", 1, 1, pos[1]),
-                                     "link l 0 1 1 0", "deleteLink 0", "deleteMass 7", "deleteMass -1",
-                                     "deleteMass", "deleteMass 0 1", "deleteLink 0"};
+    std::vector<std::string> msgs = {massMsg(n(), "m", 1, 1, pos[0]),
+                                     massMsg(n(), "m", 1, 1, pos[1]),
+                                     "link l 0 1 1 0",
+                                     "deleteLink 0",
+                                     "deleteMass 7",
+                                     "deleteMass -1",
+                                     "deleteMass",
+                                     "deleteMass 0 1",
+                                     "deleteLink 0"};
     append(msgs, selectors());
     RunResult r = run(msgs);
     std::vector<std::string> want = {
@@ -235,12 +241,11 @@ TEST_P(ListOutputs, SpeedsAndLinksInNumberOrderAsGetAnswers)
     std::vector<std::string> msgs;
     for (int k = 0; k < 10; ++k)
         msgs.push_back(massMsg(N, "m", k == 4 ? 0 : 1, 1 + 0.25f * k, {0.7f * k, 1.0f - 0.3f * k, 0.1f * k * k}));
-    for (int k = 0; k < 10; ++k)
-        msgs.push_back("link l " + str(k) + " " + str((k + 3) % 10) + " 0.05 0.01");
+    for (int k = 0; k < 10; ++k) msgs.push_back("link l " + str(k) + " " + str((k + 3) % 10) + " 0.05 0.01");
     msgs.push_back("tLink t 2 7 0.1 0.02 " + comps(N, {1, 2, 3}));
     if (N >= 2) msgs.push_back("nLink n 1 8 0.1 0.02 " + comps(N, {3, -1, 2}));
     append(msgs, forceMsgs(N, 6, {0.5f, -0.25f, 1}));
-    const std::vector<std::string> ask = {"massesSpeedsL", "linksPosL",         "linksLenghtsL",
+    const std::vector<std::string> ask = {"massesSpeedsL",    "linksPosL",    "linksLenghtsL",
                                           "get massesSpeeds", "get linksPos", "get linksLenghts"};
     append(msgs, {"bang", "bang", "bang"});
     append(msgs, ask);
@@ -295,9 +300,9 @@ TEST_P(ListOutputs, LinkListsLiterally)
     ASSERT_PD_OK(r);
     const std::string a = comps(N, {0, 0, 0}), b = comps(N, {3, 4, 12});
     const std::string len = N == 1 ? "3" : N == 2 ? "5" : "13";
-    EXPECT_EQ(r.from("out0"), (std::vector<std::string>{"linksPosL " + a + " " + b + " " + b + " " + a,
-                                                        "linksLenghtsL " + len + " " + len,
-                                                        "massesSpeedsL " + a + " " + a}));
+    EXPECT_EQ(r.from("out0"),
+              (std::vector<std::string>{"linksPosL " + a + " " + b + " " + b + " " + a,
+                                        "linksLenghtsL " + len + " " + len, "massesSpeedsL " + a + " " + a}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, ListOutputs, ::testing::Values(1, 2, 3), paramName);

@@ -24,7 +24,7 @@ Lines unhandledLines(const RunResult &r)
     return out;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Object, AllThreeLoadTogether)
 {
@@ -87,15 +87,15 @@ protected:
 // empty, numbers its first mass and link 0, and nothing is reported.
 TEST_P(ObjectN, CreationArgumentsAreAcceptedAndIgnored)
 {
-    const std::vector<std::string> args = {"", "1", "1 2 3 4 5 6 7 8 9 10", "foo", "foo 1 bar -2.5",
-                                           "mass a 1 1 0 0 0", "reset", "-0 1e+30 velk3D"};
+    const std::vector<std::string> args = {
+        "", "1", "1 2 3 4 5 6 7 8 9 10", "foo", "foo 1 bar -2.5", "mass a 1 1 0 0 0", "reset", "-0 1e+30 velk3D"};
     Patch p;
     Lines expected;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string in = "in" + std::to_string(i), tag = "o" + std::to_string(i);
         p.wired(c() + (args[i].empty() ? "" : " " + args[i]), in, {tag + "a", tag + "b"});
-        p.send_all(in, {"infosL", "bang", "get massesPos", "massesPosL", massAt("a", "1", "2"), "link l 0 0 1 0",
-                        "infosL"});
+        p.send_all(
+            in, {"infosL", "bang", "get massesPos", "massesPosL", massAt("a", "1", "2"), "link l 0 0 1 0", "infosL"});
         expected.push_back(tag + "a: massesPosL");
         expected.push_back(tag + "b: Mass 0 a 1 1 " + onX(n(), "2"));
         expected.push_back(tag + "b: Link 0 l 0 0 1 0");
@@ -115,7 +115,8 @@ TEST_P(ObjectN, AnswersEverySelectorOfItsTable)
         if (e.minN > n()) continue;
         ++count;
         msgs.push_back(e.sel);
-        if (e.kind == velk::messages::Kind::list) msgs.push_back(std::string(e.sel) + " zz 1 2 3 4 5 6 7 8 9 10 11 12 13");
+        if (e.kind == velk::messages::Kind::list)
+            msgs.push_back(std::string(e.sel) + " zz 1 2 3 4 5 6 7 8 9 10 11 12 13");
     }
     EXPECT_EQ(count, (n() == 1 ? 30 : n() == 2 ? 36 : 41) + 8);
     RunResult r = run_object(c(), msgs);
@@ -143,11 +144,8 @@ TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
     msgs.push_back(massAt("b", "0", "4"));
     RunResult r = run_object(c(), msgs);
     Lines all = {
-        "out1: Mass 0 a 1 1 " + onX(n(), "2"),
-        "out1: Mass 1 a 1 1 " + onX(n(), "3"),
-        "out1: Link 0 l 0 1 1 0",
-        "out1: Link deleted 0 l 0 1 1 0",
-        "out1: Mass deleted 1 a 1 1 " + onX(n(), "3"),
+        "out1: Mass 0 a 1 1 " + onX(n(), "2"), "out1: Mass 1 a 1 1 " + onX(n(), "3"),         "out1: Link 0 l 0 1 1 0",
+        "out1: Link deleted 0 l 0 1 1 0",      "out1: Mass deleted 1 a 1 1 " + onX(n(), "3"),
     };
     all.insert(all.end(), expected.begin(), expected.end());
     all.push_back("out1: Mass 0 a 1 1 " + onX(n(), "2"));
@@ -159,8 +157,8 @@ TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
 // steps the model like "bang" and is never reported as unhandled.
 TEST_P(ObjectN, BangWithAtomsIsABang)
 {
-    RunResult r = run_object(c(), {massAt("a", "1", "0"), "forceX 0 1", "bang 1", "get massesPos", "bang x 2 3",
-                                   "get massesPos"});
+    RunResult r = run_object(
+        c(), {massAt("a", "1", "0"), "forceX 0 1", "bang 1", "get massesPos", "bang x 2 3", "get massesPos"});
     EXPECT_PD_LINES(r, {"out1: Mass 0 a 1 1 " + onX(n(), "0"), "out0: massesPos 0 " + onX(n(), "1"),
                         "out0: massesPos 0 " + onX(n(), "2")});
 }
@@ -178,13 +176,26 @@ TEST_P(ObjectN, DoesNotAnswerSelectorsItLacks)
         int absentBelow;  // the class lacks it when N < absentBelow
     };
     const std::vector<Probe> probes = {
-        {"forceY 0 5", "forceY", 2, 2},     {"posY 0 5", "posY", 2, 2},       {"Ymax -1", "Ymax", 1, 2},
-        {"Ymin 1", "Ymin", 1, 2},           {"massesPosYL", "massesPosYL", 0, 2},
-        {"grabMass 0 0 1", "grabMass", 3, 2}, {"forceZ 0 5", "forceZ", 2, 3}, {"posZ 0 5", "posZ", 2, 3},
-        {"Zmax -1", "Zmax", 1, 3},          {"Zmin 1", "Zmin", 1, 3},         {"massesPosZL", "massesPosZL", 0, 3},
-        {"Mass a 1 1 0 0 0", "Mass", 6, 99}, {"Link l 0 0 1 0", "Link", 5, 99}, {"Reset", "Reset", 0, 99},
-        {"massesPosNo 0", "massesPosNo", 1, 99}, {"Bang", "Bang", 0, 99},   {"masses", "masses", 0, 99},
-        {"1", "float", 1, 99},              {"1 2", "list", 2, 99},           {"symbol x", "symbol", 1, 99},
+        {"forceY 0 5", "forceY", 2, 2},
+        {"posY 0 5", "posY", 2, 2},
+        {"Ymax -1", "Ymax", 1, 2},
+        {"Ymin 1", "Ymin", 1, 2},
+        {"massesPosYL", "massesPosYL", 0, 2},
+        {"grabMass 0 0 1", "grabMass", 3, 2},
+        {"forceZ 0 5", "forceZ", 2, 3},
+        {"posZ 0 5", "posZ", 2, 3},
+        {"Zmax -1", "Zmax", 1, 3},
+        {"Zmin 1", "Zmin", 1, 3},
+        {"massesPosZL", "massesPosZL", 0, 3},
+        {"Mass a 1 1 0 0 0", "Mass", 6, 99},
+        {"Link l 0 0 1 0", "Link", 5, 99},
+        {"Reset", "Reset", 0, 99},
+        {"massesPosNo 0", "massesPosNo", 1, 99},
+        {"Bang", "Bang", 0, 99},
+        {"masses", "masses", 0, 99},
+        {"1", "float", 1, 99},
+        {"1 2", "list", 2, 99},
+        {"symbol x", "symbol", 1, 99},
     };
     std::vector<std::string> msgs = {massAt("a", "1", "0")};
     Lines expected = {"out1: Mass 0 a 1 1 " + onX(n(), "0")};
@@ -255,29 +266,28 @@ TEST_P(ObjectN, ResetKeepsLimits)
     std::vector<std::string> msgs = {"Xmax 5", "Xmin -3"};
     if (n() >= 2) msgs.push_back("Nmax " + std::to_string(n()) + " 0.5");
     const std::vector<std::string> after = {
-        "reset",
-        massAt("a", "1", "0"),
-        "posX 0 7",   // above Xmax: refused
+        "reset",          massAt("a", "1", "0"),
+        "posX 0 7",  // above Xmax: refused
         "posX 0 -4",  // below Xmin: refused
-        "get massesPos",
-        "posX 0 4",
-        "get massesPos",
-        "forceX 0 100",
+        "get massesPos",  "posX 0 4",
+        "get massesPos",  "forceX 0 100",
         "bang",
         "get massesPos",  // clamped to Xmax
-        "forceX 0 -1000",
-        "bang",
+        "forceX 0 -1000", "bang",
         "get massesPos",  // clamped to Xmin
     };
     msgs.insert(msgs.end(), after.begin(), after.end());
-    Lines expected = {"out1: Reset", "out1: Mass 0 a 1 1 " + onX(n(), "0"), "out0: massesPos 0 " + onX(n(), "0"),
-                      "out0: massesPos 0 " + onX(n(), "4"), "out0: massesPos 0 " + onX(n(), "5"),
+    Lines expected = {"out1: Reset",
+                      "out1: Mass 0 a 1 1 " + onX(n(), "0"),
+                      "out0: massesPos 0 " + onX(n(), "0"),
+                      "out0: massesPos 0 " + onX(n(), "4"),
+                      "out0: massesPos 0 " + onX(n(), "5"),
                       "out0: massesPos 0 " + onX(n(), "-3")};
     if (n() >= 2) {
         // the last axis keeps its maximum too
         const std::string ax = std::to_string(n());
-        for (const std::string &m : Lines{"posN " + ax + " 0 1", "get massesPos", "forceN " + ax + " 0 10", "bang",
-                                          "get massesPos"})
+        for (const std::string &m :
+             Lines{"posN " + ax + " 0 1", "get massesPos", "forceN " + ax + " 0 10", "bang", "get massesPos"})
             msgs.push_back(m);
         const std::string y = n() == 3 ? " 0" : "";
         expected.push_back("out0: massesPos 0 -3" + y + " 0");
@@ -289,8 +299,8 @@ TEST_P(ObjectN, ResetKeepsLimits)
 // The list outputs, refused once a mass has been deleted, work again after "reset".
 TEST_P(ObjectN, ResetLiftsTheDeletionBanOfListOutputs)
 {
-    RunResult r = run_object(c(), {massAt("a", "1", "1"), massAt("a", "1", "2"), "deleteMass 0", "massesPosL",
-                                   "reset", massAt("a", "1", "3"), "massesPosL", "massesPosXL"});
+    RunResult r = run_object(c(), {massAt("a", "1", "1"), massAt("a", "1", "2"), "deleteMass 0", "massesPosL", "reset",
+                                   massAt("a", "1", "3"), "massesPosL", "massesPosXL"});
     EXPECT_PD_LINES(r, {"out1: Mass 0 a 1 1 " + onX(n(), "1"), "out1: Mass 1 a 1 1 " + onX(n(), "2"),
                         "out1: Mass deleted 0 a 1 1 " + onX(n(), "1"),
                         "error: " + c() + " - massesPosL : Message Forbidden when deletion is used", "out1: Reset",
@@ -302,10 +312,10 @@ TEST_P(ObjectN, ResetLiftsTheDeletionBanOfListOutputs)
 TEST_P(ObjectN, BangEmitsNothing)
 {
     EXPECT_PD_LINES(run_object(c(), {"bang", "bang", "infosL", "get massesPos", "bang"}), {});
-    EXPECT_PD_LINES(run_object(c(), {massAt("a", "1", "0"), massAt("a", "1", "1"), "link l 0 1 1 0.5",
-                                     "forceX 0 -1", "bang", "bang"}),
-                    {"out1: Mass 0 a 1 1 " + onX(n(), "0"), "out1: Mass 1 a 1 1 " + onX(n(), "1"),
-                     "out1: Link 0 l 0 1 1 0.5"});
+    EXPECT_PD_LINES(
+        run_object(c(),
+                   {massAt("a", "1", "0"), massAt("a", "1", "1"), "link l 0 1 1 0.5", "forceX 0 -1", "bang", "bang"}),
+        {"out1: Mass 0 a 1 1 " + onX(n(), "0"), "out1: Mass 1 a 1 1 " + onX(n(), "1"), "out1: Link 0 l 0 1 1 0.5"});
 }
 
 // Link 0 joins two fixed masses and would push them apart (rest length 2 at length 3); it

@@ -22,7 +22,7 @@
 #include <regex>
 #include <sstream>
 
-extern char** environ;
+extern char **environ;
 
 #ifndef VELK_PD_BINARY
 #define VELK_PD_BINARY "pd"
@@ -38,30 +38,30 @@ namespace velk::pdtest {
 
 namespace {
 
-std::string env_or(const char* name, const char* fallback) {
-    const char* v = getenv(name);
+std::string env_or(const char *name, const char *fallback)
+{
+    const char *v = getenv(name);
     return (v && *v) ? std::string(v) : std::string(fallback);
 }
 
-bool env_flag(const char* name) {
-    const char* v = getenv(name);
+bool env_flag(const char *name)
+{
+    const char *v = getenv(name);
     return v && *v && strcmp(v, "0") != 0;
 }
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' ||
-                          s.back() == '\r' || s.back() == '\n'))
-        s.pop_back();
+std::string rtrim(std::string s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
     return s;
 }
 
-bool starts_with(const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
+bool starts_with(const std::string &s, const std::string &prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 // Lines Pd (or the system under it) may print that say nothing about the
 // patch.  Kept short on purpose: anything unknown stays visible.
-const std::vector<std::regex>& builtin_noise() {
+const std::vector<std::regex> &builtin_noise()
+{
     static const std::vector<std::regex> noise = {
         std::regex("^watchdog: "),
         std::regex("^priority [0-9-]+ scheduling"),
@@ -72,27 +72,18 @@ const std::vector<std::regex>& builtin_noise() {
     return noise;
 }
 
-const char* const kSanitizerMarks[] = {
-    "ERROR: AddressSanitizer",
-    "ERROR: LeakSanitizer",
-    "ERROR: MemorySanitizer",
-    "ERROR: ThreadSanitizer",
-    "WARNING: ThreadSanitizer",
-    "ERROR: UndefinedBehaviorSanitizer",
-    "Sanitizer:DEADLYSIGNAL",
-    "runtime error:",
-    "SUMMARY: UndefinedBehaviorSanitizer",
+const char *const kSanitizerMarks[] = {
+    "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",     "ERROR: MemorySanitizer",
+    "ERROR: ThreadSanitizer",  "WARNING: ThreadSanitizer", "ERROR: UndefinedBehaviorSanitizer",
+    "Sanitizer:DEADLYSIGNAL",  "runtime error:",           "SUMMARY: UndefinedBehaviorSanitizer",
 };
 
-std::string current_test_name() {
-    const ::testing::TestInfo* info =
-        ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." +
-                                  info->name()
-                            : std::string("velk");
-    for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-')
-            c = '_';
+std::string current_test_name()
+{
+    const ::testing::TestInfo *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : std::string("velk");
+    for (char &c : name)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
     return name;
 }
 
@@ -101,7 +92,8 @@ struct TempPatch {
     std::string file;
     std::string error;
 
-    explicit TempPatch(const std::string& text) {
+    explicit TempPatch(const std::string &text)
+    {
         std::string base = env_or("TMPDIR", "/tmp");
         std::string templ = base + "/velk-pd-XXXXXX";
         std::vector<char> buf(templ.begin(), templ.end());
@@ -118,7 +110,8 @@ struct TempPatch {
         if (!out) error = "cannot write " + file;
     }
 
-    ~TempPatch() {
+    ~TempPatch()
+    {
         if (dir.empty() || env_flag("VELK_KEEP_PATCHES")) return;
         if (!file.empty()) unlink(file.c_str());
         rmdir(dir.c_str());
@@ -126,8 +119,8 @@ struct TempPatch {
 };
 
 // Splits the bytes read so far into lines; keeps an unfinished tail.
-void take_lines(std::string& pending, std::vector<std::string>& out,
-                bool flush) {
+void take_lines(std::string &pending, std::vector<std::string> &out, bool flush)
+{
     size_t start = 0;
     for (;;) {
         size_t nl = pending.find('\n', start);
@@ -142,48 +135,46 @@ void take_lines(std::string& pending, std::vector<std::string>& out,
     }
 }
 
-std::vector<std::string> build_env(const RunOptions& options) {
+std::vector<std::string> build_env(const RunOptions &options)
+{
     std::vector<std::string> env;
-    for (char** e = environ; e && *e; ++e) env.emplace_back(*e);
+    for (char **e = environ; e && *e; ++e) env.emplace_back(*e);
 
-    auto set = [&env](const std::string& name, const std::string& value) {
+    auto set = [&env](const std::string &name, const std::string &value) {
         std::string prefix = name + "=";
-        for (std::string& entry : env)
+        for (std::string &entry : env)
             if (starts_with(entry, prefix)) {
                 entry = prefix + value;
                 return;
             }
         env.push_back(prefix + value);
     };
-    auto get = [&env](const std::string& name) -> std::optional<std::string> {
+    auto get = [&env](const std::string &name) -> std::optional<std::string> {
         std::string prefix = name + "=";
-        for (const std::string& entry : env)
+        for (const std::string &entry : env)
             if (starts_with(entry, prefix)) return entry.substr(prefix.size());
         return std::nullopt;
     };
 
-    std::string preload = options.preload ? *options.preload
-                                          : env_or("VELK_PD_PRELOAD", "");
+    std::string preload = options.preload ? *options.preload : env_or("VELK_PD_PRELOAD", "");
     if (!preload.empty()) {
         // The sanitizer runtime must come first; keep whatever was there.
         std::optional<std::string> old = get("LD_PRELOAD");
-        set("LD_PRELOAD", (old && !old->empty()) ? preload + ":" + *old
-                                                 : preload);
+        set("LD_PRELOAD", (old && !old->empty()) ? preload + ":" + *old : preload);
     }
-    for (const auto& [name, value] : options.env) set(name, value);
+    for (const auto &[name, value] : options.env) set(name, value);
     return env;
 }
 
 // execve() does not search PATH; a bare name is looked up here, before fork.
-std::string resolve_binary(const std::string& name) {
+std::string resolve_binary(const std::string &name)
+{
     if (name.empty() || name.find('/') != std::string::npos) return name;
     std::string path = env_or("PATH", "/usr/local/bin:/usr/bin:/bin");
     size_t start = 0;
     for (;;) {
         size_t colon = path.find(':', start);
-        std::string dir = path.substr(start, colon == std::string::npos
-                                                 ? std::string::npos
-                                                 : colon - start);
+        std::string dir = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
         if (colon == std::string::npos) return name;
@@ -191,15 +182,17 @@ std::string resolve_binary(const std::string& name) {
     }
 }
 
-std::vector<char*> c_strings(std::vector<std::string>& v) {
-    std::vector<char*> out;
+std::vector<char *> c_strings(std::vector<std::string> &v)
+{
+    std::vector<char *> out;
     out.reserve(v.size() + 1);
-    for (std::string& s : v) out.push_back(s.data());
+    for (std::string &s : v) out.push_back(s.data());
     out.push_back(nullptr);
     return out;
 }
 
-std::string format_number(double v) {
+std::string format_number(double v)
+{
     std::ostringstream os;
     os << std::setprecision(9) << v;
     return os.str();
@@ -209,17 +202,19 @@ std::string format_number(double v) {
 
 // ---- paths -----------------------------------------------------------------
 
-std::chrono::milliseconds default_timeout() {
-    const char* v = getenv("VELK_PD_TIMEOUT_MS");
+std::chrono::milliseconds default_timeout()
+{
+    const char *v = getenv("VELK_PD_TIMEOUT_MS");
     if (v && *v) {
-        char* end = nullptr;
+        char *end = nullptr;
         long long ms = strtoll(v, &end, 10);
         if (end && *end == '\0' && ms > 0) return std::chrono::milliseconds(ms);
     }
     return std::chrono::milliseconds(60000);
 }
 
-PdPaths PdPaths::defaults() {
+PdPaths PdPaths::defaults()
+{
     PdPaths p;
     p.pd_binary = env_or("VELK_PD_BINARY", VELK_PD_BINARY);
     p.externals_dir = env_or("VELK_EXTERNALS_DIR", VELK_EXTERNALS_DIR);
@@ -229,14 +224,13 @@ PdPaths PdPaths::defaults() {
 
 // ---- results ---------------------------------------------------------------
 
-bool RunResult::clean_exit() const {
-    return started && exited && exit_code == 0 && !timed_out;
-}
+bool RunResult::clean_exit() const { return started && exited && exit_code == 0 && !timed_out; }
 
-std::vector<std::string> RunResult::sanitizer_lines() const {
+std::vector<std::string> RunResult::sanitizer_lines() const
+{
     std::vector<std::string> found;
-    for (const std::string& line : output)
-        for (const char* mark : kSanitizerMarks)
+    for (const std::string &line : output)
+        for (const char *mark : kSanitizerMarks)
             if (line.find(mark) != std::string::npos) {
                 found.push_back(line);
                 break;
@@ -246,10 +240,11 @@ std::vector<std::string> RunResult::sanitizer_lines() const {
 
 bool RunResult::ok() const { return clean_exit() && sanitizer_lines().empty(); }
 
-std::vector<std::string> RunResult::from(const std::string& tag) const {
+std::vector<std::string> RunResult::from(const std::string &tag) const
+{
     std::vector<std::string> out;
     const std::string prefix = tag + ": ";
-    for (const std::string& line : lines) {
+    for (const std::string &line : lines) {
         if (starts_with(line, prefix))
             out.push_back(line.substr(prefix.size()));
         else if (line == tag + ":")  // a message with an empty selector
@@ -259,101 +254,99 @@ std::vector<std::string> RunResult::from(const std::string& tag) const {
 }
 
 namespace {
-bool is_probe_line(const std::string& line,
-                   const std::vector<std::string>& tags) {
-    for (const std::string& tag : tags)
-        if (starts_with(line, tag + ":") &&
-            (line.size() == tag.size() + 1 || line[tag.size() + 1] == ' '))
-            return true;
+bool is_probe_line(const std::string &line, const std::vector<std::string> &tags)
+{
+    for (const std::string &tag : tags)
+        if (starts_with(line, tag + ":") && (line.size() == tag.size() + 1 || line[tag.size() + 1] == ' ')) return true;
     return false;
 }
 }  // namespace
 
-std::vector<std::string> RunResult::probe_lines() const {
+std::vector<std::string> RunResult::probe_lines() const
+{
     std::vector<std::string> out;
-    for (const std::string& line : lines)
+    for (const std::string &line : lines)
         if (is_probe_line(line, probe_tags)) out.push_back(line);
     return out;
 }
 
-std::vector<std::string> RunResult::console() const {
+std::vector<std::string> RunResult::console() const
+{
     std::vector<std::string> out;
-    for (const std::string& line : lines)
+    for (const std::string &line : lines)
         if (!is_probe_line(line, probe_tags)) out.push_back(line);
     return out;
 }
 
-std::vector<std::string> RunResult::errors() const {
+std::vector<std::string> RunResult::errors() const
+{
     std::vector<std::string> out;
-    for (const std::string& line : lines)
+    for (const std::string &line : lines)
         if (starts_with(line, "error: ")) out.push_back(line);
     return out;
 }
 
-std::string RunResult::describe() const {
+std::string RunResult::describe() const
+{
     std::ostringstream os;
     os << "pd run:";
-    for (const std::string& a : argv) os << ' ' << a;
+    for (const std::string &a : argv) os << ' ' << a;
     os << "\n  ";
     if (!started)
         os << "did not start: " << start_error;
     else if (timed_out)
         os << "TIMED OUT after " << elapsed.count() << " ms (killed)";
     else if (exited)
-        os << "exit status " << exit_code << " after " << elapsed.count()
-           << " ms";
+        os << "exit status " << exit_code << " after " << elapsed.count() << " ms";
     else
-        os << "killed by signal " << signal << " (" << strsignal(signal)
-           << ") after " << elapsed.count() << " ms";
+        os << "killed by signal " << signal << " (" << strsignal(signal) << ") after " << elapsed.count() << " ms";
     os << "\n";
     if (!patch_text.empty()) os << "patch:\n" << patch_text;
     os << "output (" << output.size() << " lines):\n";
-    for (const std::string& line : output) os << "  | " << line << "\n";
+    for (const std::string &line : output) os << "  | " << line << "\n";
     return os.str();
 }
 
 // ---- running ---------------------------------------------------------------
 
-RunResult run_pd(const std::string& patch_file, const RunOptions& options) {
+RunResult run_pd(const std::string &patch_file, const RunOptions &options)
+{
     RunResult r;
-    r.argv = {options.paths.pd_binary, "-nogui", "-batch", "-noprefs",
-              "-nosound", "-nomidi", "-nrt", "-stderr"};
+    r.argv = {options.paths.pd_binary, "-nogui", "-batch", "-noprefs", "-nosound", "-nomidi", "-nrt", "-stderr"};
     if (!options.std_path) r.argv.push_back("-nostdpath");
-    for (const std::string& dir :
-         {options.paths.externals_dir, options.paths.testlib_dir}) {
+    for (const std::string &dir : {options.paths.externals_dir, options.paths.testlib_dir}) {
         r.argv.push_back("-path");
         r.argv.push_back(dir);
     }
-    for (const std::string& dir : options.extra_paths) {
+    for (const std::string &dir : options.extra_paths) {
         r.argv.push_back("-path");
         r.argv.push_back(dir);
     }
     // By full path: Pd looks for a bare name in the current directory first.
     r.argv.push_back("-lib");
     r.argv.push_back(options.paths.testlib_dir + "/velk_testlib");
-    for (const std::string& lib : options.libs) {
+    for (const std::string &lib : options.libs) {
         r.argv.push_back("-lib");
         r.argv.push_back(lib);
     }
-    for (const std::string& a : options.extra_args) r.argv.push_back(a);
+    for (const std::string &a : options.extra_args) r.argv.push_back(a);
     r.argv.push_back("-open");
     r.argv.push_back(patch_file);
-    for (const std::string& m : options.send) {
+    for (const std::string &m : options.send) {
         r.argv.push_back("-send");
         r.argv.push_back(m);
     }
 
     std::vector<std::regex> ignore;
-    for (const std::string& pattern : options.ignore)
-        ignore.emplace_back(pattern, std::regex::ECMAScript);
+    for (const std::string &pattern : options.ignore) ignore.emplace_back(pattern, std::regex::ECMAScript);
 
     // Everything the child needs is made before fork(): after it, only
     // async-signal-safe calls.
     std::vector<std::string> args = r.argv;
     args[0] = resolve_binary(args[0]);
     std::vector<std::string> env = build_env(options);
-    std::vector<char*> c_args = c_strings(args);
-    std::vector<char*> c_env = c_strings(env);
+    std::vector<char *> c_args = c_strings(args);
+    std::vector<char *> c_env = c_strings(env);
 
     int out_pipe[2], status_pipe[2];
     if (pipe2(out_pipe, O_CLOEXEC) != 0) {
@@ -373,8 +366,7 @@ RunResult run_pd(const std::string& patch_file, const RunOptions& options) {
     pid_t pid = fork();
     if (pid < 0) {
         r.start_error = std::string("fork: ") + strerror(errno);
-        for (int fd : {out_pipe[0], out_pipe[1], status_pipe[0],
-                       status_pipe[1], devnull})
+        for (int fd : {out_pipe[0], out_pipe[1], status_pipe[0], status_pipe[1], devnull})
             if (fd >= 0) close(fd);
         return r;
     }
@@ -430,16 +422,17 @@ RunResult run_pd(const std::string& patch_file, const RunOptions& options) {
                 // Read what pd left in the pipe, up to EOF; a descendant
                 // that kept the pipe open must not hold the run forever.
                 drain_until = now + std::chrono::seconds(2);
-            } else if (now >= deadline) {
+            }
+            else if (now >= deadline) {
                 kill_child();
                 drain_until = now + std::chrono::milliseconds(200);
             }
-        } else if (now >= drain_until) {
+        }
+        else if (now >= drain_until) {
             break;
         }
         auto limit = reaped ? drain_until : deadline;
-        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             limit - now).count();
+        long long left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - now).count();
         pollfd pfd{out_pipe[0], POLLIN, 0};
         int pr = poll(&pfd, 1, static_cast<int>(std::clamp(left, 0LL, 50LL)));
         if (pr < 0 && errno != EINTR) break;
@@ -448,9 +441,11 @@ RunResult run_pd(const std::string& patch_file, const RunOptions& options) {
         if (n > 0) {
             pending.append(buf, static_cast<size_t>(n));
             take_lines(pending, r.output, false);
-        } else if (n == 0) {
+        }
+        else if (n == 0) {
             eof = true;
-        } else if (errno != EINTR && errno != EAGAIN) {
+        }
+        else if (errno != EINTR && errno != EAGAIN) {
             break;
         }
     }
@@ -466,35 +461,36 @@ RunResult run_pd(const std::string& patch_file, const RunOptions& options) {
     close(out_pipe[0]);
     take_lines(pending, r.output, true);
 
-    r.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
+    r.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     if (WIFEXITED(status)) {
         r.exited = true;
         r.exit_code = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
+    }
+    else if (WIFSIGNALED(status)) {
         r.signal = WTERMSIG(status);
     }
 
-    for (const std::string& line : r.output) {
+    for (const std::string &line : r.output) {
         if (line.empty()) continue;
         bool noise = false;
-        for (const std::regex& re : builtin_noise())
+        for (const std::regex &re : builtin_noise())
             if (std::regex_search(line, re)) noise = true;
-        for (const std::regex& re : ignore)
+        for (const std::regex &re : ignore)
             if (std::regex_search(line, re)) noise = true;
         if (!noise) r.lines.push_back(line);
     }
     return r;
 }
 
-RunResult run_patch_text(const std::string& patch_text,
-                         const RunOptions& options,
-                         const std::vector<std::string>& probe_tags) {
+RunResult run_patch_text(const std::string &patch_text, const RunOptions &options,
+                         const std::vector<std::string> &probe_tags)
+{
     TempPatch tmp(patch_text);
     RunResult r;
     if (!tmp.error.empty()) {
         r.start_error = tmp.error;
-    } else {
+    }
+    else {
         r = run_pd(tmp.file, options);
     }
     r.patch_text = patch_text;
@@ -504,7 +500,8 @@ RunResult run_patch_text(const std::string& patch_text,
 
 // ---- building --------------------------------------------------------------
 
-std::string escape_box_text(const std::string& typed) {
+std::string escape_box_text(const std::string &typed)
+{
     std::string spaced;
     for (char c : typed) {
         if (c == ';' || c == ',') {
@@ -512,11 +509,14 @@ std::string escape_box_text(const std::string& typed) {
             spaced += '\\';
             spaced += c;
             spaced += ' ';
-        } else if (c == '$') {
+        }
+        else if (c == '$') {
             spaced += "\\$";
-        } else if (c == '\n' || c == '\t' || c == '\r') {
+        }
+        else if (c == '\n' || c == '\t' || c == '\r') {
             spaced += ' ';
-        } else {
+        }
+        else {
             spaced += c;
         }
     }
@@ -534,40 +534,43 @@ std::string escape_box_text(const std::string& typed) {
     return out;
 }
 
-int Patch::add_box(const std::string& line) {
+int Patch::add_box(const std::string &line)
+{
     sut_.push_back(line);
     return boxes_++;
 }
 
-int Patch::obj(const std::string& text) {
+int Patch::obj(const std::string &text)
+{
     std::ostringstream os;
-    os << "#X obj " << 20 + 150 * (boxes_ % 4) << ' ' << 20 + 30 * boxes_
-       << ' ' << escape_box_text(text) << ";";
+    os << "#X obj " << 20 + 150 * (boxes_ % 4) << ' ' << 20 + 30 * boxes_ << ' ' << escape_box_text(text) << ";";
     return add_box(os.str());
 }
 
-int Patch::msg(const std::string& text) {
+int Patch::msg(const std::string &text)
+{
     std::ostringstream os;
-    os << "#X msg " << 20 + 150 * (boxes_ % 4) << ' ' << 20 + 30 * boxes_
-       << ' ' << escape_box_text(text) << ";";
+    os << "#X msg " << 20 + 150 * (boxes_ % 4) << ' ' << 20 + 30 * boxes_ << ' ' << escape_box_text(text) << ";";
     return add_box(os.str());
 }
 
-int Patch::raw(const std::string& pd_lines, int boxes) {
+int Patch::raw(const std::string &pd_lines, int boxes)
+{
     int first = boxes_;
     sut_.push_back(pd_lines);
     boxes_ += boxes;
     return first;
 }
 
-void Patch::connect(int from, int outlet, int to, int inlet) {
+void Patch::connect(int from, int outlet, int to, int inlet)
+{
     std::ostringstream os;
-    os << "#X connect " << from << ' ' << outlet << ' ' << to << ' ' << inlet
-       << ";";
+    os << "#X connect " << from << ' ' << outlet << ' ' << to << ' ' << inlet << ";";
     connects_.push_back(os.str());
 }
 
-int Patch::feed(int to, int inlet, const std::string& receiver) {
+int Patch::feed(int to, int inlet, const std::string &receiver)
+{
     int r = obj("r " + receiver);
     int atoms = obj("velkatoms");
     connect(r, 0, atoms, 0);
@@ -575,15 +578,16 @@ int Patch::feed(int to, int inlet, const std::string& receiver) {
     return r;
 }
 
-int Patch::probe(int from, int outlet, const std::string& tag) {
+int Patch::probe(int from, int outlet, const std::string &tag)
+{
     int p = obj("velkprobe " + tag);
     connect(from, outlet, p, 0);
     tags_.push_back(tag);
     return p;
 }
 
-int Patch::wired(const std::string& text, const std::string& receiver,
-                 const std::vector<std::string>& tags) {
+int Patch::wired(const std::string &text, const std::string &receiver, const std::vector<std::string> &tags)
+{
     int o = obj(text);
     if (!receiver.empty()) feed(o, 0, receiver);
     for (size_t i = 0; i < tags.size(); ++i)
@@ -591,45 +595,50 @@ int Patch::wired(const std::string& text, const std::string& receiver,
     return o;
 }
 
-Patch& Patch::send(const std::string& receiver, const std::string& message) {
+Patch &Patch::send(const std::string &receiver, const std::string &message)
+{
     driver_.push_back(escape_box_text(receiver + " " + message));
     return *this;
 }
 
-Patch& Patch::send_all(const std::string& receiver,
-                        const std::vector<std::string>& messages) {
-    for (const std::string& m : messages) send(receiver, m);
+Patch &Patch::send_all(const std::string &receiver, const std::vector<std::string> &messages)
+{
+    for (const std::string &m : messages) send(receiver, m);
     return *this;
 }
 
-Patch& Patch::settle_ms(double ms) {
+Patch &Patch::settle_ms(double ms)
+{
     settle_ms_ = ms;
     return *this;
 }
 
-Patch& Patch::free_before_quit(bool yes) {
+Patch &Patch::free_before_quit(bool yes)
+{
     free_ = yes;
     return *this;
 }
 
-Patch& Patch::quit(bool yes) {
+Patch &Patch::quit(bool yes)
+{
     quit_ = yes;
     return *this;
 }
 
-std::string Patch::text() const {
+std::string Patch::text() const
+{
     std::ostringstream os;
     os << "#N canvas 0 0 800 600 10;\n";
     // top level: 0 the subpatch, 1 loadbang, 2 t b b, 3 messages,
     // 4 delay, 5 finish
     os << "#N canvas 0 0 800 600 velk_sut 0;\n";
-    for (const std::string& line : sut_) os << line << "\n";
-    for (const std::string& line : connects_) os << line << "\n";
+    for (const std::string &line : sut_) os << line << "\n";
+    for (const std::string &line : connects_) os << line << "\n";
     os << "#X restore 20 20 pd velk_sut;\n";
     os << "#X obj 20 60 loadbang;\n";
     os << "#X obj 20 90 t b b;\n";
     os << "#X msg 60 120";
-    for (const std::string& m : driver_) os << " \\; " << m;
+    for (const std::string &m : driver_) os << " \\; " << m;
     os << ";\n";
     os << "#X obj 20 150 delay " << format_number(settle_ms_) << ";\n";
     os << "#X msg 20 180";
@@ -641,17 +650,17 @@ std::string Patch::text() const {
     if (settle_ms_ > 0) {
         os << "#X connect 2 0 4 0;\n";
         os << "#X connect 4 0 5 0;\n";
-    } else {
+    }
+    else {
         os << "#X connect 2 0 5 0;\n";
     }
     return os.str();
 }
 
-RunResult Patch::run(const RunOptions& options) const {
-    return run_patch_text(text(), options, tags_);
-}
+RunResult Patch::run(const RunOptions &options) const { return run_patch_text(text(), options, tags_); }
 
-Patch object_patch(const std::string& object_text, int outlets) {
+Patch object_patch(const std::string &object_text, int outlets)
+{
     Patch p;
     std::vector<std::string> tags;
     for (int i = 0; i < outlets; ++i) tags.push_back("out" + std::to_string(i));
@@ -659,9 +668,9 @@ Patch object_patch(const std::string& object_text, int outlets) {
     return p;
 }
 
-RunResult run_object(const std::string& object_text,
-                     const std::vector<std::string>& messages,
-                     const RunOptions& options, int outlets) {
+RunResult run_object(const std::string &object_text, const std::vector<std::string> &messages,
+                     const RunOptions &options, int outlets)
+{
     Patch p = object_patch(object_text, outlets);
     p.send_all("in", messages);
     return p.run(options);
@@ -669,7 +678,8 @@ RunResult run_object(const std::string& object_text,
 
 // ---- comparing -------------------------------------------------------------
 
-std::vector<std::string> words(const std::string& line) {
+std::vector<std::string> words(const std::string &line)
+{
     std::vector<std::string> out;
     std::istringstream is(line);
     std::string w;
@@ -679,28 +689,29 @@ std::vector<std::string> words(const std::string& line) {
 
 namespace {
 
-bool parse_number(const std::string& w, double& v) {
+bool parse_number(const std::string &w, double &v)
+{
     if (w.empty()) return false;
     // Hex floats and "infinity" are not something Pd or the probe prints.
     if (w.find_first_of("xX") != std::string::npos) return false;
-    char* end = nullptr;
+    char *end = nullptr;
     errno = 0;
     v = strtod(w.c_str(), &end);
     return end && *end == '\0';
 }
 
-bool numbers_match(double a, double b, const Tolerance& tol) {
+bool numbers_match(double a, double b, const Tolerance &tol)
+{
     if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
     if (std::isinf(a) || std::isinf(b)) return a == b;
-    double allowed =
-        std::max(tol.abs, tol.rel * std::max(std::fabs(a), std::fabs(b)));
+    double allowed = std::max(tol.abs, tol.rel * std::max(std::fabs(a), std::fabs(b)));
     return std::fabs(a - b) <= allowed;
 }
 
 }  // namespace
 
-bool lines_match(const std::string& expected, const std::string& actual,
-                 const std::optional<Tolerance>& tol) {
+bool lines_match(const std::string &expected, const std::string &actual, const std::optional<Tolerance> &tol)
+{
     if (expected == actual) return true;
     if (!tol) return false;
     std::vector<std::string> e = words(expected), a = words(actual);
@@ -714,36 +725,37 @@ bool lines_match(const std::string& expected, const std::string& actual,
     return true;
 }
 
-std::string diff_lines(const std::vector<std::string>& expected,
-                       const std::vector<std::string>& actual,
-                       const std::optional<Tolerance>& tol) {
+std::string diff_lines(const std::vector<std::string> &expected, const std::vector<std::string> &actual,
+                       const std::optional<Tolerance> &tol)
+{
     const size_t n = expected.size(), m = actual.size();
     // (op, line): ' ' both, '-' expected only, '+' actual only
     std::vector<std::pair<char, std::string>> script;
     if (n * m <= 4000000) {
         // longest common subsequence, table from the end
-        std::vector<std::vector<unsigned>> L(n + 1,
-                                             std::vector<unsigned>(m + 1, 0));
+        std::vector<std::vector<unsigned>> L(n + 1, std::vector<unsigned>(m + 1, 0));
         for (size_t i = n; i-- > 0;)
             for (size_t j = m; j-- > 0;)
-                L[i][j] = lines_match(expected[i], actual[j], tol)
-                              ? L[i + 1][j + 1] + 1
-                              : std::max(L[i + 1][j], L[i][j + 1]);
+                L[i][j] =
+                    lines_match(expected[i], actual[j], tol) ? L[i + 1][j + 1] + 1 : std::max(L[i + 1][j], L[i][j + 1]);
         size_t i = 0, j = 0;
         while (i < n && j < m) {
             if (lines_match(expected[i], actual[j], tol)) {
                 script.emplace_back(' ', actual[j]);
                 ++i;
                 ++j;
-            } else if (L[i + 1][j] >= L[i][j + 1]) {
+            }
+            else if (L[i + 1][j] >= L[i][j + 1]) {
                 script.emplace_back('-', expected[i++]);
-            } else {
+            }
+            else {
                 script.emplace_back('+', actual[j++]);
             }
         }
         while (i < n) script.emplace_back('-', expected[i++]);
         while (j < m) script.emplace_back('+', actual[j++]);
-    } else {
+    }
+    else {
         // too long to align: line by line
         for (size_t k = 0; k < std::max(n, m); ++k) {
             if (k < n && k < m && lines_match(expected[k], actual[k], tol)) {
@@ -765,8 +777,7 @@ std::string diff_lines(const std::vector<std::string>& expected,
             for (size_t q = lo; q < hi; ++q) show[q] = true;
         }
     std::ostringstream os;
-    os << "expected " << n << " lines, got " << m
-       << " ('-' only expected, '+' only got):\n";
+    os << "expected " << n << " lines, got " << m << " ('-' only expected, '+' only got):\n";
     size_t folded = 0;
     for (size_t k = 0; k < script.size(); ++k) {
         if (!show[k]) {
@@ -781,17 +792,17 @@ std::string diff_lines(const std::vector<std::string>& expected,
     return os.str();
 }
 
-::testing::AssertionResult SameLines(const std::vector<std::string>& expected,
-                                     const std::vector<std::string>& actual,
-                                     const std::optional<Tolerance>& tol) {
+::testing::AssertionResult SameLines(const std::vector<std::string> &expected, const std::vector<std::string> &actual,
+                                     const std::optional<Tolerance> &tol)
+{
     bool same = expected.size() == actual.size();
-    for (size_t i = 0; same && i < expected.size(); ++i)
-        same = lines_match(expected[i], actual[i], tol);
+    for (size_t i = 0; same && i < expected.size(); ++i) same = lines_match(expected[i], actual[i], tol);
     if (same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << diff_lines(expected, actual, tol);
 }
 
-::testing::AssertionResult PdRanCleanly(const RunResult& r) {
+::testing::AssertionResult PdRanCleanly(const RunResult &r)
+{
     if (r.ok()) return ::testing::AssertionSuccess();
     ::testing::AssertionResult failure = ::testing::AssertionFailure();
     if (!r.started)
@@ -803,9 +814,8 @@ std::string diff_lines(const std::vector<std::string>& expected,
     else if (r.exit_code != 0)
         failure << "pd exited with status " << r.exit_code;
     else
-        failure << "sanitizer report in pd's output:\n  "
-                << r.sanitizer_lines().front();
-    for (const std::string& line : r.output)
+        failure << "sanitizer report in pd's output:\n  " << r.sanitizer_lines().front();
+    for (const std::string &line : r.output)
         if (line.find("runtime does not come first") != std::string::npos) {
             failure << "\n(the externals are sanitized but pd is not: set "
                        "VELK_PD_PRELOAD to the runtime, e.g. "
@@ -815,15 +825,14 @@ std::string diff_lines(const std::vector<std::string>& expected,
     return failure << "\n" << r.describe();
 }
 
-::testing::AssertionResult PdOutputIs(const RunResult& r,
-                                      const std::vector<std::string>& expected,
-                                      const std::optional<Tolerance>& tol) {
+::testing::AssertionResult PdOutputIs(const RunResult &r, const std::vector<std::string> &expected,
+                                      const std::optional<Tolerance> &tol)
+{
     ::testing::AssertionResult clean = PdRanCleanly(r);
     if (!clean) return clean;
     ::testing::AssertionResult same = SameLines(expected, r.lines, tol);
     if (same) return same;
-    return ::testing::AssertionFailure()
-           << same.message() << "\n" << r.describe();
+    return ::testing::AssertionFailure() << same.message() << "\n" << r.describe();
 }
 
 }  // namespace velk::pdtest

@@ -136,10 +136,10 @@ struct RunOptions {
     std::chrono::milliseconds timeout = default_timeout();
     PdPaths paths = PdPaths::defaults();
     std::vector<std::string> extra_paths;  // more -path folders
-    std::vector<std::string> libs;         // more -lib, a name or full path
-    std::vector<std::string> extra_args;   // put before -open
-    std::vector<std::string> send;         // -send messages, after loading
-    bool std_path = false;                 // true: drop -nostdpath
+    std::vector<std::string> libs;  // more -lib, a name or full path
+    std::vector<std::string> extra_args;  // put before -open
+    std::vector<std::string> send;  // -send messages, after loading
+    bool std_path = false;  // true: drop -nostdpath
     // LD_PRELOAD for the pd child; unset means $VELK_PD_PRELOAD.
     std::optional<std::string> preload;
     // Extra environment for the pd child (NAME, VALUE), set last.
@@ -150,12 +150,12 @@ struct RunOptions {
 };
 
 struct RunResult {
-    bool started = false;     // the pd binary was executed
+    bool started = false;  // the pd binary was executed
     std::string start_error;  // why not, if it was not
-    bool exited = false;      // ended by exit() rather than by a signal
+    bool exited = false;  // ended by exit() rather than by a signal
     int exit_code = -1;
-    int signal = 0;           // the signal that ended it, if any
-    bool timed_out = false;   // killed by the harness
+    int signal = 0;  // the signal that ended it, if any
+    bool timed_out = false;  // killed by the harness
     std::chrono::milliseconds elapsed{0};
 
     // Everything pd wrote, line by line, trailing whitespace removed.
@@ -164,9 +164,9 @@ struct RunResult {
     // noise (and RunOptions::ignore).
     std::vector<std::string> lines;
 
-    std::vector<std::string> argv;         // the command that ran
-    std::string patch_text;                // the patch, if the harness wrote it
-    std::vector<std::string> probe_tags;   // the [velkprobe] tags it holds
+    std::vector<std::string> argv;  // the command that ran
+    std::string patch_text;  // the patch, if the harness wrote it
+    std::vector<std::string> probe_tags;  // the [velkprobe] tags it holds
 
     // pd started, exited by itself with status 0, no timeout.
     bool clean_exit() const;
@@ -176,7 +176,7 @@ struct RunResult {
     bool ok() const;
 
     // What [velkprobe TAG] printed, "TAG: " removed.
-    std::vector<std::string> from(const std::string& tag) const;
+    std::vector<std::string> from(const std::string &tag) const;
     // Lines of any of probe_tags, in order, as printed.
     std::vector<std::string> probe_lines() const;
     // lines that are not from a probe of probe_tags: Pd's and the objects'
@@ -190,16 +190,15 @@ struct RunResult {
 };
 
 // Runs pd on an existing patch file.
-RunResult run_pd(const std::string& patch_file, const RunOptions& options = {});
+RunResult run_pd(const std::string &patch_file, const RunOptions &options = {});
 
 // Writes the text to a temporary patch file and runs it.
-RunResult run_patch_text(const std::string& patch_text,
-                         const RunOptions& options = {},
-                         const std::vector<std::string>& probe_tags = {});
+RunResult run_patch_text(const std::string &patch_text, const RunOptions &options = {},
+                         const std::vector<std::string> &probe_tags = {});
 
 // Pd text as typed into a box, escaped for a .pd file: ';' ',' '$' get a
 // backslash, runs of white space become one space.
-std::string escape_box_text(const std::string& typed);
+std::string escape_box_text(const std::string &typed);
 
 // Builds a patch.  The boxes added here live in a subpatch [pd velk_sut];
 // box indices count from 0 inside it.  The top level holds the driver:
@@ -212,43 +211,41 @@ std::string escape_box_text(const std::string& typed);
 class Patch {
 public:
     // An object box, text as typed ("velk3D 1 2 foo", "route Mass").
-    int obj(const std::string& text);
+    int obj(const std::string &text);
     // A message box, text as typed.
-    int msg(const std::string& text);
+    int msg(const std::string &text);
     // Raw .pd lines, each ending in ';', placed in the subpatch as they are.
     // They must add exactly `boxes` boxes; the index of the first is returned
     // (or of the next box to come when boxes is 0).
-    int raw(const std::string& pd_lines, int boxes = 0);
+    int raw(const std::string &pd_lines, int boxes = 0);
     void connect(int from, int outlet, int to, int inlet);
 
     // [r RECEIVER] -> [velkatoms] -> to:inlet.  Returns the [r] box.
-    int feed(int to, int inlet, const std::string& receiver);
+    int feed(int to, int inlet, const std::string &receiver);
     // from:outlet -> [velkprobe TAG].  Returns the probe box.
-    int probe(int from, int outlet, const std::string& tag);
+    int probe(int from, int outlet, const std::string &tag);
     // An object fed on inlet 0 from RECEIVER (none if empty) whose outlet i
     // goes to [velkprobe tags[i]] (skipped where the tag is empty).
-    int wired(const std::string& text, const std::string& receiver,
-              const std::vector<std::string>& tags);
+    int wired(const std::string &text, const std::string &receiver, const std::vector<std::string> &tags);
 
     // Sends MESSAGE (message-box syntax, e.g. "mass a 1 1 0 0 0") to
     // RECEIVER once everything is loaded; messages go out in call order.
-    Patch& send(const std::string& receiver, const std::string& message);
-    Patch& send_all(const std::string& receiver,
-                    const std::vector<std::string>& messages);
+    Patch &send(const std::string &receiver, const std::string &message);
+    Patch &send_all(const std::string &receiver, const std::vector<std::string> &messages);
     // Logical time to let pass after the last message before finishing, so
     // [delay]s and clocks can fire.  In -batch mode this costs no real time.
-    Patch& settle_ms(double ms);
+    Patch &settle_ms(double ms);
     // false: keep the subpatch alive until Pd quits (destructors never run).
-    Patch& free_before_quit(bool yes);
+    Patch &free_before_quit(bool yes);
     // false: leave out "; pd quit" (the run then ends by timeout).
-    Patch& quit(bool yes);
+    Patch &quit(bool yes);
 
-    const std::vector<std::string>& probe_tags() const { return tags_; }
+    const std::vector<std::string> &probe_tags() const { return tags_; }
     std::string text() const;
-    RunResult run(const RunOptions& options = {}) const;
+    RunResult run(const RunOptions &options = {}) const;
 
 private:
-    int add_box(const std::string& line);
+    int add_box(const std::string &line);
 
     std::vector<std::string> sut_;
     std::vector<std::string> connects_;
@@ -262,17 +259,16 @@ private:
 
 // The common case: [r in] -> [velkatoms] -> [OBJECT], outlet i ->
 // [velkprobe out<i>] for i < outlets.
-Patch object_patch(const std::string& object_text, int outlets = 2);
+Patch object_patch(const std::string &object_text, int outlets = 2);
 
 // object_patch() with `messages` sent to "in", run.
-RunResult run_object(const std::string& object_text,
-                     const std::vector<std::string>& messages,
-                     const RunOptions& options = {}, int outlets = 2);
+RunResult run_object(const std::string &object_text, const std::vector<std::string> &messages,
+                     const RunOptions &options = {}, int outlets = 2);
 
 // ---- comparing -----------------------------------------------------------
 
 // The blank-separated words of a line.
-std::vector<std::string> words(const std::string& line);
+std::vector<std::string> words(const std::string &line);
 
 // Comparing lines: without a Tolerance, lines must be equal as strings
 // (so "-0" differs from "0" and "1" from "1.0").  With one, they must have
@@ -284,35 +280,29 @@ struct Tolerance {
     double rel = 0;
 };
 
-bool lines_match(const std::string& expected, const std::string& actual,
-                 const std::optional<Tolerance>& tol = std::nullopt);
+bool lines_match(const std::string &expected, const std::string &actual,
+                 const std::optional<Tolerance> &tol = std::nullopt);
 
 // A line diff of expected against actual ("-" only expected, "+" only
 // actual, "  " both), long runs of matching lines folded.
-std::string diff_lines(const std::vector<std::string>& expected,
-                       const std::vector<std::string>& actual,
-                       const std::optional<Tolerance>& tol = std::nullopt);
+std::string diff_lines(const std::vector<std::string> &expected, const std::vector<std::string> &actual,
+                       const std::optional<Tolerance> &tol = std::nullopt);
 
 // Success when every line matches, in order; the diff otherwise.
-::testing::AssertionResult SameLines(
-    const std::vector<std::string>& expected,
-    const std::vector<std::string>& actual,
-    const std::optional<Tolerance>& tol = std::nullopt);
+::testing::AssertionResult SameLines(const std::vector<std::string> &expected, const std::vector<std::string> &actual,
+                                     const std::optional<Tolerance> &tol = std::nullopt);
 
 // Success when r.ok(); otherwise why, with r.describe().
-::testing::AssertionResult PdRanCleanly(const RunResult& r);
+::testing::AssertionResult PdRanCleanly(const RunResult &r);
 
 // PdRanCleanly(r) and SameLines(expected, r.lines, tol), with the patch and
 // output attached on failure.
-::testing::AssertionResult PdOutputIs(
-    const RunResult& r, const std::vector<std::string>& expected,
-    const std::optional<Tolerance>& tol = std::nullopt);
+::testing::AssertionResult PdOutputIs(const RunResult &r, const std::vector<std::string> &expected,
+                                      const std::optional<Tolerance> &tol = std::nullopt);
 
 }  // namespace velk::pdtest
 
 #define EXPECT_PD_OK(r) EXPECT_TRUE(::velk::pdtest::PdRanCleanly(r))
 #define ASSERT_PD_OK(r) ASSERT_TRUE(::velk::pdtest::PdRanCleanly(r))
-#define EXPECT_PD_LINES(r, ...) \
-    EXPECT_TRUE(::velk::pdtest::PdOutputIs((r), __VA_ARGS__))
-#define ASSERT_PD_LINES(r, ...) \
-    ASSERT_TRUE(::velk::pdtest::PdOutputIs((r), __VA_ARGS__))
+#define EXPECT_PD_LINES(r, ...) EXPECT_TRUE(::velk::pdtest::PdOutputIs((r), __VA_ARGS__))
+#define ASSERT_PD_LINES(r, ...) ASSERT_TRUE(::velk::pdtest::PdOutputIs((r), __VA_ARGS__))

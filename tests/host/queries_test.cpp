@@ -45,9 +45,16 @@ TEST_P(Get, AllItemsOfEveryKeyBeforeAndAfterAStep)
     const Vec zero{0, 0, 0};
     const Vec xAxis{1, 0, 0};
 
-    std::vector<std::string> msgs = {massMsg(N, "a", 0, 2, p0), massMsg(N, "b", 1, 1, p1), massMsg(N, "a", 1, 4, p2),
-                                     "link k 0 1 1 0", "tLink t 1 2 1 0 " + comps(N, xAxis), "link k 2 0 1 0",
-                                     "get massesPos", "get massesSpeeds", "get massesForces", "get linksPos",
+    std::vector<std::string> msgs = {massMsg(N, "a", 0, 2, p0),
+                                     massMsg(N, "b", 1, 1, p1),
+                                     massMsg(N, "a", 1, 4, p2),
+                                     "link k 0 1 1 0",
+                                     "tLink t 1 2 1 0 " + comps(N, xAxis),
+                                     "link k 2 0 1 0",
+                                     "get massesPos",
+                                     "get massesSpeeds",
+                                     "get massesForces",
+                                     "get linksPos",
                                      "get linksLenghts"};
     append(msgs, forceMsgs(N, 0, f0));
     append(msgs, forceMsgs(N, 1, f1));
@@ -133,9 +140,9 @@ TEST_P(Get, NumberArgumentsTruncateAndMissingOnesAreSilent)
         int mass;  // -1: no reply
     };
     const Case cases[] = {
-        {"2", 2},      {"2.7", 2},     {"0.999", 0},  {"-0.5", 0},    {"-1", -1},     {"-2.5", -1},
-        {"5", -1},     {"@huge", -1},  {"@-huge", -1}, {"@big", -1},  {"@max", -1},   {"@inf", -1},
-        {"@-inf", -1}, {"@nan", -1},   {"@-0", 0},    {"4", 4},
+        {"2", 2},      {"2.7", 2},    {"0.999", 0},   {"-0.5", 0},  {"-1", -1},   {"-2.5", -1},
+        {"5", -1},     {"@huge", -1}, {"@-huge", -1}, {"@big", -1}, {"@max", -1}, {"@inf", -1},
+        {"@-inf", -1}, {"@nan", -1},  {"@-0", 0},     {"4", 4},
     };
     std::vector<std::string> expected;
     for (const Case &c : cases) {
@@ -206,10 +213,16 @@ TEST_P(Get, NumbersAndIdsMixed)
 TEST_P(Get, LinkIdSelectsEveryMember)
 {
     const int N = n();
-    std::vector<std::string> msgs = {massMsg(N, "m", 1, 1, {0, 0, 0}), massMsg(N, "m", 1, 1, {1, 2, 3}),
-                                     massMsg(N, "m", 1, 1, {4, 5, 6}), "link s 0 1 1 0", "link x 1 2 1 0",
-                                     "link s 2 0 1 0", "setL 0 1.5", "setL 2 3.5",
-                                     "get linksLenghts s", "get linksPos s"};
+    std::vector<std::string> msgs = {massMsg(N, "m", 1, 1, {0, 0, 0}),
+                                     massMsg(N, "m", 1, 1, {1, 2, 3}),
+                                     massMsg(N, "m", 1, 1, {4, 5, 6}),
+                                     "link s 0 1 1 0",
+                                     "link x 1 2 1 0",
+                                     "link s 2 0 1 0",
+                                     "setL 0 1.5",
+                                     "setL 2 3.5",
+                                     "get linksLenghts s",
+                                     "get linksPos s"};
     RunResult r = run(msgs);
     ASSERT_PD_OK(r);
     std::vector<std::string> got = r.from("out0");
@@ -236,8 +249,9 @@ TEST_P(Get, MassStatisticsPerAxis)
         // Q/c = 14/3 rounds to 4.66666651, so the variance is 0.666666508 rather than 2/3, and
         // its root 0.816496491 rather than 0.816496581
         ASSERT_PD_OK(r);
-        EXPECT_TRUE(SameLines(out0({"massesPosMean " + comps(N, {2, 0, 0}), "massesPosStd " + comps(N, {0.816496491f, 0, 0})}),
-                              withoutEchoes(r)));
+        EXPECT_TRUE(
+            SameLines(out0({"massesPosMean " + comps(N, {2, 0, 0}), "massesPosStd " + comps(N, {0.816496491f, 0, 0})}),
+                      withoutEchoes(r)));
     }
     {
         // at the origin, M 1, 2, 4 and one fixed: after the step speed = pos = F/M, 0 for the fixed one
@@ -256,19 +270,20 @@ TEST_P(Get, MassStatisticsPerAxis)
         const Vec speedMean = {0.25f, 0.140625f, 0.375f}, speedStd = {1.14564395f, 1.59489846f, 0.910013735f};
         const Vec forceMean = {2, 3.3125f, -1}, forceStd = {5.70087719f, 4.61443043f, 6.07247877f};
         ASSERT_PD_OK(r);
-        EXPECT_TRUE(SameLines(out0({"massesPosMean " + comps(N, speedMean), "massesPosStd " + comps(N, speedStd),
-                                    "massesSpeedsMean " + comps(N, speedMean), "massesSpeedsStd " + comps(N, speedStd),
-                                    "massesForcesMean " + comps(N, forceMean), "massesForcesStd " + comps(N, forceStd)}),
-                              withoutEchoes(r)));
+        EXPECT_TRUE(
+            SameLines(out0({"massesPosMean " + comps(N, speedMean), "massesPosStd " + comps(N, speedStd),
+                            "massesSpeedsMean " + comps(N, speedMean), "massesSpeedsStd " + comps(N, speedStd),
+                            "massesForcesMean " + comps(N, forceMean), "massesForcesStd " + comps(N, forceStd)}),
+                      withoutEchoes(r)));
     }
 }
 
 TEST_P(Get, LinkLengthStatistics)
 {
     const int N = n();
-    RunResult r = run({massMsg(N, "m", 1, 1, {0, 0, 0}), massMsg(N, "m", 1, 1, {1, 1, 1}), "link l 0 1 1 0",
-                       "link l 0 1 1 0", "link l 1 0 1 0", "setL 0 1", "setL 1 2", "setL 2 4.1", "get linksLenghtsMean",
-                       "get linksLenghtsStd"});
+    RunResult r =
+        run({massMsg(N, "m", 1, 1, {0, 0, 0}), massMsg(N, "m", 1, 1, {1, 1, 1}), "link l 0 1 1 0", "link l 0 1 1 0",
+             "link l 1 0 1 0", "setL 0 1", "setL 1 2", "setL 2 4.1", "get linksLenghtsMean", "get linksLenghtsStd"});
     // 1, 4.1 and 2 summed in float: mean 2.36666656 (exactly 2.36666663), deviation 1.2918551
     // (exactly 1.29185478)
     ASSERT_PD_OK(r);
@@ -279,8 +294,12 @@ TEST_P(Get, LinkLengthStatistics)
 TEST_P(Get, StatisticsOverOneItem)
 {
     const int N = n();
-    std::vector<std::string> msgs = {massMsg(N, "m", 1, 3, {0.1f, -0.3f, 1.7f}), "link l 0 0 1 0", "setL 0 2.2",
-                                     "get linksLenghts", "get linksLenghtsMean", "get linksLenghtsStd"};
+    std::vector<std::string> msgs = {massMsg(N, "m", 1, 3, {0.1f, -0.3f, 1.7f}),
+                                     "link l 0 0 1 0",
+                                     "setL 0 2.2",
+                                     "get linksLenghts",
+                                     "get linksLenghtsMean",
+                                     "get linksLenghtsStd"};
     append(msgs, forceMsgs(N, 0, {0.7f, -1.1f, 2.9f}));
     append(msgs, {"bang", "get massesPos", "get massesPosMean", "get massesPosStd", "get massesSpeeds",
                   "get massesSpeedsMean", "get massesSpeedsStd", "get massesForces", "get massesForcesMean",
@@ -325,8 +344,8 @@ TEST_P(Get, StatisticsOverAnEmptyRegistryAreZeros)
     want.push_back("out1: Reset");
     askAll();  // after reset
     // masses but no link: the link statistics alone are over nothing
-    append(msgs, {massMsg(N, "m", 1, 1, {5, 6, 7}), "get linksLenghtsMean", "get linksLenghtsStd",
-                  "get massesPosMean"});
+    append(msgs,
+           {massMsg(N, "m", 1, 1, {5, 6, 7}), "get linksLenghtsMean", "get linksLenghtsStd", "get massesPosMean"});
     append(want, {"out0: linksLenghtsMean 0", "out0: linksLenghtsStd 0", "out0: massesPosMean " + comps(N, {5, 6, 7})});
     RunResult r = run(msgs);
     ASSERT_PD_OK(r);
@@ -342,14 +361,13 @@ TEST_P(Get, EqualValuesGiveAZeroDeviation)
     const float v = 1.7f;
     const Vec p{v, v, v};
     std::vector<std::string> msgs = {massMsg(N, "m", 1, 1, p), massMsg(N, "m", 1, 1, p), massMsg(N, "m", 1, 1, p),
-                                     "link l 0 1 1 0", "link l 1 2 1 0", "link l 2 0 1 0"};
+                                     "link l 0 1 1 0",         "link l 1 2 1 0",         "link l 2 0 1 0"};
     for (int k = 0; k < 3; ++k) msgs.push_back("setL " + std::to_string(k) + " " + num(v));
     append(msgs, {"get massesPosMean", "get massesPosStd", "get linksLenghtsStd"});
     RunResult r = run(msgs);
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines(out0({"massesPosMean " + comps(N, {1.70000017f, 1.70000017f, 1.70000017f}),
-                                "massesPosStd " + comps(N, {0, 0, 0}),
-                                "linksLenghtsStd 0"}),
+                                "massesPosStd " + comps(N, {0, 0, 0}), "linksLenghtsStd 0"}),
                           withoutEchoes(r)))
         << "value " << num(v);
 }
@@ -360,9 +378,21 @@ TEST_P(Get, SyntaxErrors)
 {
     const int N = n();
     const std::vector<std::string> bad = {
-        "get massesPosMean 1", "get massesPosNo 1", "get massesPosNo", "get foo",           "get foo 1",
-        "get 3",               "get massesPosId",   "get linksLenghtsStd 0", "get linksPosMean", "get linksPosStd",
-        "get massesPosL",      "get MassesPos",     "get 0 massesPos",  "get @nan",          "get massesSpeedsId foo",
+        "get massesPosMean 1",
+        "get massesPosNo 1",
+        "get massesPosNo",
+        "get foo",
+        "get foo 1",
+        "get 3",
+        "get massesPosId",
+        "get linksLenghtsStd 0",
+        "get linksPosMean",
+        "get linksPosStd",
+        "get massesPosL",
+        "get MassesPos",
+        "get 0 massesPos",
+        "get @nan",
+        "get massesSpeedsId foo",
         "get linksLengths",
     };
     std::vector<std::string> msgs = {massMsg(N, "foo", 1, 1, {1, 2, 3}), "get"};
@@ -384,8 +414,8 @@ TEST_P(Get, AnswersAfterADeletion)
     auto pos = [](int k) { return Vec{float(k), 2.0f * k, 3.0f * k}; };
     std::vector<std::string> msgs;
     for (int k = 0; k < 4; ++k) msgs.push_back(massMsg(N, "m", 1, 1, pos(k)));
-    append(msgs, {"link l 0 1 1 0", "link l 1 2 1 0", "link l 2 3 1 0", "setL 2 1.5", "deleteMass 1",
-                  "get massesPos", "get massesPos 1 2", "get massesSpeeds m", "get linksPos", "get linksLenghts 0 1 2",
+    append(msgs, {"link l 0 1 1 0", "link l 1 2 1 0", "link l 2 3 1 0", "setL 2 1.5", "deleteMass 1", "get massesPos",
+                  "get massesPos 1 2", "get massesSpeeds m", "get linksPos", "get linksLenghts 0 1 2",
                   "get massesPosMean", "get linksLenghtsMean", "massesPosL"});
     RunResult r = run(msgs);
     const std::string zeros = comps(N, {0, 0, 0});

@@ -24,7 +24,7 @@ using namespace velk::pdtest;
 
 namespace {
 
-std::string join(const std::vector<std::string>& w, size_t from = 0, size_t to = std::string::npos)
+std::string join(const std::vector<std::string> &w, size_t from = 0, size_t to = std::string::npos)
 {
     std::string s;
     for (size_t i = from; i < w.size() && i < to; ++i) s += (s.empty() ? "" : " ") + w[i];
@@ -33,7 +33,6 @@ std::string join(const std::vector<std::string>& w, size_t from = 0, size_t to =
 
 // Pd runs with flush-to-zero: a subnormal result of an operation is 0.
 float ftz(float f) { return std::fpclassify(f) == FP_SUBNORMAL ? std::copysign(0.0f, f) : f; }
-
 
 // ---- messages -----------------------------------------------------------------------------
 
@@ -44,14 +43,14 @@ struct Atom {
     float value = 0;
 };
 
-Atom symbol(const std::string& s) { return Atom{true, s, 0}; }
+Atom symbol(const std::string &s) { return Atom{true, s, 0}; }
 
-Atom number(const std::string& token)
+Atom number(const std::string &token)
 {
     static const std::map<std::string, float> special = {
-        {"@inf", INFINITY},     {"@-inf", -INFINITY},  {"@nan", NAN},         {"@big", 3.0e38f},
-        {"@-big", -3.0e38f},    {"@huge", 1e10f},      {"@-huge", -1e10f},    {"@max", FLT_MAX},
-        {"@-max", -FLT_MAX},    {"@min", FLT_MIN},     {"@-0", -0.0f},
+        {"@inf", INFINITY},  {"@-inf", -INFINITY}, {"@nan", NAN},      {"@big", 3.0e38f},
+        {"@-big", -3.0e38f}, {"@huge", 1e10f},     {"@-huge", -1e10f}, {"@max", FLT_MAX},
+        {"@-max", -FLT_MAX}, {"@min", FLT_MIN},    {"@-0", -0.0f},
     };
     auto it = special.find(token);
     if (it != special.end()) return Atom{false, token, it->second};
@@ -66,16 +65,16 @@ struct Msg {
     std::string text() const
     {
         std::string s = sel == "float" ? "" : sel;
-        for (const Atom& a : args) s += (s.empty() ? "" : " ") + a.text;
+        for (const Atom &a : args) s += (s.empty() ? "" : " ") + a.text;
         return s;
     }
 };
 
-float readNumber(const Atom& a) { return a.sym ? 0.0f : a.value; }
+float readNumber(const Atom &a) { return a.sym ? 0.0f : a.value; }
 
 // Truncated toward zero; not-a-number reads as 0 and numbers beyond the 32-bit range name no
 // item (they saturate).
-int32_t readInteger(const Atom& a)
+int32_t readInteger(const Atom &a)
 {
     if (a.sym) return 0;
     const float f = a.value;
@@ -86,7 +85,7 @@ int32_t readInteger(const Atom& a)
 }
 
 // A number that names an item: as an integer, but not-a-number names none.
-int32_t readItemNumber(const Atom& a)
+int32_t readItemNumber(const Atom &a)
 {
     if (!a.sym && a.value != a.value) return -1;
     return readInteger(a);
@@ -99,10 +98,10 @@ int32_t readItemNumber(const Atom& a)
 struct Expect {
     Lines lines;
     std::vector<std::pair<size_t, size_t>> unordered;
-    void add(const std::string& l) { lines.push_back(l); }
+    void add(const std::string &l) { lines.push_back(l); }
 };
 
-bool matches(const std::string& pattern, const std::string& actual)
+bool matches(const std::string &pattern, const std::string &actual)
 {
     if (pattern.find('*') == std::string::npos) return pattern == actual;
     const std::vector<std::string> p = words(pattern), a = words(actual);
@@ -113,11 +112,11 @@ bool matches(const std::string& pattern, const std::string& actual)
 }
 
 // Whether the patterns of [b, end) can each take a different line of the same range.
-bool matchRange(const Lines& patterns, const Lines& actual, size_t b, size_t end)
+bool matchRange(const Lines &patterns, const Lines &actual, size_t b, size_t end)
 {
     const size_t n = end - b;
     std::vector<int> owner(n, -1);  // actual line -> pattern
-    std::function<bool(size_t, std::vector<bool>&)> place = [&](size_t i, std::vector<bool>& tried) {
+    std::function<bool(size_t, std::vector<bool> &)> place = [&](size_t i, std::vector<bool> &tried) {
         for (size_t j = 0; j < n; ++j) {
             if (tried[j] || !matches(patterns[b + i], actual[b + j])) continue;
             tried[j] = true;
@@ -135,7 +134,7 @@ bool matchRange(const Lines& patterns, const Lines& actual, size_t b, size_t end
     return true;
 }
 
-bool satisfied(const Expect& e, const Lines& actual)
+bool satisfied(const Expect &e, const Lines &actual)
 {
     if (e.lines.size() != actual.size()) return false;
     std::vector<bool> inRange(e.lines.size(), false);
@@ -156,8 +155,8 @@ struct RMass {
     float M = 0, invM = 0;
     float pos[3] = {0, 0, 0};
     bool known[3] = {true, true, true};  // position component not moved by a step since
-    bool motionKnown = true;             // speed and lastForce still 0 (not stepped)
-    std::vector<int> links;              // attached links, in order of attachment
+    bool motionKnown = true;  // speed and lastForce still 0 (not stepped)
+    std::vector<int> links;  // attached links, in order of attachment
 };
 
 struct RLink {
@@ -194,13 +193,13 @@ public:
     std::vector<int> massNumbers() const
     {
         std::vector<int> v;
-        for (const auto& [k, m] : masses) v.push_back(m.nr);
+        for (const auto &[k, m] : masses) v.push_back(m.nr);
         return v;
     }
     std::vector<int> linkNumbers() const
     {
         std::vector<int> v;
-        for (const auto& [k, l] : links) v.push_back(l.nr);
+        for (const auto &[k, l] : links) v.push_back(l.nr);
         return v;
     }
     uint32_t nextMass() const { return nextMassNr; }
@@ -209,7 +208,7 @@ public:
     // Applies one message and says what it must emit. Given the object's output for it, the
     // reference learns what it leaves open (group order, direction weights); without it, it
     // takes groups in number order.
-    Expect apply(const Msg& m, const Lines* actual)
+    Expect apply(const Msg &m, const Lines *actual)
     {
         Expect e;
         out = &e;
@@ -230,46 +229,46 @@ private:
     bool grabKnown = true;  // which mass the drag holds is known
     int grabbedNr = 0;
 
-    Expect* out = nullptr;
-    const Lines* seen = nullptr;
+    Expect *out = nullptr;
+    const Lines *seen = nullptr;
 
     static uint32_t key(int nr) { return reverseBits(uint32_t(nr)); }
-    RMass* findMass(int32_t nr)
+    RMass *findMass(int32_t nr)
     {
         if (nr < 0) return nullptr;
         auto it = masses.find(key(nr));
         return it == masses.end() ? nullptr : &it->second;
     }
-    RLink* findLink(int32_t nr)
+    RLink *findLink(int32_t nr)
     {
         if (nr < 0) return nullptr;
         auto it = links.find(key(nr));
         return it == links.end() ? nullptr : &it->second;
     }
-    RMass& massOf(int nr) { return masses.at(key(nr)); }
+    RMass &massOf(int nr) { return masses.at(key(nr)); }
 
-    void add(const std::string& l) { out->add(l); }
-    void err(const std::string& sel, const std::string& text) { add("error: " + C + " - " + sel + " : " + text); }
-    void syntax(const std::string& sel, const std::string& text)
+    void add(const std::string &l) { out->add(l); }
+    void err(const std::string &sel, const std::string &text) { add("error: " + C + " - " + sel + " : " + text); }
+    void syntax(const std::string &sel, const std::string &text)
     {
         add("error: " + C + " - " + sel + " Syntax : " + text);
     }
-    void unknown(const std::string& sel) { err(sel, "Unknown message"); }
+    void unknown(const std::string &sel) { err(sel, "Unknown message"); }
 
-    std::string posText(const RMass& m, int i) const { return m.known[i] ? num(m.pos[i]) : "*"; }
-    std::string posText(const RMass& m) const
+    std::string posText(const RMass &m, int i) const { return m.known[i] ? num(m.pos[i]) : "*"; }
+    std::string posText(const RMass &m) const
     {
         std::string s;
         for (int i = 0; i < N; ++i) s += (i ? " " : "") + posText(m, i);
         return s;
     }
-    std::string motionText(const RMass& m) const
+    std::string motionText(const RMass &m) const
     {
         std::string s;
         for (int i = 0; i < N; ++i) s += (i ? " " : "") + std::string(m.motionKnown ? "0" : "*");
         return s;
     }
-    std::string massDesc(const std::string& sel, const RMass& m) const
+    std::string massDesc(const std::string &sel, const RMass &m) const
     {
         return "out1: " + sel + " " + std::to_string(m.nr) + " " + m.id + " " + (m.invM != 0 ? "1" : "0") + " " +
                num(m.M) + " " + posText(m);
@@ -280,7 +279,7 @@ private:
         if (kind == 2) return N == 3 ? 6 : N;
         return 0;
     }
-    std::string linkDesc(const std::string& sel, const RLink& l) const
+    std::string linkDesc(const std::string &sel, const RLink &l) const
     {
         std::string s = "out1: " + sel + " " + std::to_string(l.nr) + " " + l.id + " " + std::to_string(l.m1) + " " +
                         std::to_string(l.m2) + " " + num(l.K) + " " + num(l.D1);
@@ -298,29 +297,29 @@ private:
         return s;
     }
 
-    bool hasAxes(const std::string& sel) const
+    bool hasAxes(const std::string &sel) const
     {
         // the message table by dimension
         static const std::set<std::string> all = {
-            "reset", "forceX", "posX", "Xmax", "Xmin", "forceN", "posN", "Nmax", "Nmin", "massesPosL",
-            "massesPosXL", "setMobile", "setFixed", "setMassId", "setLinkId", "setK", "setD", "setL", "setD2",
-            "mass", "link", "iLink", "tLink", "nLink", "get", "deleteLink", "deleteMass", "infosL",
-            "massesForcesL"};
+            "reset", "forceX",     "posX",        "Xmax",      "Xmin",         "forceN",    "posN",      "Nmax",
+            "Nmin",  "massesPosL", "massesPosXL", "setMobile", "setFixed",     "setMassId", "setLinkId", "setK",
+            "setD",  "setL",       "setD2",       "mass",      "link",         "iLink",     "tLink",     "nLink",
+            "get",   "deleteLink", "deleteMass",  "infosL",    "massesForcesL"};
         static const std::set<std::string> two = {"forceY", "posY", "Ymax", "Ymin", "massesPosYL", "grabMass"};
         static const std::set<std::string> three = {"forceZ", "posZ", "Zmax", "Zmin", "massesPosZL"};
         return all.count(sel) || (N >= 2 && two.count(sel)) || (N >= 3 && three.count(sel));
     }
-    static bool withoutArguments(const std::string& sel)
+    static bool withoutArguments(const std::string &sel)
     {
-        static const std::set<std::string> none = {"reset",       "massesPosL",  "massesPosXL", "massesPosYL",
+        static const std::set<std::string> none = {"reset",       "massesPosL",    "massesPosXL", "massesPosYL",
                                                    "massesPosZL", "massesForcesL", "infosL"};
         return none.count(sel) > 0;
     }
 
-    void dispatch(const Msg& m)
+    void dispatch(const Msg &m)
     {
-        const std::string& s = m.sel;
-        const std::vector<Atom>& a = m.args;
+        const std::string &s = m.sel;
+        const std::vector<Atom> &a = m.args;
         const int argc = int(a.size());
         if (s == "bang") {  // Pd hands "bang" to the bang method whatever follows it
             step();
@@ -339,8 +338,8 @@ private:
             add("out1: Reset");
         }
         else if (s == "infosL") {
-            for (const auto& [k, ms] : masses) add(massDesc("Mass", ms));
-            for (const auto& [k, l] : links) add(linkDesc("Link", l));
+            for (const auto &[k, ms] : masses) add(massDesc("Mass", ms));
+            for (const auto &[k, l] : links) add(linkDesc("Link", l));
         }
         else if (s == "massesPosL" || s == "massesPosXL" || s == "massesPosYL" || s == "massesPosZL" ||
                  s == "massesForcesL")
@@ -390,14 +389,14 @@ private:
                 return;
             }
             const bool mobile = s == "setMobile";
-            forMasses(s, a[0], [&](RMass& ms) { ms.invM = inverseMass(mobile, ms.M); });
+            forMasses(s, a[0], [&](RMass &ms) { ms.invM = inverseMass(mobile, ms.M); });
         }
         else if (s == "setMassId") {
             if (argc != 2 || !a[1].sym) {
                 syntax(s, "OldId/NoMass NewId");
                 return;
             }
-            forMasses(s, a[0], [&](RMass& ms) { ms.id = a[1].text; });
+            forMasses(s, a[0], [&](RMass &ms) { ms.id = a[1].text; });
         }
         else if (s == "grabMass")
             grab(a);
@@ -406,7 +405,7 @@ private:
                 syntax(s, "OldId/NoLink NewId");
                 return;
             }
-            forLinks(s, a[0], [&](RLink& l) { l.id = a[1].text; });
+            forLinks(s, a[0], [&](RLink &l) { l.id = a[1].text; });
         }
         else if (s == "setK" || s == "setD" || s == "setL") {
             if (argc != 2) {
@@ -414,7 +413,7 @@ private:
                 return;
             }
             const float v = readNumber(a[1]);
-            forLinks(s, a[0], [&](RLink& l) {
+            forLinks(s, a[0], [&](RLink &l) {
                 if (s == "setK") l.K = v;
                 if (s == "setD") l.D1 = v;
                 if (s == "setL") {
@@ -437,7 +436,7 @@ private:
                 syntax(s, "NtLink");
                 return;
             }
-            RLink* l = findLink(readItemNumber(a[0]));
+            RLink *l = findLink(readItemNumber(a[0]));
             if (!l) {
                 err(s, "Index not found");
                 return;
@@ -450,7 +449,7 @@ private:
                 syntax(s, "Nomass");
                 return;
             }
-            RMass* ms = findMass(readItemNumber(a[0]));
+            RMass *ms = findMass(readItemNumber(a[0]));
             if (!ms) {
                 err(s, "Index not found");
                 return;
@@ -480,66 +479,66 @@ private:
 
     void step()
     {
-        for (auto& [k, ms] : masses) {
-            for (bool& kn : ms.known) kn = false;
+        for (auto &[k, ms] : masses) {
+            for (bool &kn : ms.known) kn = false;
             ms.motionKnown = false;
         }
-        for (auto& [k, l] : links) l.lenKnown = false;
+        for (auto &[k, l] : links) l.lenKnown = false;
     }
 
     void removeLink(int nr)
     {
-        RLink& l = links.at(key(nr));
+        RLink &l = links.at(key(nr));
         for (int end : {l.m1, l.m2}) {
-            std::vector<int>& v = massOf(end).links;
+            std::vector<int> &v = massOf(end).links;
             v.erase(std::remove(v.begin(), v.end(), nr), v.end());
         }
         links.erase(key(nr));
     }
 
     template <typename F>
-    void forMasses(const std::string& sel, const Atom& a, F&& f)
+    void forMasses(const std::string &sel, const Atom &a, F &&f)
     {
         if (a.sym) {
-            for (auto& [k, ms] : masses)
+            for (auto &[k, ms] : masses)
                 if (ms.id == a.text) f(ms);
             return;
         }
-        RMass* ms = findMass(readItemNumber(a));
+        RMass *ms = findMass(readItemNumber(a));
         if (!ms)
             err(sel, "Index not found");
         else
             f(*ms);
     }
     template <typename F>
-    void forLinks(const std::string& sel, const Atom& a, F&& f)
+    void forLinks(const std::string &sel, const Atom &a, F &&f)
     {
         if (a.sym) {
             // refiling while iterating: collect first
-            std::vector<RLink*> group;
-            for (auto& [k, l] : links)
+            std::vector<RLink *> group;
+            for (auto &[k, l] : links)
                 if (l.id == a.text) group.push_back(&l);
-            for (RLink* l : group) f(*l);
+            for (RLink *l : group) f(*l);
             return;
         }
-        RLink* l = findLink(readItemNumber(a));
+        RLink *l = findLink(readItemNumber(a));
         if (!l)
             err(sel, "Index not found");
         else
             f(*l);
     }
 
-    void listOut(const std::string& sel)
+    void listOut(const std::string &sel)
     {
         if (massDeleted) {
             err(sel, "Message Forbidden when deletion is used");
             return;
         }
-        std::vector<const RMass*> byNr;
-        for (const auto& [k, ms] : masses) byNr.push_back(&ms);
-        std::sort(byNr.begin(), byNr.end(), [](const RMass* x, const RMass* y) { return x->nr < y->nr; });
+        std::vector<const RMass *> byNr;
+        for (const auto &[k, ms] : masses) byNr.push_back(&ms);
+        std::sort(byNr.begin(), byNr.end(), [](const RMass *x, const RMass *y) { return x->nr < y->nr; });
         std::string line = "out0: " + sel;
-        for (const RMass* ms : byNr) {
+        for (const RMass *ms : byNr) {
             if (sel == "massesPosL")
                 line += " " + posText(*ms);
             else if (sel == "massesForcesL")
@@ -550,16 +549,16 @@ private:
         add(line);
     }
 
-    void force(const std::vector<Atom>& a, int, const std::string& sel)
+    void force(const std::vector<Atom> &a, int, const std::string &sel)
     {
         if (a.size() != 2) {
             syntax(sel, "Id/Nomass value");
             return;
         }
-        forMasses(sel, a[0], [](RMass&) {});  // shows only after a step
+        forMasses(sel, a[0], [](RMass &) {});  // shows only after a step
     }
 
-    void place(const std::vector<Atom>& a, int axis, const std::string& sel)
+    void place(const std::vector<Atom> &a, int axis, const std::string &sel)
     {
         if (a.size() != 2) {
             syntax(sel, "Id/Nomass value");
@@ -567,13 +566,13 @@ private:
         }
         const float v = readNumber(a[1]);
         if (v > lim[axis][1] || v < lim[axis][0]) return;
-        forMasses(sel, a[0], [&](RMass& ms) {
+        forMasses(sel, a[0], [&](RMass &ms) {
             ms.pos[axis] = v;
             ms.known[axis] = true;
         });
     }
 
-    void grab(const std::vector<Atom>& a)
+    void grab(const std::vector<Atom> &a)
     {
         if (a.size() != 3) {
             add("error: grabMass : X Y click");
@@ -588,12 +587,12 @@ private:
         }
         if (!grabbing) {
             bool known = true;
-            for (const auto& [k, ms] : masses) known = known && ms.known[0] && ms.known[1];
+            for (const auto &[k, ms] : masses) known = known && ms.known[0] && ms.known[1];
             grabKnown = known;
             if (known) {
-                const RMass* nearest = nullptr;
+                const RMass *nearest = nullptr;
                 float best = 0;
-                for (const auto& [k, ms] : masses) {
+                for (const auto &[k, ms] : masses) {
                     const float dx = ms.pos[0] - x;
                     const float dy = ms.pos[1] - y;
                     const float d = dx * dx + dy * dy;
@@ -608,14 +607,14 @@ private:
         const bool xIn = !(x > lim[0][1] || x < lim[0][0]);
         const bool yIn = !(y > lim[1][1] || y < lim[1][0]);
         if (!grabKnown) {  // some mass, perhaps none any more, is moved: no position is known
-            for (auto& [k, ms] : masses) {
+            for (auto &[k, ms] : masses) {
                 if (xIn) ms.known[0] = false;
                 if (yIn) ms.known[1] = false;
             }
             grabbing = true;
             return;
         }
-        RMass* held = findMass(grabbedNr);
+        RMass *held = findMass(grabbedNr);
         if (!held) {
             grabbing = false;
             return;
@@ -625,7 +624,7 @@ private:
         grabbing = true;
     }
 
-    void createMass(const std::vector<Atom>& a)
+    void createMass(const std::vector<Atom> &a)
     {
         if (int(a.size()) != N + 3 || !a[0].sym) {
             add(std::string("error: mass : Id mobile mass X") + (N >= 2 ? " Y" : "") + (N >= 3 ? " Z" : ""));
@@ -674,7 +673,7 @@ private:
         return "";
     }
 
-    float distance(const RMass& p, const RMass& q) const
+    float distance(const RMass &p, const RMass &q) const
     {
         if (N == 1) return std::fabs(p.pos[0] - q.pos[0]);
         float sum = 0;
@@ -690,17 +689,17 @@ private:
         bool byId = false;
         bool missing = false;
     };
-    Ends selectEnd(const Atom& a, bool byIdOnly)
+    Ends selectEnd(const Atom &a, bool byIdOnly)
     {
         Ends e;
         if (a.sym) {
             e.byId = true;
-            for (const auto& [k, ms] : masses)
+            for (const auto &[k, ms] : masses)
                 if (ms.id == a.text) e.masses.push_back(ms.nr);
             std::sort(e.masses.begin(), e.masses.end());
         }
         else if (!byIdOnly) {
-            if (RMass* ms = findMass(readItemNumber(a)))
+            if (RMass *ms = findMass(readItemNumber(a)))
                 e.masses.push_back(ms->nr);
             else
                 e.missing = true;
@@ -711,12 +710,12 @@ private:
     // The order in which the object paired the masses, if its echoes show a valid one:
     // every member of the first end, each with every member of the second, in one order
     // per group (the same order when both ends are the same Id).
-    bool learnOrder(std::vector<int>& first, std::vector<int>& second, bool sameGroup) const
+    bool learnOrder(std::vector<int> &first, std::vector<int> &second, bool sameGroup) const
     {
         const size_t n1 = first.size(), n2 = second.size();
         if (!seen || seen->size() != n1 * n2 || n1 * n2 == 0) return false;
         std::vector<std::pair<int, int>> pairs;
-        for (const std::string& line : *seen) {
+        for (const std::string &line : *seen) {
             const std::vector<std::string> w = words(line);
             if (w.size() < 6) return false;
             pairs.emplace_back(std::atoi(w[4].c_str()), std::atoi(w[5].c_str()));
@@ -736,7 +735,7 @@ private:
         return true;
     }
 
-    void createLinks(const std::string& sel, const std::vector<Atom>& a)
+    void createLinks(const std::string &sel, const std::vector<Atom> &a)
     {
         const int argc = int(a.size());
         const int kind = sel == "tLink" ? 1 : sel == "nLink" ? 2 : 0;
@@ -807,23 +806,23 @@ private:
             }
     }
 
-    std::string values(const std::string& item, const RMass& ms) const
+    std::string values(const std::string &item, const RMass &ms) const
     {
         return item == "massesPos" ? posText(ms) : motionText(ms);
     }
-    std::string values(const std::string& item, const RLink& l)
+    std::string values(const std::string &item, const RLink &l)
     {
         if (item == "linksLenghts") return l.lenKnown ? num(l.len) : "*";
         return posText(massOf(l.m1)) + " " + posText(massOf(l.m2));
     }
 
     // running sums in the object's order; the deviation is the population one
-    std::string statistic(const std::vector<std::vector<float>>& items, int width, bool deviation) const
+    std::string statistic(const std::vector<std::vector<float>> &items, int width, bool deviation) const
     {
         std::string s;
         for (int j = 0; j < width; ++j) {
             float S = 0, Q = 0;
-            for (const auto& v : items) {
+            for (const auto &v : items) {
                 S = S + v[size_t(j)];
                 Q = Q + v[size_t(j)] * v[size_t(j)];
             }
@@ -843,12 +842,12 @@ private:
         return s;
     }
 
-    void get(const std::vector<Atom>& a)
+    void get(const std::vector<Atom> &a)
     {
         if (a.empty()) return;
         static const std::set<std::string> items = {"massesPos", "massesForces", "massesSpeeds", "linksPos",
                                                     "linksLenghts"};
-        static const std::set<std::string> stats = {"massesPosMean",    "massesPosStd",    "massesForcesMean",
+        static const std::set<std::string> stats = {"massesPosMean",    "massesPosStd",     "massesForcesMean",
                                                     "massesForcesStd",  "massesSpeedsMean", "massesSpeedsStd",
                                                     "linksLenghtsMean", "linksLenghtsStd"};
         const std::string k = a[0].sym ? a[0].text : "";
@@ -866,13 +865,13 @@ private:
             std::vector<std::vector<float>> v;
             bool known = true;
             if (base == "linksLenghts") {
-                for (const auto& [key_, l] : links) {
+                for (const auto &[key_, l] : links) {
                     known = known && l.lenKnown;
                     v.push_back({l.len});
                 }
             }
             else
-                for (const auto& [key_, ms] : masses) {
+                for (const auto &[key_, ms] : masses) {
                     if (base == "massesPos") {
                         known = known && std::all_of(ms.known, ms.known + N, [](bool b) { return b; });
                         v.push_back(std::vector<float>(ms.pos, ms.pos + N));
@@ -895,9 +894,9 @@ private:
         const bool ofLinks = k == "linksPos" || k == "linksLenghts";
         if (a.size() == 1) {
             if (ofLinks)
-                for (const auto& [key_, l] : links) add("out0: " + k + " " + std::to_string(l.nr) + " " + values(k, l));
+                for (const auto &[key_, l] : links) add("out0: " + k + " " + std::to_string(l.nr) + " " + values(k, l));
             else
-                for (const auto& [key_, ms] : masses)
+                for (const auto &[key_, ms] : masses)
                     add("out0: " + k + " " + std::to_string(ms.nr) + " " + values(k, ms));
             return;
         }
@@ -905,22 +904,22 @@ private:
             if (a[i].sym) {
                 const size_t begin = out->lines.size();
                 if (ofLinks) {
-                    for (const auto& [key_, l] : links)
+                    for (const auto &[key_, l] : links)
                         if (l.id == a[i].text) add("out0: " + k + "Id " + l.id + " " + values(k, l));
                 }
                 else
-                    for (const auto& [key_, ms] : masses)
+                    for (const auto &[key_, ms] : masses)
                         if (ms.id == a[i].text) add("out0: " + k + "Id " + ms.id + " " + values(k, ms));
                 out->unordered.emplace_back(begin, out->lines.size());
             }
             else if (ofLinks) {
-                if (RLink* l = findLink(readItemNumber(a[i])))
+                if (RLink *l = findLink(readItemNumber(a[i])))
                     add("out0: " + k + "No " + std::to_string(l->nr) + " " + values(k, *l));
             }
-            else if (RMass* ms = findMass(readItemNumber(a[i])))
+            else if (RMass *ms = findMass(readItemNumber(a[i])))
                 add("out0: " + k + "No " + std::to_string(ms->nr) + " " + values(k, *ms));
         }
     }
 };
 
-} // namespace
+}  // namespace

@@ -62,13 +62,12 @@ using namespace velk::pdtest;
 
 namespace {
 
-unsigned long envNumber(const char* name, unsigned long fallback)
+unsigned long envNumber(const char *name, unsigned long fallback)
 {
-    const char* v = std::getenv(name);
+    const char *v = std::getenv(name);
     if (!v || !*v) return fallback;
     return std::strtoul(v, nullptr, 10);
 }
-
 
 // ---- random messages ----------------------------------------------------------------------
 
@@ -76,7 +75,7 @@ enum class Kind { plain, stepped, feedback };
 
 class Generator {
 public:
-    Generator(std::mt19937& rng, int n, Kind kind) : rng(rng), N(n), kind(kind)
+    Generator(std::mt19937 &rng, int n, Kind kind) : rng(rng), N(n), kind(kind)
     {
         // how the sequence leans: busy builds a model, sparse mostly acts on an empty or tiny
         // one, garbage breaks most messages
@@ -85,28 +84,59 @@ public:
         invalid = profile == 2 ? 0.5 : 0.12;
     }
 
-    Msg next(const Reference& sim)
+    Msg next(const Reference &sim)
     {
         const std::vector<int> ms = sim.massNumbers(), ls = sim.linkNumbers();
         const int create = profile == 1 ? 1 : ms.size() > 60 ? 2 : profile == 0 ? 24 : 12;
         const std::vector<std::pair<std::string, int>> weights = {
-            {"mass", create},      {"link", create / 2 + 1}, {"iLink", 2},        {"tLink", 2},
-            {"nLink", 2},          {"deleteMass", 4},        {"deleteLink", 4},   {"forceX", 2},
-            {"forceY", 1},         {"forceZ", 1},            {"forceN", 2},       {"posX", 2},
-            {"posY", 2},           {"posZ", 1},              {"posN", 2},         {"Xmin", 1},
-            {"Xmax", 1},           {"Ymin", 1},              {"Ymax", 1},         {"Zmin", 1},
-            {"Zmax", 1},           {"Nmin", 1},              {"Nmax", 1},         {"setMobile", 2},
-            {"setFixed", 2},       {"setMassId", 2},         {"setLinkId", 2},    {"setK", 2},
-            {"setD", 1},           {"setL", 2},              {"setD2", 1},        {"grabMass", 3},
-            {"get", 8},            {"infosL", 3},            {"massesPosL", 2},   {"massesPosXL", 1},
-            {"massesPosYL", 1},    {"massesPosZL", 1},       {"massesForcesL", 1}, {"reset", 1},
-            {"bang", kind == Kind::plain ? 0 : 5},            {"other", 3},
+            {"mass", create},
+            {"link", create / 2 + 1},
+            {"iLink", 2},
+            {"tLink", 2},
+            {"nLink", 2},
+            {"deleteMass", 4},
+            {"deleteLink", 4},
+            {"forceX", 2},
+            {"forceY", 1},
+            {"forceZ", 1},
+            {"forceN", 2},
+            {"posX", 2},
+            {"posY", 2},
+            {"posZ", 1},
+            {"posN", 2},
+            {"Xmin", 1},
+            {"Xmax", 1},
+            {"Ymin", 1},
+            {"Ymax", 1},
+            {"Zmin", 1},
+            {"Zmax", 1},
+            {"Nmin", 1},
+            {"Nmax", 1},
+            {"setMobile", 2},
+            {"setFixed", 2},
+            {"setMassId", 2},
+            {"setLinkId", 2},
+            {"setK", 2},
+            {"setD", 1},
+            {"setL", 2},
+            {"setD2", 1},
+            {"grabMass", 3},
+            {"get", 8},
+            {"infosL", 3},
+            {"massesPosL", 2},
+            {"massesPosXL", 1},
+            {"massesPosYL", 1},
+            {"massesPosZL", 1},
+            {"massesForcesL", 1},
+            {"reset", 1},
+            {"bang", kind == Kind::plain ? 0 : 5},
+            {"other", 3},
         };
         int total = 0;
-        for (const auto& w : weights) total += w.second;
+        for (const auto &w : weights) total += w.second;
         int r = uni(0, total - 1);
         std::string sel;
-        for (const auto& w : weights) {
+        for (const auto &w : weights) {
             if (r < w.second) {
                 sel = w.first;
                 break;
@@ -119,7 +149,7 @@ public:
     }
 
 private:
-    std::mt19937& rng;
+    std::mt19937 &rng;
     const int N;
     const Kind kind;
     int profile = 0;
@@ -128,7 +158,7 @@ private:
     int uni(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
     template <typename T>
-    const T& pick(const std::vector<T>& v)
+    const T &pick(const std::vector<T> &v)
     {
         return v[size_t(uni(0, int(v.size()) - 1))];
     }
@@ -148,8 +178,8 @@ private:
     }
     Atom massValue()
     {
-        static const std::vector<std::string> v = {"1", "1", "2", "0.5", "0", "@-0", "-1", "@inf", "@nan", "@big",
-                                                   "@huge", "@max"};
+        static const std::vector<std::string> v = {"1",  "1",    "2",    "0.5",  "0",     "@-0",
+                                                   "-1", "@inf", "@nan", "@big", "@huge", "@max"};
         return number(pick(v));
     }
     Atom mobile()
@@ -170,7 +200,7 @@ private:
         if (chance(0.3)) return number(next);
         return number(pick(v));
     }
-    Atom select(const std::vector<int>& existing, long next, bool ids = true)
+    Atom select(const std::vector<int> &existing, long next, bool ids = true)
     {
         const int r = uni(0, 99);
         if (r < 55 && !existing.empty()) {
@@ -193,11 +223,11 @@ private:
         return value();
     }
 
-    Msg build(const std::string& sel, const std::vector<int>& ms, const std::vector<int>& ls, const Reference& sim)
+    Msg build(const std::string &sel, const std::vector<int> &ms, const std::vector<int> &ls, const Reference &sim)
     {
         const long nm = long(sim.nextMass()), nl = long(sim.nextLink());
         Msg m{sel, {}};
-        auto add = [&](const Atom& a) { m.args.push_back(a); };
+        auto add = [&](const Atom &a) { m.args.push_back(a); };
         auto coords = [&] {
             for (int i = 0; i < N; ++i) add(coord());
         };
@@ -264,9 +294,9 @@ private:
         else if (sel == "get") {
             static const std::vector<std::string> items = {"massesPos", "massesForces", "massesSpeeds", "linksPos",
                                                            "linksLenghts"};
-            static const std::vector<std::string> stats = {
-                "massesPosMean",    "massesPosStd",    "massesForcesMean", "massesForcesStd", "massesSpeedsMean",
-                "massesSpeedsStd", "linksLenghtsMean", "linksLenghtsStd"};
+            static const std::vector<std::string> stats = {"massesPosMean",    "massesPosStd",     "massesForcesMean",
+                                                           "massesForcesStd",  "massesSpeedsMean", "massesSpeedsStd",
+                                                           "linksLenghtsMean", "linksLenghtsStd"};
             static const std::vector<std::string> wrong = {"massesPosNo", "linksPosId", "foo", "Mass"};
             const int r = uni(0, 9);
             if (r < 6) {
@@ -289,9 +319,9 @@ private:
             }
         }
         else if (sel == "other") {
-            static const std::vector<std::string> lacking = {"forceY", "posY", "Ymax", "Ymin", "massesPosYL",
-                                                             "grabMass", "forceZ", "posZ", "Zmax", "Zmin",
-                                                             "massesPosZL"};
+            static const std::vector<std::string> lacking = {"forceY",      "posY",     "Ymax",       "Ymin",
+                                                             "massesPosYL", "grabMass", "forceZ",     "posZ",
+                                                             "Zmax",        "Zmin",     "massesPosZL"};
             const int r = uni(0, 9);
             if (r < 3) {
                 // a selector the class may lack, or one with arguments it does not take
@@ -331,7 +361,7 @@ private:
     }
 
     // wrong counts or wrong atom types
-    void breakUp(Msg& m)
+    void breakUp(Msg &m)
     {
         const int r = uni(0, 2);
         if (r == 0 && !m.args.empty())
@@ -339,7 +369,7 @@ private:
         else if (r == 1)
             m.args.push_back(anything());
         else if (!m.args.empty()) {
-            Atom& a = m.args[size_t(uni(0, int(m.args.size()) - 1))];
+            Atom &a = m.args[size_t(uni(0, int(m.args.size()) - 1))];
             a = a.sym ? value() : id();
         }
         if (chance(0.2)) m.args.clear();
@@ -348,17 +378,21 @@ private:
 
 // ---- the listings every sequence ends with ------------------------------------------------
 
-const Lines& finalListings()
+const Lines &finalListings()
 {
-    static const Lines l = {"infosL",           "get massesPos",  "get linksPos",
-                            "get linksLenghts", "massesPosL",     "get massesPos a b c fb zz",
+    static const Lines l = {"infosL",
+                            "get massesPos",
+                            "get linksPos",
+                            "get linksLenghts",
+                            "massesPosL",
+                            "get massesPos a b c fb zz",
                             "get linksLenghts a b c fb zz"};
     return l;
 }
 
 // The final listings agree with each other; returns the largest mass and link numbers.
-void crossCheck(int N, const std::string& C, const std::vector<Lines>& chunk, const std::string& context,
-                int& largestMass, int& largestLink)
+void crossCheck(int N, const std::string &C, const std::vector<Lines> &chunk, const std::string &context,
+                int &largestMass, int &largestLink)
 {
     SCOPED_TRACE(context);
     struct M {
@@ -375,7 +409,7 @@ void crossCheck(int N, const std::string& C, const std::vector<Lines>& chunk, co
     std::map<int, std::string> posOf;
     largestMass = largestLink = -1;
     bool linksStarted = false;
-    for (const std::string& line : chunk[0]) {
+    for (const std::string &line : chunk[0]) {
         const std::vector<std::string> w = words(line);
         if (w.size() == size_t(6 + N) && w[0] == "out1:" && w[1] == "Mass" && !linksStarted) {
             masses.push_back({std::atoi(w[2].c_str()), w[3], join(w, 6)});
@@ -396,15 +430,15 @@ void crossCheck(int N, const std::string& C, const std::vector<Lines>& chunk, co
     for (size_t i = 1; i < links.size(); ++i)
         EXPECT_LT(reverseBits(uint32_t(links[i - 1].nr)), reverseBits(uint32_t(links[i].nr)))
             << "links listed out of order or twice: " << links[i - 1].nr << ", " << links[i].nr;
-    for (const L& l : links)
+    for (const L &l : links)
         EXPECT_TRUE(posOf.count(l.m1) && posOf.count(l.m2))
             << "link " << l.nr << " joins " << l.m1 << " and " << l.m2 << ", not both listed";
 
     Lines want;
-    for (const M& m : masses) want.push_back("out0: massesPos " + std::to_string(m.nr) + " " + m.pos);
+    for (const M &m : masses) want.push_back("out0: massesPos " + std::to_string(m.nr) + " " + m.pos);
     EXPECT_TRUE(SameLines(want, chunk[1])) << "get massesPos against infosL";
     want.clear();
-    for (const L& l : links)
+    for (const L &l : links)
         if (posOf.count(l.m1) && posOf.count(l.m2))
             want.push_back("out0: linksPos " + std::to_string(l.nr) + " " + posOf[l.m1] + " " + posOf[l.m2]);
     EXPECT_TRUE(SameLines(want, chunk[2])) << "get linksPos against infosL";
@@ -420,7 +454,7 @@ void crossCheck(int N, const std::string& C, const std::vector<Lines>& chunk, co
     ASSERT_EQ(chunk[4].size(), 1u);
     if (chunk[4][0] != "error: " + C + " - massesPosL : Message Forbidden when deletion is used") {
         std::vector<M> byNr = masses;
-        std::sort(byNr.begin(), byNr.end(), [](const M& a, const M& b) { return a.nr < b.nr; });
+        std::sort(byNr.begin(), byNr.end(), [](const M &a, const M &b) { return a.nr < b.nr; });
         std::string list = "out0: massesPosL";
         for (size_t i = 0; i < byNr.size(); ++i) {
             EXPECT_EQ(byNr[i].nr, int(i)) << "massesPosL answers while the masses are not numbered 0 to count-1";
@@ -430,9 +464,9 @@ void crossCheck(int N, const std::string& C, const std::vector<Lines>& chunk, co
     }
     // Id groups hold exactly the items that carry the Id
     const std::vector<std::string> ids = {"a", "b", "c", "fb", "zz"};
-    auto groups = [&](const Lines& got, const std::string& sel, const std::function<Lines(const std::string&)>& of) {
+    auto groups = [&](const Lines &got, const std::string &sel, const std::function<Lines(const std::string &)> &of) {
         size_t at = 0;
-        for (const std::string& id : ids) {
+        for (const std::string &id : ids) {
             Lines expected = of(id);
             Lines actual(got.begin() + long(std::min(at, got.size())),
                          got.begin() + long(std::min(at + expected.size(), got.size())));
@@ -443,15 +477,15 @@ void crossCheck(int N, const std::string& C, const std::vector<Lines>& chunk, co
         }
         EXPECT_EQ(at, got.size()) << sel << " gave more replies than there are members";
     };
-    groups(chunk[5], "get massesPos", [&](const std::string& id) {
+    groups(chunk[5], "get massesPos", [&](const std::string &id) {
         Lines v;
-        for (const M& m : masses)
+        for (const M &m : masses)
             if (m.id == id) v.push_back("out0: massesPosId " + id + " " + m.pos);
         return v;
     });
-    groups(chunk[6], "get linksLenghts", [&](const std::string& id) {
+    groups(chunk[6], "get linksLenghts", [&](const std::string &id) {
         Lines v;
-        for (const L& l : links)
+        for (const L &l : links)
             if (l.id == id) v.push_back("out0: linksLenghtsId " + id + " " + lengthOf[l.nr]);
         return v;
     });
@@ -466,7 +500,7 @@ struct Answer {
 
 std::vector<Answer> answers(int N)
 {
-    auto coords = [&](const std::string& x) {
+    auto coords = [&](const std::string &x) {
         std::string s = x;
         for (int i = 1; i < N; ++i) s += " 0";
         return s;
@@ -558,7 +592,7 @@ protected:
             s.open.push_back(open);
         }
         s.randomCount = s.msgs.size();
-        for (const std::string& text : finalListings()) {
+        for (const std::string &text : finalListings()) {
             std::vector<std::string> w = words(text);
             Msg m{w[0], {}};
             for (size_t i = 1; i < w.size(); ++i) m.args.push_back(symbol(w[i]));
@@ -574,7 +608,7 @@ protected:
         return s;
     }
 
-    static std::string replay(const Sequence& s, size_t upTo)
+    static std::string replay(const Sequence &s, size_t upTo)
     {
         std::string t;
         for (size_t i = 0; i < s.msgs.size() && i <= upTo; ++i) {
@@ -596,7 +630,7 @@ protected:
         const size_t perRun = kind == Kind::feedback ? 6 : 10;
         std::vector<unsigned long> seeds;
         for (unsigned long j = 0; j < count; ++j) {
-            const unsigned long seed = (baseSeed * 1000003ul + (unsigned long)(N) * 7919ul +
+            const unsigned long seed = (baseSeed * 1000003ul + (unsigned long)(N)*7919ul +
                                         (unsigned long)(int(kind)) * 104729ul + j * 15485863ul) %
                                        4294967291ul;
             if (only == 0 || seed == only) seeds.push_back(seed);
@@ -604,12 +638,13 @@ protected:
         if (only != 0 && seeds.empty()) seeds.push_back(only);
         for (size_t first = 0; first < seeds.size(); first += perRun) {
             std::vector<Sequence> batch;
-            for (size_t j = first; j < seeds.size() && j < first + perRun; ++j) batch.push_back(generate(seeds[j], kind));
+            for (size_t j = first; j < seeds.size() && j < first + perRun; ++j)
+                batch.push_back(generate(seeds[j], kind));
             runBatch(batch, kind);
         }
     }
 
-    void runBatch(const std::vector<Sequence>& batch, Kind kind)
+    void runBatch(const std::vector<Sequence> &batch, Kind kind)
     {
         Patch p;
         int mark = p.obj("r mark");
@@ -642,7 +677,7 @@ protected:
                     p.connect(t, 0, a, 0);
                     p.connect(a, 0, o, 0);
                 }
-            const Sequence& s = batch[k];
+            const Sequence &s = batch[k];
             for (size_t i = 0; i < s.msgs.size(); ++i) {
                 for (int j : s.open[i]) p.send("g" + std::to_string(k) + "_" + std::to_string(j), "1");
                 p.send("mark", "m");
@@ -654,12 +689,12 @@ protected:
         ++totals.runs;
         totals.sanitizerLines += long(r.sanitizer_lines().size());
         std::string seeds;
-        for (const Sequence& s : batch) seeds += " " + std::to_string(s.seed);
+        for (const Sequence &s : batch) seeds += " " + std::to_string(s.seed);
         EXPECT_PD_OK(r) << "sequence seeds of this run:" << seeds << " (VELK_RANDOM_REPLAY=seed runs one)";
 
         // the output, one chunk per message
         std::vector<Lines> chunks;
-        for (const std::string& line : r.lines) {
+        for (const std::string &line : r.lines) {
             if (line == "mark: m")
                 chunks.emplace_back();
             else if (chunks.empty())
@@ -675,7 +710,7 @@ protected:
             }
         }
         size_t at = 0;
-        for (const Sequence& s : batch) {
+        for (const Sequence &s : batch) {
             ++totals.sequences;
             totals.messages += long(s.msgs.size());
             const std::string context = C + ", sequence seed " + std::to_string(s.seed);
@@ -701,7 +736,7 @@ protected:
         EXPECT_EQ(at, chunks.size());
     }
 
-    void checkAgainstReference(const Sequence& s, const std::vector<Lines>& out, const std::string& context)
+    void checkAgainstReference(const Sequence &s, const std::vector<Lines> &out, const std::string &context)
     {
         Reference ref(N);
         for (size_t i = 0; i < s.msgs.size(); ++i) {
@@ -721,6 +756,6 @@ TEST_P(RandomMessages, Stepped) { runKind(Kind::stepped); }
 TEST_P(RandomMessages, Feedback) { runKind(Kind::feedback); }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, RandomMessages, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return className(info.param); });
+                         [](const ::testing::TestParamInfo<int> &info) { return className(info.param); });
 
 }  // namespace

@@ -44,8 +44,8 @@ struct FinalLink {
 
 // How a row is wired: the patch, the object, the [t a a] after each outlet (whose left outlet
 // is free for the feedback) and the name of the row's gate receiver.
-using Wiring = std::function<void(Patch&, int obj, const int tee[2], const std::string& gate)>;
-using Expect = std::function<Lines(const Lines& actual)>;
+using Wiring = std::function<void(Patch &, int obj, const int tee[2], const std::string &gate)>;
+using Expect = std::function<Lines(const Lines &actual)>;
 
 class Reentrancy : public ::testing::TestWithParam<int> {
 protected:
@@ -53,54 +53,56 @@ protected:
     std::string C = className(N);
 
     // x, then 0 for every further axis
-    std::string co(const std::string& x) const
+    std::string co(const std::string &x) const
     {
         std::string s = x;
         for (int i = 1; i < N; ++i) s += " 0";
         return s;
     }
-    std::string mass(const std::string& id, const std::string& x) const { return "mass " + id + " 1 1 " + co(x); }
-    std::string massDesc(const std::string& sel, int nr, const std::string& id, const std::string& x) const
+    std::string mass(const std::string &id, const std::string &x) const { return "mass " + id + " 1 1 " + co(x); }
+    std::string massDesc(const std::string &sel, int nr, const std::string &id, const std::string &x) const
     {
         return "out1: " + sel + " " + std::to_string(nr) + " " + id + " 1 1 " + co(x);
     }
-    static std::string linkDesc(const std::string& sel, int nr, const std::string& id, int m1, int m2,
-                                const std::string& extra = "")
+    static std::string linkDesc(const std::string &sel, int nr, const std::string &id, int m1, int m2,
+                                const std::string &extra = "")
     {
         return "out1: " + sel + " " + std::to_string(nr) + " " + id + " " + std::to_string(m1) + " " +
                std::to_string(m2) + " 2 0.5" + (extra.empty() ? "" : " " + extra);
     }
-    std::string err(const std::string& sel, const std::string& text) const
+    std::string err(const std::string &sel, const std::string &text) const
     {
         return "error: " + C + " - " + sel + " : " + text;
     }
-    std::string forbidden(const std::string& sel) const { return err(sel, "Message Forbidden when deletion is used"); }
+    std::string forbidden(const std::string &sel) const { return err(sel, "Message Forbidden when deletion is used"); }
 
     // What "infosL", "get massesPos", "get linksPos" and "massesPosL" give for a model (masses
     // and links in any order; the object lists them in the order of their bit-reversed numbers).
     Lines state(std::vector<FinalMass> masses, std::vector<FinalLink> links, bool massDeleted) const
     {
         auto byKey = [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); };
-        std::sort(masses.begin(), masses.end(), [&](const FinalMass& a, const FinalMass& b) { return byKey(a.nr, b.nr); });
-        std::sort(links.begin(), links.end(), [&](const FinalLink& a, const FinalLink& b) { return byKey(a.nr, b.nr); });
+        std::sort(masses.begin(), masses.end(),
+                  [&](const FinalMass &a, const FinalMass &b) { return byKey(a.nr, b.nr); });
+        std::sort(links.begin(), links.end(),
+                  [&](const FinalLink &a, const FinalLink &b) { return byKey(a.nr, b.nr); });
         auto xOf = [&](int nr) {
-            for (const FinalMass& m : masses)
+            for (const FinalMass &m : masses)
                 if (m.nr == nr) return m.x;
             ADD_FAILURE() << "the expected model has a link to a missing mass " << nr;
             return std::string("?");
         };
         Lines out;
-        for (const FinalMass& m : masses) out.push_back(massDesc("Mass", m.nr, m.id, m.x));
-        for (const FinalLink& l : links) out.push_back(linkDesc("Link", l.nr, l.id, l.m1, l.m2, l.extra));
-        for (const FinalMass& m : masses) out.push_back("out0: massesPos " + std::to_string(m.nr) + " " + co(m.x));
-        for (const FinalLink& l : links)
+        for (const FinalMass &m : masses) out.push_back(massDesc("Mass", m.nr, m.id, m.x));
+        for (const FinalLink &l : links) out.push_back(linkDesc("Link", l.nr, l.id, l.m1, l.m2, l.extra));
+        for (const FinalMass &m : masses) out.push_back("out0: massesPos " + std::to_string(m.nr) + " " + co(m.x));
+        for (const FinalLink &l : links)
             out.push_back("out0: linksPos " + std::to_string(l.nr) + " " + co(xOf(l.m1)) + " " + co(xOf(l.m2)));
         if (massDeleted)
             out.push_back(forbidden("massesPosL"));
         else {
             std::string list = "out0: massesPosL";
             std::vector<FinalMass> byNr = masses;
-            std::sort(byNr.begin(), byNr.end(), [](const FinalMass& a, const FinalMass& b) { return a.nr < b.nr; });
+            std::sort(byNr.begin(), byNr.end(), [](const FinalMass &a, const FinalMass &b) { return a.nr < b.nr; });
             for (size_t i = 0; i < byNr.size(); ++i) {
                 EXPECT_EQ(byNr[i].nr, int(i)) << "the expected model is not numbered 0 to count-1";
                 list += " " + co(byNr[i].x);
@@ -109,27 +111,27 @@ protected:
         }
         return out;
     }
-    static const Lines& stateQueries()
+    static const Lines &stateQueries()
     {
         static const Lines q = {"infosL", "get massesPos", "get linksPos", "massesPosL"};
         return q;
     }
 
-    static Lines cat(Lines a, const Lines& b)
+    static Lines cat(Lines a, const Lines &b)
     {
         a.insert(a.end(), b.begin(), b.end());
         return a;
     }
     static Expect exactly(Lines lines)
     {
-        return [lines](const Lines&) { return lines; };
+        return [lines](const Lines &) { return lines; };
     }
 
     // outlet -> [route ROUTE] -> a gate that passes one message each time it is opened ->
     // [ANSWER( -> inlet
-    static Wiring oneShot(int outlet, const std::string& route, const std::string& answer)
+    static Wiring oneShot(int outlet, const std::string &route, const std::string &answer)
     {
-        return [=](Patch& p, int obj, const int tee[2], const std::string& gate) {
+        return [=](Patch &p, int obj, const int tee[2], const std::string &gate) {
             int r = p.obj("route " + route);
             p.connect(tee[outlet], 0, r, 0);
             int g = p.obj("spigot");
@@ -149,16 +151,16 @@ protected:
 
     struct Row {
         std::string name;
-        Lines setup;   // output not compared
+        Lines setup;  // output not compared
         Lines action;  // sent with the gate open
-        Lines after;   // sent with the gate shut
-        Expect expect; // the output of action and after, from the marker on
+        Lines after;  // sent with the gate shut
+        Expect expect;  // the output of action and after, from the marker on
         Wiring wiring;
     };
     std::vector<Row> rows;
 
-    void row(const std::string& name, const Lines& setup, const Lines& action, const Wiring& wiring,
-             const Expect& expect, const Lines& after = stateQueries())
+    void row(const std::string &name, const Lines &setup, const Lines &action, const Wiring &wiring,
+             const Expect &expect, const Lines &after = stateQueries())
     {
         rows.push_back(Row{name, setup, action, after, expect, wiring});
     }
@@ -208,8 +210,8 @@ protected:
     // Masses 0 (Id a, x 0), 1 and 2 (Id b, x 1 and 2); links 0: 0-1, 1: 0-2, 2: 1-2.
     Lines triangle() const
     {
-        return {mass("a", "0"), mass("b", "1"), mass("b", "2"), "link l 0 1 2 0.5", "link l 0 2 2 0.5",
-                "link l 1 2 2 0.5"};
+        return {mass("a", "0"),     mass("b", "1"),     mass("b", "2"),
+                "link l 0 1 2 0.5", "link l 0 2 2 0.5", "link l 1 2 2 0.5"};
     }
 };
 
@@ -217,14 +219,14 @@ protected:
 
 TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
 {
-    auto onFirstLinkDeleted = [&](const std::string& answer) { return oneShot(1, "Link\\ deleted", answer); };
+    auto onFirstLinkDeleted = [&](const std::string &answer) { return oneShot(1, "Link\\ deleted", answer); };
     const FinalMass m1{1, "b", "1"}, m2{2, "b", "2"};
 
     // The other end goes too: its links are announced (but the one already being announced
     // outside, which goes without a second notice), then it; then the outer deletion goes on.
     row("other end", triangle(), {"deleteMass 0"}, onFirstLinkDeleted("deleteMass $4"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 2, "l", 1, 2),
-                     massDesc(MD, 1, "b", "1"), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 2, "l", 1, 2), massDesc(MD, 1, "b", "1"),
+                     linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                     state({m2}, {}, true))));
 
     // The next link of the mass goes first; the outer loop does not see it again.
@@ -234,8 +236,7 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
 
     // The link being announced, deleted from inside: announced once, deleted once.
     row("same link", triangle(), {"deleteMass 0"}, onFirstLinkDeleted("deleteLink $1"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2),
-                     massDesc(MD, 0, "a", "0")},
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                     state({m1, m2}, {{2, "l", 1, 2}}, true))));
 
     // "reset" empties the model; the deletion announces its mass last, and the model stays
@@ -248,14 +249,15 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
     // A mass created right after that "reset" gets number 0, so the late notice names the
     // number the new mass now carries; the new mass stays.
     row("reset and a new mass", triangle(), {"deleteMass 0"}, onFirstLinkDeleted("reset, " + mass("n", "5")),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), "out1: Reset", massDesc("Mass", 0, "n", "5"),
-                     massDesc(MD, 0, "a", "0")},
-                    state({{0, "n", "5"}}, {}, false))));
+        exactly(
+            cat({linkDesc(LD, 0, "l", 0, 1), "out1: Reset", massDesc("Mass", 0, "n", "5"), massDesc(MD, 0, "a", "0")},
+                state({{0, "n", "5"}}, {}, false))));
 
     // Linking to the dying mass: by number it is not found, by Id it is in no group any more.
     row("links to the dying mass", triangle(), {"deleteMass 0"},
         onFirstLinkDeleted("link x $3 $4 2 0.5, link x $4 $3 2 0.5, link x a b 2 0.5, iLink x b a 2 0.5, "
-                           "tLink x 0 b 2 0.5 " + co("1") + ", link x 1 2 2 0.5"),
+                           "tLink x 0 b 2 0.5 " +
+                           co("1") + ", link x 1 2 2 0.5"),
         exactly(cat({linkDesc(LD, 0, "l", 0, 1), err("link", "Index not found"), err("link", "Index not found"),
                      err("tLink", "Index not found"), linkDesc("Link", 3, "x", 1, 2), linkDesc(LD, 1, "l", 0, 2),
                      massDesc(MD, 0, "a", "0")},
@@ -273,12 +275,12 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
     // What a patch sees while the links of a mass are being announced: the mass itself is
     // no longer listed, but its links that are still to go are, with their ends.
     row("listing", triangle(), {"deleteMass 0"}, onFirstLinkDeleted("infosL, get linksPos"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), massDesc("Mass", 2, "b", "2"), massDesc("Mass", 1, "b", "1"),
-                     linkDesc("Link", 0, "l", 0, 1), linkDesc("Link", 2, "l", 1, 2), linkDesc("Link", 1, "l", 0, 2),
-                     "out0: linksPos 0 " + co("0") + " " + co("1"), "out0: linksPos 2 " + co("1") + " " + co("2"),
-                     "out0: linksPos 1 " + co("0") + " " + co("2"), linkDesc(LD, 1, "l", 0, 2),
-                     massDesc(MD, 0, "a", "0")},
-                    state({m1, m2}, {{2, "l", 1, 2}}, true))));
+        exactly(
+            cat({linkDesc(LD, 0, "l", 0, 1), massDesc("Mass", 2, "b", "2"), massDesc("Mass", 1, "b", "1"),
+                 linkDesc("Link", 0, "l", 0, 1), linkDesc("Link", 2, "l", 1, 2), linkDesc("Link", 1, "l", 0, 2),
+                 "out0: linksPos 0 " + co("0") + " " + co("1"), "out0: linksPos 2 " + co("1") + " " + co("2"),
+                 "out0: linksPos 1 " + co("0") + " " + co("2"), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
+                state({m1, m2}, {{2, "l", 1, 2}}, true))));
 
     // A second deletion of the same mass from inside finds nothing.
     row("same mass", triangle(), {"deleteMass 0"}, onFirstLinkDeleted("deleteMass 0, deleteMass $3"),
@@ -292,18 +294,16 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
 
 TEST_P(Reentrancy, DeleteLinkAnsweredWhileItIsAnnounced)
 {
-    auto onLinkDeleted = [&](const std::string& answer) { return oneShot(1, "Link\\ deleted", answer); };
+    auto onLinkDeleted = [&](const std::string &answer) { return oneShot(1, "Link\\ deleted", answer); };
     const FinalMass m0{0, "a", "0"}, m1{1, "b", "1"}, m2{2, "b", "2"};
 
     // Its first end goes, and with it the link (without a second notice) and the other link
     // of that mass.
     row("first end", triangle(), {"deleteLink 0"}, onLinkDeleted("deleteMass $3"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2),
-                     massDesc(MD, 0, "a", "0")},
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                     state({m1, m2}, {{2, "l", 1, 2}}, true))));
     row("same link", triangle(), {"deleteLink 0"}, onLinkDeleted("deleteLink $1"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1)},
-                    state({m0, m1, m2}, {{1, "l", 0, 2}, {2, "l", 1, 2}}, false))));
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1)}, state({m0, m1, m2}, {{1, "l", 0, 2}, {2, "l", 1, 2}}, false))));
     row("reset", triangle(), {"deleteLink 0"}, onLinkDeleted("reset"),
         exactly(cat({linkDesc(LD, 0, "l", 0, 1), "out1: Reset"}, state({}, {}, false))));
     // A new link between the same ends, made while the old one is announced, stays.
@@ -319,10 +319,10 @@ TEST_P(Reentrancy, InfosLAnsweredWhileItLists)
 {
     // masses 0, 1 (a) and 2, 3 (b) at x = nr; links 0: 0-1, 1: 2-3, 2: 1-2.
     // Listed in the order masses 0 2 1 3, links 0 2 1.
-    const Lines setup = {mass("a", "0"),      mass("a", "1"),      mass("b", "2"),     mass("b", "3"),
+    const Lines setup = {mass("a", "0"),     mass("a", "1"),     mass("b", "2"),    mass("b", "3"),
                          "link l 0 1 2 0.5", "link l 2 3 2 0.5", "link l 1 2 2 0.5"};
     const FinalMass m0{0, "a", "0"}, m1{1, "a", "1"}, m2{2, "b", "2"}, m3{3, "b", "3"};
-    auto onFirstMass = [&](const std::string& answer) { return oneShot(1, "Mass", answer); };
+    auto onFirstMass = [&](const std::string &answer) { return oneShot(1, "Mass", answer); };
     const std::string M0 = massDesc("Mass", 0, "a", "0"), M1 = massDesc("Mass", 1, "a", "1"),
                       M2 = massDesc("Mass", 2, "b", "2"), M3 = massDesc("Mass", 3, "b", "3");
     const std::string L0 = linkDesc("Link", 0, "l", 0, 1), L1 = linkDesc("Link", 1, "l", 2, 3),
@@ -330,8 +330,7 @@ TEST_P(Reentrancy, InfosLAnsweredWhileItLists)
 
     // What has been deleted meanwhile is not listed any more; nothing is listed twice.
     row("mass not yet listed", setup, {"infosL"}, onFirstMass("deleteMass 2"),
-        exactly(cat({M0, linkDesc(LD, 1, "l", 2, 3), linkDesc(LD, 2, "l", 1, 2), massDesc(MD, 2, "b", "2"), M1, M3,
-                     L0},
+        exactly(cat({M0, linkDesc(LD, 1, "l", 2, 3), linkDesc(LD, 2, "l", 1, 2), massDesc(MD, 2, "b", "2"), M1, M3, L0},
                     state({m0, m1, m3}, {{0, "l", 0, 1}}, true))));
     row("link not yet listed", setup, {"infosL"}, onFirstMass("deleteLink 1"),
         exactly(cat({M0, linkDesc(LD, 1, "l", 2, 3), M2, M1, M3, L0, L2},
@@ -346,13 +345,12 @@ TEST_P(Reentrancy, InfosLAnsweredWhileItLists)
         exactly(cat({M0, "out1: Reset", massDesc("Mass", 0, "n", "5")}, state({{0, "n", "5"}}, {}, false))));
     row("new mass", setup, {"infosL"}, onFirstMass(mass("n", "5")),
         exactly(cat({M0, massDesc("Mass", 4, "n", "5"), M2, M1, M3, L0, L2, L1},
-                    state({m0, m1, m2, m3, {4, "n", "5"}}, {{0, "l", 0, 1}, {1, "l", 2, 3}, {2, "l", 1, 2}},
-                          false))));
+                    state({m0, m1, m2, m3, {4, "n", "5"}}, {{0, "l", 0, 1}, {1, "l", 2, 3}, {2, "l", 1, 2}}, false))));
     // Answered on the first link: the links of the deleted mass are not listed.
     row("while listing links", setup, {"infosL"}, oneShot(1, "Link", "deleteMass 2"),
-        exactly(cat({M0, M2, M1, M3, L0, linkDesc(LD, 1, "l", 2, 3), linkDesc(LD, 2, "l", 1, 2),
-                     massDesc(MD, 2, "b", "2")},
-                    state({m0, m1, m3}, {{0, "l", 0, 1}}, true))));
+        exactly(
+            cat({M0, M2, M1, M3, L0, linkDesc(LD, 1, "l", 2, 3), linkDesc(LD, 2, "l", 1, 2), massDesc(MD, 2, "b", "2")},
+                state({m0, m1, m3}, {{0, "l", 0, 1}}, true))));
     // A listing inside a listing.
     row("nested listing", setup, {"infosL"}, onFirstMass("deleteLink 0, infosL"),
         exactly(cat({M0, linkDesc(LD, 0, "l", 0, 1), M0, M2, M1, M3, L2, L1, M2, M1, M3, L2, L1},
@@ -365,7 +363,7 @@ TEST_P(Reentrancy, InfosLAnsweredWhileItLists)
 TEST_P(Reentrancy, GetAnsweredWhileItReplies)
 {
     // masses 0 (a, x 0), 1 and 2 (b, both at x 4), 3 (a, x 8); links 0: 0-1, 1: 2-3, 2: 1-2.
-    const Lines setup = {mass("a", "0"),      mass("b", "4"),      mass("b", "4"),     mass("a", "8"),
+    const Lines setup = {mass("a", "0"),     mass("b", "4"),     mass("b", "4"),    mass("a", "8"),
                          "link l 0 1 2 0.5", "link l 2 3 2 0.5", "link l 1 2 2 0.5"};
     const FinalMass m0{0, "a", "0"}, m1{1, "b", "4"}, m2{2, "b", "4"}, m3{3, "a", "8"};
     const Lines deleted2 = {linkDesc(LD, 1, "l", 2, 3), linkDesc(LD, 2, "l", 1, 2), massDesc(MD, 2, "b", "4")};
@@ -379,8 +377,8 @@ TEST_P(Reentrancy, GetAnsweredWhileItReplies)
         exactly(cat({"out0: massesPos 0 " + co("0"), "out1: Reset"}, state({}, {}, false))));
     // By number: each atom is looked up when its turn comes.
     row("masses by number", setup, {"get massesPos 0 2 1 2"}, oneShot(0, "massesPosNo", "deleteMass 2"),
-        exactly(cat(cat({"out0: massesPosNo 0 " + co("0")}, deleted2),
-                    cat({"out0: massesPosNo 1 " + co("4")}, without2))));
+        exactly(
+            cat(cat({"out0: massesPosNo 0 " + co("0")}, deleted2), cat({"out0: massesPosNo 1 " + co("4")}, without2))));
     // By Id (both members of b at the same place, so the group order does not show): the
     // member not yet answered is gone; the next atom is answered.
     row("masses by Id", setup, {"get massesPos b 0"}, oneShot(0, "massesPosId", "deleteMass 1, deleteMass 2"),
@@ -393,14 +391,13 @@ TEST_P(Reentrancy, GetAnsweredWhileItReplies)
     // Renamed meanwhile: the members the reply started with are all answered, each under
     // the Id it carries when its turn comes.
     row("masses by Id, renamed", setup, {"get massesPos b"}, oneShot(0, "massesPosId", "setMassId b c"),
-        exactly(cat({"out0: massesPosId b " + co("4"), "out0: massesPosId c " + co("4")},
-                    state({m0, {1, "c", "4"}, {2, "c", "4"}, m3},
-                          {{0, "l", 0, 1}, {1, "l", 2, 3}, {2, "l", 1, 2}}, false))));
+        exactly(cat(
+            {"out0: massesPosId b " + co("4"), "out0: massesPosId c " + co("4")},
+            state({m0, {1, "c", "4"}, {2, "c", "4"}, m3}, {{0, "l", 0, 1}, {1, "l", 2, 3}, {2, "l", 1, 2}}, false))));
     // Links: a deleted mass takes its links out of the replies.
     row("links, delete a mass", setup, {"get linksPos"}, oneShot(0, "linksPos", "deleteMass 2"),
         exactly(cat(cat({"out0: linksPos 0 " + co("0") + " " + co("4")}, deleted2), without2)));
-    row("lengths, delete links", setup, {"get linksLenghts"},
-        oneShot(0, "linksLenghts", "deleteLink 2, deleteLink 1"),
+    row("lengths, delete links", setup, {"get linksLenghts"}, oneShot(0, "linksLenghts", "deleteLink 2, deleteLink 1"),
         exactly(cat({"out0: linksLenghts 0 4", linkDesc(LD, 2, "l", 1, 2), linkDesc(LD, 1, "l", 2, 3)},
                     state({m0, m1, m2, m3}, {{0, "l", 0, 1}}, false))));
     row("lengths, reset", setup, {"get linksLenghts 0 1 2"}, oneShot(0, "linksLenghtsNo", "reset"),
@@ -411,8 +408,7 @@ TEST_P(Reentrancy, GetAnsweredWhileItReplies)
                      linkDesc(LD, 0, "l", 0, 1), massDesc(MD, 0, "a", "0"), forbidden("massesPosL")},
                     state({m1, m2, m3}, {{1, "l", 2, 3}, {2, "l", 1, 2}}, true))));
     // A statistic is one reply; the deletion after it changes the next one.
-    row("statistic", setup, {"get massesPosMean", "get massesPosMean"},
-        oneShot(0, "massesPosMean", "deleteMass 3"),
+    row("statistic", setup, {"get massesPosMean", "get massesPosMean"}, oneShot(0, "massesPosMean", "deleteMass 3"),
         exactly(cat({"out0: massesPosMean " + co("4"), linkDesc(LD, 1, "l", 2, 3), massDesc(MD, 3, "a", "8"),
                      "out0: massesPosMean " + co("2.66666675")},
                     state({m0, m1, m2}, {{0, "l", 0, 1}, {2, "l", 1, 2}}, true))));
@@ -435,7 +431,7 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
         return out;
     };
     // the ends of the first "iLink" description, or -1
-    auto firstEnds = [](const Lines& actual, int& A, int& B) {
+    auto firstEnds = [](const Lines &actual, int &A, int &B) {
         A = B = -1;
         if (actual.empty()) return;
         const std::vector<std::string> w = words(actual[0]);
@@ -445,13 +441,13 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
         }
     };
     const std::string dir = co("1");
-    for (const char* message : {"link", "iLink", "tLink"}) {
+    for (const char *message : {"link", "iLink", "tLink"}) {
         const std::string sel = message;
         const std::string extra = sel == "tLink" ? dir : "";
         const std::string create = sel + " l a b 2 0.5" + (extra.empty() ? "" : " " + extra);
 
         // The b end of the first link goes: the loop goes on without it.
-        row(sel + ", second end", setup, {create}, oneShot(1, "iLink", "deleteMass $4"), [=](const Lines& actual) {
+        row(sel + ", second end", setup, {create}, oneShot(1, "iLink", "deleteMass $4"), [=](const Lines &actual) {
             int A, B;
             firstEnds(actual, A, B);
             const int A2 = 1 - A, B2 = 5 - B;
@@ -461,7 +457,7 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
                        state(masses({B}), {{1, "l", A, B2, extra}, {2, "l", A2, B2, extra}}, true));
         });
         // The a end of the first link goes: none of its further links is made.
-        row(sel + ", first end", setup, {create}, oneShot(1, "iLink", "deleteMass $3"), [=](const Lines& actual) {
+        row(sel + ", first end", setup, {create}, oneShot(1, "iLink", "deleteMass $3"), [=](const Lines &actual) {
             int A, B;
             firstEnds(actual, A, B);
             const int A2 = 1 - A, B2 = 5 - B;
@@ -473,7 +469,7 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
     }
     // Both a masses go: nothing more is made.
     row("both firsts", setup, {"link l a b 2 0.5"}, oneShot(1, "iLink", "deleteMass 0, deleteMass 1"),
-        [=](const Lines& actual) {
+        [=](const Lines &actual) {
             int A, B;
             firstEnds(actual, A, B);
             Lines out = {linkDesc("iLink", 0, "l", A, B)};
@@ -483,7 +479,7 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
                 out = cat(out, {massDesc(MD, 0, "a", "0"), linkDesc(LD, 0, "l", 1, B), massDesc(MD, 1, "a", "0")});
             return cat(out, state(masses({0, 1}), {}, true));
         });
-    row("reset", setup, {"link l a b 2 0.5"}, oneShot(1, "iLink", "reset"), [=](const Lines& actual) {
+    row("reset", setup, {"link l a b 2 0.5"}, oneShot(1, "iLink", "reset"), [=](const Lines &actual) {
         int A, B;
         firstEnds(actual, A, B);
         return cat({linkDesc("iLink", 0, "l", A, B), "out1: Reset"}, state({}, {}, false));
@@ -491,7 +487,7 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
     // "reset" and a new group a: the running loop works on the masses it started with, all
     // gone, and makes nothing more.
     row("reset and new masses", setup, {"link l a b 2 0.5"},
-        oneShot(1, "iLink", "reset, " + mass("a", "5") + ", " + mass("b", "6")), [=](const Lines& actual) {
+        oneShot(1, "iLink", "reset, " + mass("a", "5") + ", " + mass("b", "6")), [=](const Lines &actual) {
             int A, B;
             firstEnds(actual, A, B);
             return cat({linkDesc("iLink", 0, "l", A, B), "out1: Reset", massDesc("Mass", 0, "a", "5"),
@@ -499,27 +495,26 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
                        state({{0, "a", "5"}, {1, "b", "6"}}, {}, false));
         });
     // One end by number, which goes.
-    row("number and Id", setup, {"link l 0 b 2 0.5"}, oneShot(1, "iLink", "deleteMass 0"), [=](const Lines& actual) {
+    row("number and Id", setup, {"link l 0 b 2 0.5"}, oneShot(1, "iLink", "deleteMass 0"), [=](const Lines &actual) {
         int A, B;
         firstEnds(actual, A, B);
         return cat({linkDesc("iLink", 0, "l", 0, B), linkDesc(LD, 0, "l", 0, B), massDesc(MD, 0, "a", "0")},
                    state(masses({0}), {}, true));
     });
-    row("Id and number", setup, {"link l a 2 2 0.5"}, oneShot(1, "iLink", "deleteMass 2"), [=](const Lines& actual) {
+    row("Id and number", setup, {"link l a 2 2 0.5"}, oneShot(1, "iLink", "deleteMass 2"), [=](const Lines &actual) {
         int A, B;
         firstEnds(actual, A, B);
         return cat({linkDesc("iLink", 0, "l", A, 2), linkDesc(LD, 0, "l", A, 2), massDesc(MD, 2, "b", "1")},
                    state(masses({2}), {}, true));
     });
     // A link made from inside takes the next number; the loop goes on after it.
-    row("link inside", setup, {"link l a 2 2 0.5"}, oneShot(1, "iLink", "link k 3 3 2 0.5"),
-        [=](const Lines& actual) {
-            int A, B;
-            firstEnds(actual, A, B);
-            return cat({linkDesc("iLink", 0, "l", A, 2), linkDesc("Link", 1, "k", 3, 3),
-                        linkDesc("iLink", 2, "l", 1 - A, 2)},
-                       state(masses({}), {{0, "l", A, 2}, {1, "k", 3, 3}, {2, "l", 1 - A, 2}}, false));
-        });
+    row("link inside", setup, {"link l a 2 2 0.5"}, oneShot(1, "iLink", "link k 3 3 2 0.5"), [=](const Lines &actual) {
+        int A, B;
+        firstEnds(actual, A, B);
+        return cat(
+            {linkDesc("iLink", 0, "l", A, 2), linkDesc("Link", 1, "k", 3, 3), linkDesc("iLink", 2, "l", 1 - A, 2)},
+            state(masses({}), {{0, "l", A, 2}, {1, "k", 3, 3}, {2, "l", 1 - A, 2}}, false));
+    });
     runRows();
 }
 
@@ -570,8 +565,9 @@ TEST_P(Reentrancy, CreationEchoAnswered)
 
     // Every "Mass" answered with a new mass until the echo of mass 4: the numbers follow the
     // echoes, one more each time.
-    row("mass answered with masses", {}, {"mass a 1 1 " + co("0")},
-        [this](Patch& p, int obj, const int tee[2], const std::string& gate) {
+    row(
+        "mass answered with masses", {}, {"mass a 1 1 " + co("0")},
+        [this](Patch &p, int obj, const int tee[2], const std::string &gate) {
             int g = p.obj("spigot");
             p.connect(tee[1], 0, g, 0);
             int open = p.obj("r " + gate);
@@ -595,6 +591,6 @@ TEST_P(Reentrancy, CreationEchoAnswered)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, Reentrancy, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return className(info.param); });
+                         [](const ::testing::TestParamInfo<int> &info) { return className(info.param); });
 
 }  // namespace

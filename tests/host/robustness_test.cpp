@@ -62,17 +62,17 @@ TEST_P(Robustness, DirectionsMustBeFinite)
     if (n() == 1) cases.push_back({"tLink t 0 1 1 0 -1.8e19", "tLink t 0 1 1 0 -1", ""});
     if (n() >= 2) {
         const float u = 1.0f / float(std::sqrt(double(25.0f)));
-        cases.insert(cases.end(), {
-                                      {"tLink t 0 1 1 0 " + at("1", "@nan"), "", invalidT},
-                                      {"tLink t 0 1 1 0 " + at("@-big", "1"), "", invalidT},
-                                      {"tLink t 0 1 1 0 " + at("3", "4"),
-                                       "tLink t 0 1 1 0 " + at(num(3 * u), num(4 * u)), ""},
-                                      {"nLink n 0 1 1 0 " + at("@inf"), "", invalidN},
-                                      {"nLink n 0 1 1 0 " + at("0", "@nan"), "", invalidN},
-                                      {"nLink n 0 1 1 0 " + at("1e20", "1"), "", invalidN},
-                                      {"nLink n a a 1 0 " + at("@-inf", "1"), "", invalidN},
-                                      {"nLink n 0 1 1 0 " + at("0"), "", err("nLink", " : Null direction")},
-                                  });
+        cases.insert(cases.end(),
+                     {
+                         {"tLink t 0 1 1 0 " + at("1", "@nan"), "", invalidT},
+                         {"tLink t 0 1 1 0 " + at("@-big", "1"), "", invalidT},
+                         {"tLink t 0 1 1 0 " + at("3", "4"), "tLink t 0 1 1 0 " + at(num(3 * u), num(4 * u)), ""},
+                         {"nLink n 0 1 1 0 " + at("@inf"), "", invalidN},
+                         {"nLink n 0 1 1 0 " + at("0", "@nan"), "", invalidN},
+                         {"nLink n 0 1 1 0 " + at("1e20", "1"), "", invalidN},
+                         {"nLink n a a 1 0 " + at("@-inf", "1"), "", invalidN},
+                         {"nLink n 0 1 1 0 " + at("0"), "", err("nLink", " : Null direction")},
+                     });
     }
     if (n() == 2) cases.push_back({"nLink n 0 1 1 0 1e19 0", "nLink n 0 1 1 0 0 1", ""});
     if (n() == 3)
@@ -149,9 +149,9 @@ TEST_P(Robustness, NumbersThatNameNoItem)
         {"get massesSpeeds @nan 4294967296 -4294967296", ""},
     };
     if (n() >= 2)
-        cases.insert(cases.end(), {{"forceY @nan 5", "forceY"},
-                                   {"posY @nan 0.5", "posY"},
-                                   {"nLink n 0 @nan 1 0 " + at("0", "1"), "nLink"}});
+        cases.insert(
+            cases.end(),
+            {{"forceY @nan 5", "forceY"}, {"posY @nan 0.5", "posY"}, {"nLink n 0 @nan 1 0 " + at("0", "1"), "nLink"}});
     if (n() == 3) cases.insert(cases.end(), {{"forceZ @nan 5", "forceZ"}, {"posZ @-inf 0.5", "posZ"}});
     std::vector<std::string> msgs = {"mass a 1 1 " + at("0"), "mass a 1 1 " + at("1"), "link l 0 1 1 0"};
     Lines expected = {"out1: Mass 0 a 1 1 " + at("0"), "out1: Mass 1 a 1 1 " + at("1"), "out1: Link 0 l 0 1 1 0"};
@@ -163,10 +163,10 @@ TEST_P(Robustness, NumbersThatNameNoItem)
             expected.push_back(notFound(k.report));
     }
     msgs.insert(msgs.end(), {"get massesPos @nan 0", "bang", "infosL", "get massesPos", "get linksLenghts"});
-    expected.insert(expected.end(), {"out0: massesPosNo 0 " + at("0"), "out1: Mass 0 a 1 1 " + at("0"),
-                                     "out1: Mass 1 a 1 1 " + at("1"), "out1: Link 0 l 0 1 1 0",
-                                     "out0: massesPos 0 " + at("0"), "out0: massesPos 1 " + at("1"),
-                                     "out0: linksLenghts 0 1"});
+    expected.insert(expected.end(),
+                    {"out0: massesPosNo 0 " + at("0"), "out1: Mass 0 a 1 1 " + at("0"), "out1: Mass 1 a 1 1 " + at("1"),
+                     "out1: Link 0 l 0 1 1 0", "out0: massesPos 0 " + at("0"), "out0: massesPos 1 " + at("1"),
+                     "out0: linksLenghts 0 1"});
     EXPECT_PD_LINES(run_object(c(), msgs), expected);
 }
 
@@ -235,9 +235,9 @@ TEST(OutOfMemory, ILinkStopsWholeAndTheObjectWorksOn)
     Patch p = routedPatch("velk2D", "Reset Mass Link", o);
     std::vector<std::string> msgs;
     for (int k = 0; k < 2000; ++k) msgs.push_back(k < 1000 ? "mass a 1 1 0 0" : "mass b 1 1 1 0");
-    msgs.insert(msgs.end(), {"iLink l a b 1 0", "bang", "get linksLenghtsMean", "get linksLenghtsStd", "reset",
-                             "mass a 1 1 0 0", "mass a 1 1 1 0", "link l 0 1 1 0", "forceX 0 1", "bang",
-                             "get massesPos", "get linksLenghts"});
+    msgs.insert(msgs.end(),
+                {"iLink l a b 1 0", "bang", "get linksLenghtsMean", "get linksLenghtsStd", "reset", "mass a 1 1 0 0",
+                 "mass a 1 1 1 0", "link l 0 1 1 0", "forceX 0 1", "bang", "get massesPos", "get linksLenghts"});
     p.send_all("in", msgs);
     const RunResult r = p.run(options);
     std::remove(wrapper.c_str());
@@ -250,8 +250,8 @@ TEST(OutOfMemory, ILinkStopsWholeAndTheObjectWorksOn)
     EXPECT_EQ(masses[2000], "list 0 a 1 1 0 0");
     EXPECT_EQ(masses[2001], "list 1 a 1 1 1 0");
     EXPECT_EQ(r.from("Link"), (Lines{"list 0 l 0 1 1 0"}));
-    EXPECT_EQ(r.from("out0"), (Lines{"linksLenghtsMean 1", "linksLenghtsStd 0", "massesPos 0 1 0",
-                                     "massesPos 1 1 0", "linksLenghts 0 1"}));
+    EXPECT_EQ(r.from("out0"), (Lines{"linksLenghtsMean 1", "linksLenghtsStd 0", "massesPos 0 1 0", "massesPos 1 1 0",
+                                     "linksLenghts 0 1"}));
 }
 
-} // namespace
+}  // namespace

@@ -54,20 +54,24 @@ public:
     RandomModel(int n, unsigned seed) : N(n), rng(seed), deletesMasses(seed % 2 == 1) { build(); }
 
     std::vector<std::string> build_;  // to the original
-    std::vector<std::string> play;    // to both, after the save
+    std::vector<std::string> play;  // to both, after the save
 
 private:
     int N;
     std::mt19937 rng;
     bool deletesMasses;
-    std::vector<int> masses;              // live, by number
+    std::vector<int> masses;  // live, by number
     std::map<int, std::pair<int, int>> links;  // live, with their masses
     int nextMass = 0, nextLink = 0;
 
     int uni(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     float real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
-    template <typename T> T pick(const std::vector<T> &v) { return v[size_t(uni(0, int(v.size()) - 1))]; }
+    template <typename T>
+    T pick(const std::vector<T> &v)
+    {
+        return v[size_t(uni(0, int(v.size()) - 1))];
+    }
     int liveMass() { return pick(masses); }
     int liveLink()
     {
@@ -95,8 +99,11 @@ private:
     {
         const int m1 = liveMass(), m2 = chance(0.05) ? m1 : liveMass();
         const int kind = N == 1 ? uni(0, 1) : uni(0, 2);
-        std::string msg = std::string(kind == 0 ? "link " : kind == 1 ? "tLink " : "nLink ") + linkId() + " " +
-                          str(m1) + " " + str(m2) + " " + num(real(0.01f, 0.4f)) + " " + num(real(0, 0.1f));
+        std::string msg = std::string(kind == 0   ? "link "
+                                      : kind == 1 ? "tLink "
+                                                  : "nLink ") +
+                          linkId() + " " + str(m1) + " " + str(m2) + " " + num(real(0.01f, 0.4f)) + " " +
+                          num(real(0, 0.1f));
         if (kind != 0) {  // a direction far from null
             msg += " " + num(real(0.2f, 1));
             for (int i = 1; i < N; ++i) msg += " " + num(real(-1, 1));
@@ -158,13 +165,28 @@ private:
         for (int k = uni(0, 3); k > 0; --k)
             build_.push_back("forceN " + str(uni(1, N)) + " " + str(liveMass()) + " " + num(real(-0.3f, 0.3f)));
 
-        std::vector<std::string> ask = {"get massesPos",    "get massesSpeeds",  "get massesForces",
-                                        "get linksPos",     "get linksLenghts",  "get massesPosMean",
-                                        "get massesPosStd", "get massesSpeedsMean", "get massesSpeedsStd",
-                                        "get massesForcesMean", "get massesForcesStd", "get linksLenghtsMean",
-                                        "get linksLenghtsStd", "get massesPos a b c", "get linksLenghts l t n k",
-                                        "get linksPos k n", "get massesForces 0 1 2 3", "massesPosL",
-                                        "massesPosXL", "massesForcesL", "massesSpeedsL", "linksPosL",
+        std::vector<std::string> ask = {"get massesPos",
+                                        "get massesSpeeds",
+                                        "get massesForces",
+                                        "get linksPos",
+                                        "get linksLenghts",
+                                        "get massesPosMean",
+                                        "get massesPosStd",
+                                        "get massesSpeedsMean",
+                                        "get massesSpeedsStd",
+                                        "get massesForcesMean",
+                                        "get massesForcesStd",
+                                        "get linksLenghtsMean",
+                                        "get linksLenghtsStd",
+                                        "get massesPos a b c",
+                                        "get linksLenghts l t n k",
+                                        "get linksPos k n",
+                                        "get massesForces 0 1 2 3",
+                                        "massesPosL",
+                                        "massesPosXL",
+                                        "massesForcesL",
+                                        "massesSpeedsL",
+                                        "linksPosL",
                                         "linksLenghtsL"};
         if (N >= 2) ask.push_back("massesPosYL");
         if (N >= 3) ask.push_back("massesPosZL");
@@ -303,30 +325,32 @@ TEST_P(Saving, ThroughAPatchFileWrittenWithPercentG)
     {
         std::ofstream out(file);
         out << "#N canvas 0 0 600 400 12;\n"
-               "#X obj 10 10 text define -k store;\n"               // 0
-               "#X obj 10 40 r inA;\n"                              // 1
-               "#X obj 10 70 velkatoms;\n"                          // 2
-               "#X obj 10 100 " << C << ";\n"                       // 3: A
-            << "#X obj 10 130 velkprobe a0;\n"                      // 4
-               "#X obj 100 130 velkprobe a1;\n"                     // 5
+               "#X obj 10 10 text define -k store;\n"  // 0
+               "#X obj 10 40 r inA;\n"  // 1
+               "#X obj 10 70 velkatoms;\n"  // 2
+               "#X obj 10 100 "
+            << C << ";\n"  // 3: A
+            << "#X obj 10 130 velkprobe a0;\n"  // 4
+               "#X obj 100 130 velkprobe a1;\n"  // 5
                "#X obj 10 160 route restoreLimits restoreMass restoreLink restoreNumbers;\n"  // 6
-               "#X obj 10 190 list prepend restoreLimits;\n"        // 7
-               "#X obj 10 220 list prepend restoreMass;\n"          // 8
-               "#X obj 10 250 list prepend restoreLink;\n"          // 9
-               "#X obj 10 280 list prepend restoreNumbers;\n"       // 10
-               "#X obj 10 310 text insert store 1e+09;\n"           // 11
-               "#X obj 300 10 loadbang;\n"                          // 12
-               "#X obj 300 40 text size store;\n"                   // 13
-               "#X obj 300 70 until;\n"                             // 14
-               "#X obj 300 100 f;\n"                                // 15
-               "#X obj 340 100 + 1;\n"                              // 16
-               "#X obj 300 130 text get store;\n"                   // 17
-               "#X obj 300 160 list trim;\n"                        // 18
-               "#X obj 300 190 " << C << ";\n"                      // 19: B
-            << "#X obj 300 220 velkprobe b0;\n"                     // 20
-               "#X obj 400 220 velkprobe b1;\n"                     // 21
-               "#X obj 300 250 r inB;\n"                            // 22
-               "#X obj 300 280 velkatoms;\n"                        // 23
+               "#X obj 10 190 list prepend restoreLimits;\n"  // 7
+               "#X obj 10 220 list prepend restoreMass;\n"  // 8
+               "#X obj 10 250 list prepend restoreLink;\n"  // 9
+               "#X obj 10 280 list prepend restoreNumbers;\n"  // 10
+               "#X obj 10 310 text insert store 1e+09;\n"  // 11
+               "#X obj 300 10 loadbang;\n"  // 12
+               "#X obj 300 40 text size store;\n"  // 13
+               "#X obj 300 70 until;\n"  // 14
+               "#X obj 300 100 f;\n"  // 15
+               "#X obj 340 100 + 1;\n"  // 16
+               "#X obj 300 130 text get store;\n"  // 17
+               "#X obj 300 160 list trim;\n"  // 18
+               "#X obj 300 190 "
+            << C << ";\n"  // 19: B
+            << "#X obj 300 220 velkprobe b0;\n"  // 20
+               "#X obj 400 220 velkprobe b1;\n"  // 21
+               "#X obj 300 250 r inB;\n"  // 22
+               "#X obj 300 280 velkatoms;\n"  // 23
                "#X connect 1 0 2 0;\n#X connect 2 0 3 0;\n#X connect 3 0 4 0;\n#X connect 3 1 5 0;\n"
                "#X connect 3 1 6 0;\n#X connect 6 0 7 0;\n#X connect 6 1 8 0;\n#X connect 6 2 9 0;\n"
                "#X connect 6 3 10 0;\n#X connect 7 0 11 0;\n#X connect 8 0 11 0;\n#X connect 9 0 11 0;\n"
@@ -359,8 +383,9 @@ TEST_P(Saving, ThroughAPatchFileWrittenWithPercentG)
         "setK 0 1.00000012",
     };
     if (N >= 2) build.push_back("nLink n 0 2 0.3 0.03 " + first(N, {"1", "3", "0.5"}));
-    std::vector<std::string> play = {"get massesPos", "get massesSpeeds", "get massesForces", "get linksLenghts",
-                                     "massesPosL", "linksPosL", "infosL"};
+    std::vector<std::string> play = {
+        "get massesPos", "get massesSpeeds", "get massesForces", "get linksLenghts", "massesPosL", "linksPosL",
+        "infosL"};
     for (int k = 0; k < 3; ++k) append(play, {"bang", "get massesPos", "get massesSpeeds", "get linksLenghts"});
 
     RunOptions runOne;
@@ -444,7 +469,8 @@ TEST_P(Saving, RefusedRestoreMessages)
     };
     std::string limits2N;
     for (int i = 0; i < 2 * N; ++i) limits2N += (i ? " " : "") + std::string("1");
-    const std::string massFields = " a 1 1 " + vec("0") + " " + vec("0") + " " + vec("0") + " " + vec("0") + " " + vec("0");
+    const std::string massFields =
+        " a 1 1 " + vec("0") + " " + vec("0") + " " + vec("0") + " " + vec("0") + " " + vec("0");
     const std::vector<Row> rows = {
         {"restoreLimits", "Syntax : " + limitsSyntax},
         {"restoreLimits " + limits2N + " 1", "Syntax : " + limitsSyntax},
@@ -527,11 +553,11 @@ TEST_P(Saving, GapsInTheNumbersUntilRestoreNumbers)
         return "restoreMass " + str(nr) + " a 1 1 " + first(N, {x, "0", "0"}) + " " + first(N, {x, "0", "0"}) + " " +
                z + " " + z + " " + z;
     };
-    const RunResult r = run_object(C, {mass(0, "1"), "massesPosXL", mass(2, "3"), "massesPosXL",
-                                       "restoreNumbers 3 0 1", "massesPosXL", mass(1, "2"), "massesPosXL",
-                                       "restoreNumbers 3 0 0", "massesPosXL", "mass a 1 1 " + first(N, {"4", "0", "0"}),
-                                       "link l 3 0 1 0", "restoreNumbers 7 9 0", "restoreNumbers 4 9 0",
-                                       "link l 3 1 1 0", "massesPosXL"});
+    const RunResult r =
+        run_object(C, {mass(0, "1"), "massesPosXL", mass(2, "3"), "massesPosXL", "restoreNumbers 3 0 1", "massesPosXL",
+                       mass(1, "2"), "massesPosXL", "restoreNumbers 3 0 0", "massesPosXL",
+                       "mass a 1 1 " + first(N, {"4", "0", "0"}), "link l 3 0 1 0", "restoreNumbers 7 9 0",
+                       "restoreNumbers 4 9 0", "link l 3 1 1 0", "massesPosXL"});
     ASSERT_PD_OK(r);
     const std::string refused = "error: " + C + " - massesPosXL : Message Forbidden when deletion is used";
     EXPECT_TRUE(SameLines({"out0: massesPosXL 1", refused, refused, refused, "out0: massesPosXL 1 2 3",

@@ -40,7 +40,7 @@ public:
     std::vector<Body> masses;
     std::vector<Spring> links;
 
-    void mass(bool mobile, float m, const Vec& pos)
+    void mass(bool mobile, float m, const Vec &pos)
     {
         Body b;
         b.invM = !mobile ? 0.0f : m == 0 ? 1.0f : 1.0f / m;
@@ -54,7 +54,7 @@ public:
         links.push_back({a, b, k, d1, 0, l, l});
     }
 
-    float length(const Body& a, const Body& b) const
+    float length(const Body &a, const Body &b) const
     {
         if (n_ == 1) return std::fabs(a.pos[0] - b.pos[0]);
         float sum = 0;
@@ -72,10 +72,10 @@ public:
     }
 
 private:
-    void linkStep(Spring& l)
+    void linkStep(Spring &l)
     {
-        Body& a = masses[l.m1];
-        Body& b = masses[l.m2];
+        Body &a = masses[l.m1];
+        Body &b = masses[l.m2];
         if (a.invM == 0 && b.invM == 0) return;
         const float len = length(a, b);
         if (len != 0) {
@@ -94,7 +94,7 @@ private:
         l.prevLength = len;
     }
 
-    void massStep(Body& m) const
+    void massStep(Body &m) const
     {
         for (int i = 0; i < n_; ++i) {
             float x = m.pos[i] + m.pos[i];
@@ -117,9 +117,9 @@ private:
 class Script : public ScriptBase<Script> {
 public:
     explicit Script(int n) : ScriptBase(n), ref_(n) {}
-    Reference& ref() { return ref_; }
+    Reference &ref() { return ref_; }
 
-    std::string v(const Vec& values) const
+    std::string v(const Vec &values) const
     {
         std::string text;
         for (int i = 0; i < n(); ++i) text += (i ? " " : "") + num(values[i]);
@@ -127,7 +127,7 @@ public:
     }
 
     // A mass, in the object and in the reference.
-    Script& mass(const std::string& id, bool mobile, float m, const Vec& pos)
+    Script &mass(const std::string &id, bool mobile, float m, const Vec &pos)
     {
         const std::string tail = id + " " + (mobile ? "1 " : "0 ") + num(m) + " " + v(pos);
         send("mass " + tail);
@@ -136,7 +136,7 @@ public:
     }
 
     // A plain link between two masses given by number.
-    Script& link(const std::string& id, int a, int b, float k, float d1)
+    Script &link(const std::string &id, int a, int b, float k, float d1)
     {
         const std::string tail = id + " " + str(a) + " " + str(b) + " " + num(k) + " " + num(d1);
         send("link " + tail);
@@ -146,7 +146,7 @@ public:
 
     // A tangential link along +X: between masses that differ in X only it measures and
     // pulls exactly as a plain link does, so the reference treats it as one.
-    Script& tLinkAlongX(const std::string& id, int a, int b, float k, float d1)
+    Script &tLinkAlongX(const std::string &id, int a, int b, float k, float d1)
     {
         const std::string dir = v({1, 0, 0});
         const std::string head = id + " " + str(a) + " " + str(b) + " " + num(k) + " " + num(d1);
@@ -155,29 +155,29 @@ public:
         return out1("tLink " + str(int(ref_.links.size()) - 1) + " " + head + " " + dir);
     }
 
-    Script& bang()
+    Script &bang()
     {
         ref_.step();
         return send("bang");
     }
 
     // "get" of one item by number, with the given values
-    Script& pos(int nr, const Vec& values) { return query("massesPos", nr, v(values)); }
-    Script& force(int nr, const Vec& values) { return query("massesForces", nr, v(values)); }
-    Script& length(int nr, float value) { return query("linksLenghts", nr, num(value)); }
+    Script &pos(int nr, const Vec &values) { return query("massesPos", nr, v(values)); }
+    Script &force(int nr, const Vec &values) { return query("massesForces", nr, v(values)); }
+    Script &length(int nr, float value) { return query("linksLenghts", nr, num(value)); }
 
     // "get" of one mass or link by number, with the values of the reference
-    Script& state(int nr)
+    Script &state(int nr)
     {
-        const Body& b = ref_.masses.at(nr);
+        const Body &b = ref_.masses.at(nr);
         return pos(nr, b.pos).force(nr, b.lastForce).query("massesSpeeds", nr, v(b.speed));
     }
-    Script& states()
+    Script &states()
     {
         for (int nr = 0; nr < int(ref_.masses.size()); ++nr) state(nr);
         return *this;
     }
-    Script& length(int nr) { return length(nr, ref_.links.at(nr).prevLength); }
+    Script &length(int nr) { return length(nr, ref_.links.at(nr).prevLength); }
 
 private:
     Reference ref_;
@@ -204,7 +204,7 @@ TEST_P(Tuning, ShorterRestLengthPushesTheMassesTogether)
 }
 
 struct Geometry {
-    const char* name;
+    const char *name;
     int minN;
     Vec second;  // the first mass sits at the origin
 };
@@ -214,17 +214,19 @@ TEST_P(Tuning, NewRestLengthAddsOneDampingImpulse)
     // the rest length becomes 1, so the first step sees the link as having grown from 1 to
     // its present length, and the D1 term adds to the spring; 2 apart along X with K 0.7 and
     // D1 0.3 that is F = (0.7 + 0.3) / 2, exactly +-1 on the masses (0.7 without D1)
-    const Geometry table[] = {{"along X", 1, {2, 0, 0}}, {"along X, 2.3 apart", 1, {2.3f, 0, 0}},
+    const Geometry table[] = {{"along X", 1, {2, 0, 0}},
+                              {"along X, 2.3 apart", 1, {2.3f, 0, 0}},
                               {"diagonal", 2, {1.2f, 1.6f, 0}},
-                              {"diagonal", 3, {1.2f, 0.96f, 1.28f}}, {"off axis", 2, {0.3f, -1.7f, 0.9f}}};
-    for (const Geometry& g : table) {
+                              {"diagonal", 3, {1.2f, 0.96f, 1.28f}},
+                              {"off axis", 2, {0.3f, -1.7f, 0.9f}}};
+    for (const Geometry &g : table) {
         if (g.minN > n() || (g.minN == 2 && n() == 3 && g.second[2] == 0)) continue;
         SCOPED_TRACE(g.name);
         Script s(n());
         s.mass("a", true, 4, {}).mass("a", true, 4, g.second);
         s.link("l", 0, 1, 0.7f, 0.3f);
         s.send("setL 0 1.0");
-        Spring& l = s.ref().links[0];
+        Spring &l = s.ref().links[0];
         l.L = l.prevLength = 1.0f;
         s.bang().states().length(0);
         if (g.second[0] == 2 && g.second[1] == 0) s.force(0, {1, 0, 0}).force(1, {-1, 0, 0});
@@ -240,14 +242,14 @@ TEST_P(Tuning, PresentLengthAsRestLengthGivesNoImpulse)
     // mass 1 is moved away after the link was made, so rest length and last measured
     // length are both stale; "setL" to the present length leaves nothing to act
     const Geometry table[] = {{"along X", 1, {2, 0, 0}}, {"diagonal", 2, {0.7f, 1.3f, -0.4f}}};
-    for (const Geometry& g : table) {
+    for (const Geometry &g : table) {
         if (g.minN > n()) continue;
         SCOPED_TRACE(g.name);
         Script s(n());
         s.mass("a", true, 1, {}).mass("a", true, 1, g.second);
         s.link("l", 0, 1, 1.5f, 0.5f);
         s.send("posX 1 5");
-        Body& b = s.ref().masses[1];
+        Body &b = s.ref().masses[1];
         b.pos[0] = b.pos2[0] = 5;
         const float present = s.ref().length(s.ref().masses[0], b);
         s.send("setL 0 " + num(present));
@@ -268,7 +270,7 @@ TEST_P(Tuning, SetKSetDSetLByNumberAndById)
     Script s(n());
     for (int k = 0; k < 4; ++k) s.mass("a", true, 1, {}).mass("a", true, 1, {1, 0, 0});
     s.link("s", 0, 1, 1, 0).link("s", 2, 3, 1, 0).link("t", 4, 5, 1, 0).tLinkAlongX("s", 6, 7, 1, 0);
-    std::vector<Spring>& l = s.ref().links;
+    std::vector<Spring> &l = s.ref().links;
     s.send("setK s 2.5").send("setD s 0.5");
     l[0].K = l[1].K = l[3].K = 2.5f;
     l[0].D1 = l[1].D1 = l[3].D1 = 0.5f;
@@ -283,14 +285,14 @@ TEST_P(Tuning, SetKSetDSetLByNumberAndById)
     l[2].L = l[2].prevLength = 0.5f;
     l[3].L = l[3].prevLength = 2;
     l[3].K = 4;
-    for (const char* sel : {"setK", "setD", "setL"}) {
+    for (const char *sel : {"setK", "setD", "setL"}) {
         s.send(std::string(sel) + " nobody 9");  // nothing, and no report
         s.send(std::string(sel) + " 99 9").notFound(sel);
         s.send(std::string(sel) + " -1 9").notFound(sel);
     }
     s.send("infosL");
     for (int nr : loopOrder(8)) s.out1("Mass " + str(nr) + " a 1 1 " + s.v({float(nr % 2), 0, 0}));
-    const char* described[4] = {"0 s 0 1 2.5 0.5", "1 s 2 3 2.5 0", "2 t 4 5 4 0.125", "3 s 6 7 4 0.5 "};
+    const char *described[4] = {"0 s 0 1 2.5 0.5", "1 s 2 3 2.5 0", "2 t 4 5 4 0.125", "3 s 6 7 4 0.5 "};
     for (int nr : loopOrder(4)) s.out1("Link " + std::string(described[nr]) + (nr == 3 ? s.v({1, 0, 0}) : ""));
     s.bang().states();
     EXPECT_SCRIPT(s);
@@ -333,7 +335,7 @@ TEST_P(Tuning, LinkBetweenFixedMassesKeepsItsValuesUntilAnEndIsFreed)
     s.mass("a", false, 1, {0, 1, 2}).mass("a", false, 1, {3, 1, 2});
     s.link("l", 0, 1, 1, 0);
     s.send("setK 0 0.5").send("setD 0 0.25").send("setL 0 2").send("setD2 l 0.1");
-    std::vector<Spring>& l = s.ref().links;
+    std::vector<Spring> &l = s.ref().links;
     l[0].K = 0.5f;
     l[0].D1 = 0.25f;
     l[0].L = l[0].prevLength = 2;
@@ -391,12 +393,12 @@ TEST_P(Tuning, WrongAtomCountsAreReportedAndChangeNothing)
     s.ref().masses[0].force[0] = -0.25f;
     s.ref().masses[1].force[0] = 0.5f;
     s.bang();
-    for (const char* sel : {"setK", "setD", "setL"})
-        for (const char* args : {"", " 0", " 0 7 8", " s 7 8"})
+    for (const char *sel : {"setK", "setD", "setL"})
+        for (const char *args : {"", " 0", " 0 7 8", " s 7 8"})
             s.send(sel + std::string(args)).report(sel, " Syntax : Id/NoLink Value");
-    for (const char* args : {"", " s", " s 7 8"})
+    for (const char *args : {"", " s", " s 7 8"})
         s.send("setD2" + std::string(args)).report("setD2", " Syntax : IdLink Value");
-    for (const char* args : {"", " 0", " 0 v w", " s v w"})
+    for (const char *args : {"", " 0", " 0 v w", " s v w"})
         s.send("setLinkId" + std::string(args)).report("setLinkId", " Syntax : OldId/NoLink NewId");
     s.send("infosL").out1("Mass 0 a 1 1 " + s.v(s.ref().masses[0].pos));
     s.out1("Mass 1 a 1 1 " + s.v(s.ref().masses[1].pos)).out1("Link 0 s 0 1 1 0.5");
@@ -405,6 +407,6 @@ TEST_P(Tuning, WrongAtomCountsAreReportedAndChangeNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, Tuning, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return className(info.param); });
+                         [](const ::testing::TestParamInfo<int> &info) { return className(info.param); });
 
 }  // namespace

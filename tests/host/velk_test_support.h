@@ -49,8 +49,9 @@ inline std::vector<std::string> getSyntaxError(int n)
 {
     const std::string head = "error: " + className(n) + " - get : ";
     return {head + "Syntax error",
-            head + "Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd "
-                   "massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd"};
+            head +
+                "Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd "
+                "massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd"};
 }
 
 // A float as the probe prints it (every NaN as "nan"), and as a message box reads it back
@@ -115,8 +116,7 @@ inline Lines withoutEchoes(const RunResult &r)
     for (const std::string &l : r.lines) {
         const std::vector<std::string> w = words(l);
         const bool echo = w.size() > 2 && w[0] == "out1:" &&
-                          (w[1] == "Mass" || w[1] == "Link" || w[1] == "iLink" || w[1] == "tLink" ||
-                           w[1] == "nLink") &&
+                          (w[1] == "Mass" || w[1] == "Link" || w[1] == "iLink" || w[1] == "tLink" || w[1] == "nLink") &&
                           w[2] != "deleted";
         if (!echo) kept.push_back(l);
     }
@@ -142,4 +142,4 @@ inline std::vector<int> loopOrder(int count)
     return v;
 }
 
-} // namespace velk::pdtest
+}  // namespace velk::pdtest

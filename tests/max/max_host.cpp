@@ -88,27 +88,43 @@ std::string floatText(double value)
 std::string atomText(const t_atom &a)
 {
     switch (a.a_type) {
-    case A_LONG: return std::to_string(static_cast<long long>(a.a_w.w_long));
-    case A_FLOAT: return floatText(a.a_w.w_float);
-    case A_SYM: return a.a_w.w_sym ? a.a_w.w_sym->s_name : "";
-    default: return "(atomtype " + std::to_string(int(a.a_type)) + ")";
+    case A_LONG:
+        return std::to_string(static_cast<long long>(a.a_w.w_long));
+    case A_FLOAT:
+        return floatText(a.a_w.w_float);
+    case A_SYM:
+        return a.a_w.w_sym ? a.a_w.w_sym->s_name : "";
+    default:
+        return "(atomtype " + std::to_string(int(a.a_type)) + ")";
     }
 }
 
 const std::map<std::string, float> &specials()
 {
     static const std::map<std::string, float> values = {
-        {"@inf", INFINITY}, {"@-inf", -INFINITY}, {"@nan", NAN},       {"@big", 3e38f},
-        {"@-big", -3e38f},  {"@huge", 1e10f},     {"@-huge", -1e10f},  {"@max", FLT_MAX},
+        {"@inf", INFINITY},  {"@-inf", -INFINITY}, {"@nan", NAN},       {"@big", 3e38f},
+        {"@-big", -3e38f},   {"@huge", 1e10f},     {"@-huge", -1e10f},  {"@max", FLT_MAX},
         {"@-max", -FLT_MAX}, {"@min", FLT_MIN},    {"@denorm", 1e-45f}, {"@-0", -0.0f},
     };
     return values;
 }
 
 // Set by hand: the stand-in has only what the objects import, and they import no atom_set*().
-void setLong(t_atom *a, t_atom_long v) { a->a_type = A_LONG; a->a_w.w_long = v; }
-void setFloat(t_atom *a, double v) { a->a_type = A_FLOAT; a->a_w.w_float = v; }
-void setSym(t_atom *a, t_symbol *s) { a->a_type = A_SYM; a->a_w.w_sym = s; }
+void setLong(t_atom *a, t_atom_long v)
+{
+    a->a_type = A_LONG;
+    a->a_w.w_long = v;
+}
+void setFloat(t_atom *a, double v)
+{
+    a->a_type = A_FLOAT;
+    a->a_w.w_float = v;
+}
+void setSym(t_atom *a, t_symbol *s)
+{
+    a->a_type = A_SYM;
+    a->a_w.w_sym = s;
+}
 
 t_atom wordAtom(const std::string &w)
 {
@@ -159,9 +175,11 @@ void send(const std::vector<std::string> &ws)
         sel = atoms[0].a_w.w_sym;
         ++argv;
         --argc;
-    } else if (atoms.size() == 1) {
+    }
+    else if (atoms.size() == 1) {
         sel = gensym(atoms[0].a_type == A_LONG ? "int" : "float");
-    } else {
+    }
+    else {
         sel = gensym("list");
     }
     typedmess(object, sel, argc, argv);
@@ -184,7 +202,8 @@ void fromOutlet(t_object *owner, int outlet, const t_symbol *s, short ac, const 
             if (w.size() == 2 && w[0] == '$' && w[1] >= '1' && w[1] <= '9') {
                 int k = w[1] - '1';
                 msg.push_back(k < ac ? atomText(av[k]) : "0");
-            } else {
+            }
+            else {
                 msg.push_back(w);
             }
         }
@@ -203,16 +222,19 @@ bool load(const std::string &cls)
     bool ok = false;
     if (!dll) {
         printLine("host: cannot load " + path + " (error " + std::to_string(GetLastError()) + ")");
-    } else {
+    }
+    else {
         standin_loading(cls.c_str());
         FARPROC extMain = byMain ? nullptr : GetProcAddress(dll, "ext_main");
         if (FARPROC entry = extMain) {
             reinterpret_cast<void (*)(void *)>(reinterpret_cast<void *>(entry))(nullptr);
             ok = true;
-        } else if (FARPROC entry = GetProcAddress(dll, "main")) {
+        }
+        else if (FARPROC entry = GetProcAddress(dll, "main")) {
             reinterpret_cast<int (*)()>(reinterpret_cast<void *>(entry))();
             ok = true;
-        } else {
+        }
+        else {
             printLine("host: " + cls + ".mxe64 has neither ext_main nor main");
         }
     }
@@ -234,11 +256,14 @@ void directive(const std::vector<std::string> &ws)
     if (d == "#script") {
         freeObject();
         printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
-    } else if (d == "#entry" && ws.size() > 1) {
+    }
+    else if (d == "#entry" && ws.size() > 1) {
         byMain = ws[1] == "main";
-    } else if (d == "#mark") {
+    }
+    else if (d == "#mark") {
         printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
-    } else if (d == "#new" && ws.size() > 1) {
+    }
+    else if (d == "#new" && ws.size() > 1) {
         freeObject();
         objectClass = ws[1];
         if (!load(objectClass)) return;
@@ -246,20 +271,25 @@ void directive(const std::vector<std::string> &ws)
         for (size_t i = 2; i < ws.size(); ++i) args.push_back(wordAtom(ws[i]));
         object = standin_new(objectClass.c_str(), short(args.size()), args.data());
         if (!object) printLine("host: " + objectClass + " could not be created");
-    } else if (d == "#on" && ws.size() > 3) {
+    }
+    else if (d == "#on" && ws.size() > 3) {
         rules.push_back(Rule{std::atoi(ws[1].c_str()), ws[2], std::vector<std::string>(ws.begin() + 3, ws.end())});
-    } else if (d == "#denormals" && ws.size() > 1 && ws[1] == "flush") {
+    }
+    else if (d == "#denormals" && ws.size() > 1 && ws[1] == "flush") {
         _mm_setcsr(_mm_getcsr() | 0x8040);  // flush to zero (bit 15), denormals are zero (bit 6)
-    } else if (d == "#regions") {
+    }
+    else if (d == "#regions") {
         printLine("host: deepest critical region nesting " + std::to_string(standin_region_deepest()));
-    } else if (d == "#free") {
+    }
+    else if (d == "#free") {
         freeObject();
-    } else {
+    }
+    else {
         printLine("host: unknown directive " + d);
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

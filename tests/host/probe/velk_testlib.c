@@ -66,8 +66,7 @@
 /* ------------------------------------------------------------------ */
 /* growable text buffer                                               */
 
-typedef struct _vtext
-{
+typedef struct _vtext {
     char *buf;
     size_t len;
     size_t cap;
@@ -84,29 +83,23 @@ static void vtext_init(t_vtext *t)
 
 static void vtext_free(t_vtext *t)
 {
-    if (t->buf != t->local)
-        free(t->buf);
+    if (t->buf != t->local) free(t->buf);
     vtext_init(t);
 }
 
 static void vtext_append(t_vtext *t, const char *s, size_t n)
 {
-    if (t->len + n + 1 > t->cap)
-    {
+    if (t->len + n + 1 > t->cap) {
         size_t cap = t->cap * 2;
         char *nb;
-        while (cap < t->len + n + 1)
-            cap *= 2;
-        if (t->buf == t->local)
-        {
+        while (cap < t->len + n + 1) cap *= 2;
+        if (t->buf == t->local) {
             nb = (char *)malloc(cap);
-            if (nb)
-                memcpy(nb, t->buf, t->len);
+            if (nb) memcpy(nb, t->buf, t->len);
         }
         else
             nb = (char *)realloc(t->buf, cap);
-        if (!nb)
-            abort();
+        if (!nb) abort();
         t->buf = nb;
         t->cap = cap;
     }
@@ -115,10 +108,7 @@ static void vtext_append(t_vtext *t, const char *s, size_t n)
     t->buf[t->len] = 0;
 }
 
-static void vtext_puts(t_vtext *t, const char *s)
-{
-    vtext_append(t, s, strlen(s));
-}
+static void vtext_puts(t_vtext *t, const char *s) { vtext_append(t, s, strlen(s)); }
 
 /* Pd runs with the SSE flush-to-zero and denormals-are-zero bits set, so
    converting a subnormal float to double would print it as 0.  Work from
@@ -146,16 +136,14 @@ static void vtext_float(t_vtext *t, t_float f)
     negative = (bits >> 31) != 0;
     exponent = (bits >> 23) & 0xff;
     mantissa = bits & 0x7fffff;
-    if (exponent == 0xff)
-    {
+    if (exponent == 0xff) {
         if (mantissa)
             strcpy(num, "nan");
         else
             strcpy(num, negative ? "-inf" : "inf");
     }
     else if (exponent == 0 && mantissa)
-        snprintf(num, sizeof(num), "%.9g",
-            (negative ? -1.0 : 1.0) * ldexp((double)mantissa, -149));
+        snprintf(num, sizeof(num), "%.9g", (negative ? -1.0 : 1.0) * ldexp((double)mantissa, -149));
     else
         snprintf(num, sizeof(num), "%.9g", (double)g);
     vtext_puts(t, num);
@@ -165,8 +153,7 @@ static void vtext_float(t_vtext *t, t_float f)
 static void vtext_atom(t_vtext *t, const t_atom *a)
 {
     char other[64];
-    switch (a->a_type)
-    {
+    switch (a->a_type) {
     case A_FLOAT:
         vtext_float(t, atom_getfloat(a));
         break;
@@ -199,10 +186,8 @@ static void vtext_atom(t_vtext *t, const t_atom *a)
 static void vtext_atoms(t_vtext *t, int argc, const t_atom *argv)
 {
     int i;
-    for (i = 0; i < argc; i++)
-    {
-        if (i)
-            vtext_puts(t, " ");
+    for (i = 0; i < argc; i++) {
+        if (i) vtext_puts(t, " ");
         vtext_atom(t, argv + i);
     }
 }
@@ -220,8 +205,7 @@ static void vtext_emit(t_vtext *t)
 
 static t_class *velkprobe_class;
 
-typedef struct _velkprobe
-{
+typedef struct _velkprobe {
     t_object x_obj;
     char *x_tag;
 } t_velkprobe;
@@ -241,21 +225,16 @@ static void *velkprobe_new(t_symbol *s, int argc, t_atom *argv)
     return x;
 }
 
-static void velkprobe_free(t_velkprobe *x)
-{
-    free(x->x_tag);
-}
+static void velkprobe_free(t_velkprobe *x) { free(x->x_tag); }
 
-static void velkprobe_anything(t_velkprobe *x, t_symbol *s, int argc,
-    t_atom *argv)
+static void velkprobe_anything(t_velkprobe *x, t_symbol *s, int argc, t_atom *argv)
 {
     t_vtext t;
     vtext_init(&t);
     vtext_puts(&t, x->x_tag);
     vtext_puts(&t, ": ");
     vtext_puts(&t, s ? s->s_name : "");
-    if (argc)
-    {
+    if (argc) {
         vtext_puts(&t, " ");
         vtext_atoms(&t, argc, argv);
     }
@@ -268,13 +247,11 @@ static void velkprobe_anything(t_velkprobe *x, t_symbol *s, int argc,
 
 static t_class *velkatoms_class;
 
-typedef struct _velkatoms
-{
+typedef struct _velkatoms {
     t_object x_obj;
 } t_velkatoms;
 
-typedef struct _vnamed
-{
+typedef struct _vnamed {
     const char *name;
     t_float value;
 } t_vnamed;
@@ -289,7 +266,7 @@ static const t_vnamed velkatoms_table[] = {
     {"@-huge", (t_float)-1e10},
     {"@max", (t_float)FLT_MAX},
     {"@-max", (t_float)-FLT_MAX},
-    {"@min", (t_float)FLT_MIN},              /* smallest normal */
+    {"@min", (t_float)FLT_MIN}, /* smallest normal */
     {"@denorm", (t_float)(FLT_MIN / 8388608.0)}, /* smallest subnormal */
     {"@-0", (t_float)-0.0},
     {NULL, 0},
@@ -299,11 +276,9 @@ static const t_vnamed velkatoms_table[] = {
 static int velkatoms_lookup(const t_symbol *s, t_float *f)
 {
     const t_vnamed *e;
-    if (!s || s->s_name[0] != '@')
-        return 0;
+    if (!s || s->s_name[0] != '@') return 0;
     for (e = velkatoms_table; e->name; e++)
-        if (!strcmp(s->s_name, e->name))
-        {
+        if (!strcmp(s->s_name, e->name)) {
             *f = e->value;
             return 1;
         }
@@ -313,16 +288,14 @@ static int velkatoms_lookup(const t_symbol *s, t_float *f)
 /* "@@name" -> "@name"; other symbols unchanged */
 static t_symbol *velkatoms_unescape(t_symbol *s)
 {
-    if (s && s->s_name[0] == '@' && s->s_name[1] == '@')
-        return gensym(s->s_name + 1);
+    if (s && s->s_name[0] == '@' && s->s_name[1] == '@') return gensym(s->s_name + 1);
     return s;
 }
 
 static void velkatoms_convert(t_atom *a)
 {
     t_float f;
-    if (a->a_type != A_SYMBOL)
-        return;
+    if (a->a_type != A_SYMBOL) return;
     if (velkatoms_lookup(a->a_w.w_symbol, &f))
         SETFLOAT(a, f);
     else
@@ -331,8 +304,7 @@ static void velkatoms_convert(t_atom *a)
 
 #define VELKATOMS_STACK 64
 
-static void velkatoms_anything(t_velkatoms *x, t_symbol *s, int argc,
-    t_atom *argv)
+static void velkatoms_anything(t_velkatoms *x, t_symbol *s, int argc, t_atom *argv)
 {
     /* not static: the outlet may lead back into this object */
     t_atom stackvec[VELKATOMS_STACK];
@@ -341,32 +313,24 @@ static void velkatoms_anything(t_velkatoms *x, t_symbol *s, int argc,
     t_float f;
     int leading = velkatoms_lookup(s, &f);
 
-    if (n > VELKATOMS_STACK)
-        vec = (t_atom *)getbytes(n * sizeof(t_atom));
-    if (leading)
-    {
+    if (n > VELKATOMS_STACK) vec = (t_atom *)getbytes(n * sizeof(t_atom));
+    if (leading) {
         SETFLOAT(vec, f);
-        for (i = 0; i < argc; i++)
-            vec[i + 1] = argv[i];
-        for (i = 0; i < argc; i++)
-            velkatoms_convert(vec + i + 1);
+        for (i = 0; i < argc; i++) vec[i + 1] = argv[i];
+        for (i = 0; i < argc; i++) velkatoms_convert(vec + i + 1);
         if (argc == 0)
             outlet_float(x->x_obj.ob_outlet, f);
         else
             outlet_list(x->x_obj.ob_outlet, &s_list, argc + 1, vec);
     }
-    else
-    {
-        for (i = 0; i < argc; i++)
-        {
+    else {
+        for (i = 0; i < argc; i++) {
             vec[i] = argv[i];
             velkatoms_convert(vec + i);
         }
-        outlet_anything(x->x_obj.ob_outlet, velkatoms_unescape(s), argc,
-            vec);
+        outlet_anything(x->x_obj.ob_outlet, velkatoms_unescape(s), argc, vec);
     }
-    if (vec != stackvec)
-        freebytes(vec, n * sizeof(t_atom));
+    if (vec != stackvec) freebytes(vec, n * sizeof(t_atom));
 }
 
 static void *velkatoms_new(void)
@@ -381,8 +345,7 @@ static void *velkatoms_new(void)
 
 static t_class *velkfault_class;
 
-typedef struct _velkfault
-{
+typedef struct _velkfault {
     t_object x_obj;
 } t_velkfault;
 
@@ -392,8 +355,7 @@ static void velkfault_text(t_vtext *t, int argc, const t_atom *argv)
     vtext_atoms(t, argc, argv);
 }
 
-static void velkfault_error(t_velkfault *x, t_symbol *s, int argc,
-    t_atom *argv)
+static void velkfault_error(t_velkfault *x, t_symbol *s, int argc, t_atom *argv)
 {
     t_vtext t;
     (void)s;
@@ -402,8 +364,7 @@ static void velkfault_error(t_velkfault *x, t_symbol *s, int argc,
     vtext_free(&t);
 }
 
-static void velkfault_post(t_velkfault *x, t_symbol *s, int argc,
-    t_atom *argv)
+static void velkfault_post(t_velkfault *x, t_symbol *s, int argc, t_atom *argv)
 {
     t_vtext t;
     (void)x;
@@ -413,8 +374,7 @@ static void velkfault_post(t_velkfault *x, t_symbol *s, int argc,
     vtext_free(&t);
 }
 
-static void velkfault_log(t_velkfault *x, t_symbol *s, int argc,
-    t_atom *argv)
+static void velkfault_log(t_velkfault *x, t_symbol *s, int argc, t_atom *argv)
 {
     t_vtext t;
     int level = argc ? (int)atom_getfloat(argv) : PD_NORMAL;
@@ -424,8 +384,7 @@ static void velkfault_log(t_velkfault *x, t_symbol *s, int argc,
     vtext_free(&t);
 }
 
-static void velkfault_raw(t_velkfault *x, t_symbol *s, int argc,
-    t_atom *argv)
+static void velkfault_raw(t_velkfault *x, t_symbol *s, int argc, t_atom *argv)
 {
     t_vtext t;
     (void)x;
@@ -443,8 +402,7 @@ static void velkfault_env(t_velkfault *x, t_symbol *name)
     vtext_init(&t);
     vtext_puts(&t, "velkfault: env ");
     vtext_puts(&t, name->s_name);
-    if (value)
-    {
+    if (value) {
         vtext_puts(&t, "=");
         vtext_puts(&t, value);
     }
@@ -469,8 +427,7 @@ static void velkfault_signal(t_velkfault *x, t_floatarg sig)
 static void velkfault_hang(t_velkfault *x)
 {
     (void)x;
-    for (;;)
-        pause();
+    for (;;) pause();
 }
 
 static void velkfault_overflow(t_velkfault *x)
@@ -478,8 +435,7 @@ static void velkfault_overflow(t_velkfault *x)
     volatile size_t past = 16;
     char *block = (char *)malloc(16);
     (void)x;
-    if (!block)
-        return;
+    if (!block) return;
     block[past] = 1;
     free(block);
 }
@@ -501,10 +457,7 @@ static void velkfault_sanitized(t_velkfault *x)
     fflush(stderr);
 }
 
-static void *velkfault_new(void)
-{
-    return pd_new(velkfault_class);
-}
+static void *velkfault_new(void) { return pd_new(velkfault_class); }
 
 static void velkfault_free(t_velkfault *x)
 {
@@ -517,36 +470,24 @@ static void velkfault_free(t_velkfault *x)
 
 VELK_EXPORT void velk_testlib_setup(void)
 {
-    velkprobe_class = class_new(gensym("velkprobe"),
-        (t_newmethod)(void (*)(void))velkprobe_new, (t_method)velkprobe_free,
-        sizeof(t_velkprobe), CLASS_DEFAULT, A_GIMME, 0);
+    velkprobe_class = class_new(gensym("velkprobe"), (t_newmethod)(void (*)(void))velkprobe_new,
+                                (t_method)velkprobe_free, sizeof(t_velkprobe), CLASS_DEFAULT, A_GIMME, 0);
     class_addanything(velkprobe_class, velkprobe_anything);
 
-    velkatoms_class = class_new(gensym("velkatoms"),
-        (t_newmethod)velkatoms_new, 0, sizeof(t_velkatoms), CLASS_DEFAULT, 0);
+    velkatoms_class =
+        class_new(gensym("velkatoms"), (t_newmethod)velkatoms_new, 0, sizeof(t_velkatoms), CLASS_DEFAULT, 0);
     class_addanything(velkatoms_class, velkatoms_anything);
 
-    velkfault_class = class_new(gensym("velkfault"),
-        (t_newmethod)velkfault_new, (t_method)velkfault_free,
-        sizeof(t_velkfault), CLASS_DEFAULT, 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_error,
-        gensym("error"), A_GIMME, 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_post,
-        gensym("post"), A_GIMME, 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_log,
-        gensym("log"), A_GIMME, 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_raw,
-        gensym("raw"), A_GIMME, 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_env,
-        gensym("env"), A_SYMBOL, 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_exit,
-        gensym("exit"), A_FLOAT, 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_signal,
-        gensym("signal"), A_FLOAT, 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_hang,
-        gensym("hang"), 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_overflow,
-        gensym("overflow"), 0);
-    class_addmethod(velkfault_class, (t_method)velkfault_sanitized,
-        gensym("sanitized"), 0);
+    velkfault_class = class_new(gensym("velkfault"), (t_newmethod)velkfault_new, (t_method)velkfault_free,
+                                sizeof(t_velkfault), CLASS_DEFAULT, 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_error, gensym("error"), A_GIMME, 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_post, gensym("post"), A_GIMME, 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_log, gensym("log"), A_GIMME, 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_raw, gensym("raw"), A_GIMME, 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_env, gensym("env"), A_SYMBOL, 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_exit, gensym("exit"), A_FLOAT, 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_signal, gensym("signal"), A_FLOAT, 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_hang, gensym("hang"), 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_overflow, gensym("overflow"), 0);
+    class_addmethod(velkfault_class, (t_method)velkfault_sanitized, gensym("sanitized"), 0);
 }
