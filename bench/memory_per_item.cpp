@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "model/model.h"
+#include "tests/support/names.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ long residentBytes()
     return resident * 4096;
 }
 
-t_symbol massId{}, otherId{}, linkId{};
+const velk_support::Name massId{"mass"}, otherId{"other"}, linkId{"link"};
 const float none[3] = {0, 0, 0};
 
 template <int N>

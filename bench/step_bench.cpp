@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "ideal_kernel.h"
-#include "kernel_check.h"
-#include "literal_step.h"
-#include "scenes.h"
+#include "tests/support/ideal_kernel.h"
+#include "tests/support/kernel_check.h"
+#include "tests/support/literal_step.h"
+#include "tests/support/scenes.h"
 
 namespace velk_bench {
 namespace {

@@ -124,7 +124,7 @@ private:
 public:
     LinkState<N> &state;
     int32_t nr;
-    const t_symbol *Id;
+    velk::Id Id;  // the group it is filed under
     Mass<N> *mass1;  // not owned
     Mass<N> *mass2;  // not owned
     float &K;
@@ -147,7 +147,7 @@ public:
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
     // weights, so creators check it with checkDirection() first. Attaches the link to the
     // lists of both masses. storage: where the state lives, in a model.
-    Link(int32_t nr_, const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind_, float x,
+    Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind_, float x,
          float y, float z, float pow_, float lmin, float lmax, LinkState<N> *storage = nullptr)
         : state(storage ? *storage : own_), nr(nr_), Id(id), mass1(m1), mass2(m2), K(state.K), D1(state.D1),
           D2(state.D2), L(state.L), Lmin(state.Lmin), Lmax(state.Lmax), prevLength(state.prevLength),

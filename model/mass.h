@@ -5,11 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-// t_symbol: Ids are interned host symbols, compared by identity. flext's own header brings
-// the host's (m_pd.h in Pd, the Max SDK's in Max).
-#include <flprefix.h>
-#include <flstdc.h>
-
+#include "id.h"
 #include "link_list.h"
 
 namespace velk {
@@ -75,7 +71,7 @@ private:
 public:
     MassState<N> &state;
     int32_t nr;
-    const t_symbol *Id;
+    velk::Id Id;  // the group it is filed under
     float M;  // as given at creation, reported but never used by the dynamics
     float &invM;
     float (&speed)[N];
@@ -89,7 +85,7 @@ public:
     Mass *nextDead = nullptr;  // the model's deleted masses awaiting collection
 
     // storage: where the state lives, in a model; null for a mass of its own
-    Mass(int32_t nr_, const t_symbol *id, bool mobile, float m, const float *position,
+    Mass(int32_t nr_, velk::Id id, bool mobile, float m, const float *position,
          MassState<N> *storage = nullptr)
         : state(storage ? *storage : own_), nr(nr_), Id(id), M(m), invM(state.invM), speed(state.speed),
           pos(state.pos), pos2(state.pos2), force(state.force), lastForce(state.lastForce)

@@ -53,9 +53,9 @@ struct MassCell {
 // lives in two pools of dense memory, which the step walks in memory order.
 template <int N>
 struct Model {
-    IndexMap<Link<N>> linkIndex;  // owns the live links
+    IndexMap<Link<N>> linkIndex;  // the live links
     IDMap<Link<N>> linkIds;
-    IndexMap<Mass<N>> massIndex;  // owns the live masses
+    IndexMap<Mass<N>> massIndex;  // the live masses
     IDMap<Mass<N>> massIds;
     uint32_t nextMassNr = 0;
     uint32_t nextLinkNr = 0;
@@ -76,7 +76,7 @@ struct Model {
 
     // A new mass, numbered and filed. All or nothing: whatever can fail (run out of memory)
     // comes before the mass is numbered and its slot is stepped, and undoes what it did.
-    Mass<N> *addMass(const t_symbol *id, bool mobile, float m, const float *position)
+    Mass<N> *addMass(Id id, bool mobile, float m, const float *position)
     {
         const uint32_t nr = nextMassNr;
         const uint32_t slot = massCells.acquire();
@@ -105,7 +105,7 @@ struct Model {
 
     // A new link, numbered, filed and attached to both of its masses. All or nothing, as a
     // mass: the room that attaching it takes is made first, so attaching cannot fail.
-    Link<N> *addLink(const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
+    Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
                      const float *direction, float pow, float lmin, float lmax)
     {
         const uint32_t nr = nextLinkNr;
@@ -178,13 +178,13 @@ struct Model {
             link->mass2->links.clear();
             retire(link);
         }
-        linkIndex.release();
+        linkIndex.clear();
         massIds.reset();
         for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) {
             massCells[it.data()->slot].setStepped(false);
             retire(it.data());
         }
-        massIndex.release();
+        massIndex.clear();
         nextMassNr = 0;
         nextLinkNr = 0;
         massDeleted = false;
@@ -264,7 +264,7 @@ struct Model {
         return items;
     }
     template <typename T>
-    static std::vector<T *> snapshot(const IDMap<T> &ids, const t_symbol *id)
+    static std::vector<T *> snapshot(const IDMap<T> &ids, Id id)
     {
         std::vector<T *> items;
         if (const auto *group = ids.find(id))

@@ -141,7 +141,7 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
         ToOutAnything(0, out[sel], 1 + writeValues(it, q, atoms + 1), atoms);
     };
     auto replyId = [&](const auto &it) {
-        SetSymbol(atoms[0], it.Id);
+        SetSymbol(atoms[0], symbolOfId(it.Id));
         ToOutAnything(0, out[item->byId], 1 + writeValues(it, q, atoms + 1), atoms);
     };
     // Receivers may change the model between replies: loops run over copies of their

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 
@@ -70,6 +70,12 @@ protected:
     static constexpr int N = T::value;
     velk_test::Symbols sym;
     const float none[3] = {0, 0, 0};
+
+    // Interned before any allocation is counted: interning allocates.
+    AllocationFailure()
+    {
+        for (const char *id : {"a", "b", "c", "hub", "l", "new", "g", "z", "post"}) sym(id);
+    }
 
     Mass<N> *mass(Model<N> &model, const char *id, float x, bool mobile = true)
     {
@@ -161,7 +167,7 @@ protected:
         std::vector<uint32_t> bits = {model.nextMassNr, model.nextLinkNr, uint32_t(model.massDeleted)};
         for (Mass<N> *x : Model<N>::snapshot(model.massIndex)) {
             bits.push_back(uint32_t(x->nr));
-            bits.push_back(uint32_t(std::hash<std::string>()(x->Id->s_name)));
+            bits.push_back(uint32_t(std::hash<std::string>()(velk_test::Symbols::textOf(x->Id))));
             bits.push_back(bitsOf(x->invM));
             for (int i = 0; i < N; ++i)
                 for (float v : {x->pos[i], x->pos2[i], x->speed[i], x->force[i], x->lastForce[i]})

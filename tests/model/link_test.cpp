@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TYPED_TEST(LinkTest, ConstructionStoresParametersAndStartsAtRestLength)
     for (int kind : {int(plainLink), int(tangentialLink)}) {
         SCOPED_TRACE(::testing::Message() << "kind " << kind);
         Ends<N> e({0, 0, 0}, far);
-        const t_symbol *id = sym("springs");
+        const velk::Id id = sym("springs");
         const Link<N> l(9, id, &e.a, &e.b, 0.25f, 0.125f, kind, kind ? 1.0f : 0.0f, 0, 0, 1.5f,
                         0.5f, 20);
         EXPECT_EQ(l.nr, 9);

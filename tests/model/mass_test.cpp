@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 

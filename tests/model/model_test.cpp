@@ -1,7 +1,7 @@
 // velk model tests - the model of one object: numbering, deletion, clearing and the step.
 #include <vector>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
-#include "bench/ideal_kernel.h"
-#include "bench/kernel_check.h"
-#include "bench/literal_step.h"
-#include "bench/scenes.h"
+#include "tests/support/ideal_kernel.h"
+#include "tests/support/kernel_check.h"
+#include "tests/support/literal_step.h"
+#include "tests/support/scenes.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "names.h"
 
 namespace velk_bench {
 
@@ -29,63 +30,17 @@ using velk::Mass;
 using velk::Model;
 
 // ---------------------------------------------------------------------------------------
-// Symbols
+// Ids
 
-// Interned symbols without a host: equal names give the same t_symbol, as gensym does.
-//
-// The model files items by Id in flext maps keyed by the symbol's address, and those maps do
-// not rebalance: symbols handed out at rising addresses would line the Id table up into one
-// long chain. A scene of a million masses uses thousands of Ids (see groupOf), so the
-// symbols come from one pool, in bit-reversed order of first use, which keeps that table
-// shallow. The pool lives as long as the program, longer than any model.
-class SymbolTable {
-public:
-    static constexpr int poolBits = 20;
-
-    const t_symbol *operator()(const std::string &name)
-    {
-        auto it = byName.find(name);
-        if (it != byName.end()) return it->second;
-        if (used == pool.size()) {
-            std::fprintf(stderr, "velk_bench: more than %zu symbols\n", pool.size());
-            std::abort();
-        }
-        t_symbol &s = pool[slot(used++)];
-        names.push_back(name);
-        s.s_name = names.back().c_str();
-        s.s_thing = nullptr;
-        s.s_next = nullptr;
-        byName.emplace(name, &s);
-        return &s;
-    }
-
-private:
-    static size_t slot(uint32_t k)
-    {
-        uint32_t r = 0;
-        for (int i = 0; i < poolBits; ++i) {
-            r = (r << 1) | (k & 1u);
-            k >>= 1;
-        }
-        return r;
-    }
-
-    std::vector<t_symbol> pool = std::vector<t_symbol>(size_t(1) << poolBits);  // never resized
-    std::deque<std::string> names;  // deque: elements never move, so s_name stays valid
-    std::unordered_map<std::string, const t_symbol *> byName;
-    uint32_t used = 0;
-};
-
-inline const t_symbol *symbol(const std::string &name)
+// Interned names; they live as long as the program, longer than any model.
+inline velk::Id symbol(const std::string &name)
 {
-    static SymbolTable table;
+    static velk_support::NameTable table;
     return table(name);
 }
 
-// Ids of scene items: one group per 64 consecutive items. A group is a flext map ordered by
-// item address, and new items come at rising addresses, so every insertion walks the whole
-// group; small groups keep building a million-item scene linear.
-inline const t_symbol *groupOf(const char *prefix, uint32_t nr)
+// Ids of scene items: one group per 64 consecutive items, as a patch names its parts.
+inline velk::Id groupOf(const char *prefix, uint32_t nr)
 {
     return symbol(std::string(prefix) + std::to_string(nr / 64));
 }
