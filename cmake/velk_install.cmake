@@ -2,7 +2,7 @@
 #
 #   velk/velk.pd_linux velk/velk2D.pd_linux velk/velk3D.pd_linux
 #   velk/velk-help.pd velk/velk2D-help.pd velk/velk3D-help.pd
-#   velk/README.md velk/LICENSE velk/examples/...
+#   velk/README.md velk/doc/velk2D-help.png velk/LICENSE velk/examples/...
 #
 # so that Pd finds each help patch next to its object. Only the three plain objects go in:
 # no test library, no sanitized build.
@@ -33,6 +33,8 @@ endif()
 install(TARGETS velk velk2D velk3D LIBRARY DESTINATION "${VELK_PACKAGE_DIR}" COMPONENT velk)
 install(FILES help/velk-help.pd help/velk2D-help.pd help/velk3D-help.pd README.md LICENSE
         DESTINATION "${VELK_PACKAGE_DIR}" COMPONENT velk)
+# The pictures the README shows, where its links point.
+install(FILES doc/velk2D-help.png DESTINATION "${VELK_PACKAGE_DIR}/doc" COMPONENT velk)
 # The whole examples folder, as it is when installing: new examples and whatever files they
 # open come along without a change here.
 install(DIRECTORY examples/ DESTINATION "${VELK_PACKAGE_DIR}/examples" COMPONENT velk

@@ -58,10 +58,18 @@ MESSAGES = [
     ("list outputs", "massesPosYL", 2, "", "Y of every mass.", "massesPosYL"),
     ("list outputs", "massesPosZL", 3, "", "Z of every mass.", "massesPosZL"),
     ("list outputs", "massesForcesL", 1, "", "force applied by the last step, {n} values a mass. The list outputs refuse once a mass has been deleted, until reset.", "massesForcesL"),
+    ("list outputs", "massesSpeedsL", 1, "", "speed of every mass, {n} values a mass.", "massesSpeedsL"),
+    ("list outputs", "linksPosL", 1, "", "both ends of every link, by link number.", "linksPosL"),
+    ("list outputs", "linksLenghtsL", 1, "", "length of every link, by link number.", "linksLenghtsL"),
     ("whole model", "bang", 1, "", "one simulation step: all links add their forces, then every mass moves. Prints nothing.", "bang"),
     ("whole model", "infosL", 1, "", "describes every mass (Mass ...), then every link (Link ...), on the right outlet.", "infosL"),
     ("deleting", "deleteLink", 1, "link number", "Link deleted and its description on the right outlet, then the link goes.", "deleteLink 3"),
     ("deleting", "deleteMass", 1, "mass number", "Link deleted for every attached link, then Mass deleted and its description.", "deleteMass 4"),
+    ("whole model", "save", 1, "", "sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.", "save"),
+    ("whole model", "restoreLimits", 1, "min max per axis", "restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).", None),
+    ("whole model", "restoreMass", 1, "nr Id mobile M pos pos2 speed force lastForce", "restores one mass under its number.", None),
+    ("whole model", "restoreLink", 1, "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1 dir2", "restores one link under its number.", None),
+    ("whole model", "restoreNumbers", 1, "nextMassNr nextLinkNr massDeleted", "restores the numbering.", None),
     ("whole model", "reset", 1, "", "deletes everything; numbering restarts at 0, the axis limits are kept. Answers Reset on the right outlet.", "reset"),
 ]
 

@@ -1766,17 +1766,122 @@
 			},
 			{
 				"box": {
+					"maxclass": "message",
+					"text": "massesSpeedsL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1326.0,
+						107.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-102"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "massesSpeedsL - speed of every mass, 1 values a mass.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1326.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-103"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "linksPosL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1367.0,
+						79.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-104"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "linksPosL - both ends of every link, by link number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1367.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-105"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "linksLenghtsL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1408.0,
+						107.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-106"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "linksLenghtsL - length of every link, by link number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1408.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-107"
+				}
+			},
+			{
+				"box": {
 					"maxclass": "comment",
 					"text": "whole model:",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1334.0,
+						1457.0,
 						200,
 						22.0
 					],
-					"id": "obj-102"
+					"id": "obj-108"
 				}
 			},
 			{
@@ -1790,12 +1895,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1356.0,
+						1479.0,
 						44.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-103"
+					"id": "obj-109"
 				}
 			},
 			{
@@ -1806,12 +1911,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1356.0,
+						1479.0,
 						340,
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-104"
+					"id": "obj-110"
 				}
 			},
 			{
@@ -1825,12 +1930,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1397.0,
+						1520.0,
 						58.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-105"
+					"id": "obj-111"
 				}
 			},
 			{
@@ -1841,12 +1946,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1397.0,
+						1520.0,
 						340,
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-106"
+					"id": "obj-112"
 				}
 			},
 			{
@@ -1857,11 +1962,11 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1446.0,
+						1569.0,
 						200,
 						22.0
 					],
-					"id": "obj-107"
+					"id": "obj-113"
 				}
 			},
 			{
@@ -1875,12 +1980,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1468.0,
+						1591.0,
 						100.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-108"
+					"id": "obj-114"
 				}
 			},
 			{
@@ -1891,12 +1996,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1468.0,
+						1591.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-109"
+					"id": "obj-115"
 				}
 			},
 			{
@@ -1910,12 +2015,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1524.0,
+						1647.0,
 						100.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-110"
+					"id": "obj-116"
 				}
 			},
 			{
@@ -1926,12 +2031,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1524.0,
+						1647.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-111"
+					"id": "obj-117"
 				}
 			},
 			{
@@ -1942,11 +2047,110 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1588.0,
+						1711.0,
 						200,
 						22.0
 					],
-					"id": "obj-112"
+					"id": "obj-118"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "save",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1733.0,
+						44.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-119"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "save - sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1733.0,
+						340,
+						67.0
+					],
+					"linecount": 4,
+					"id": "obj-120"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreLimits min max per axis - restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1804.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-121"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreMass nr Id mobile M pos pos2 speed force lastForce - restores one mass under its number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1860.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-122"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreLink nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1 dir2 - restores one link under its number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1916.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-123"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreNumbers nextMassNr nextLinkNr massDeleted - restores the numbering.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1972.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-124"
 				}
 			},
 			{
@@ -1960,12 +2164,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1610.0,
+						2013.0,
 						51.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-113"
+					"id": "obj-125"
 				}
 			},
 			{
@@ -1976,12 +2180,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1610.0,
+						2013.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-114"
+					"id": "obj-126"
 				}
 			}
 		],
@@ -2541,7 +2745,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-103",
+						"obj-102",
 						0
 					],
 					"destination": [
@@ -2553,7 +2757,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-105",
+						"obj-104",
 						0
 					],
 					"destination": [
@@ -2565,7 +2769,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-108",
+						"obj-106",
 						0
 					],
 					"destination": [
@@ -2577,7 +2781,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-110",
+						"obj-109",
 						0
 					],
 					"destination": [
@@ -2589,7 +2793,55 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-113",
+						"obj-111",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-114",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-116",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-119",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-125",
 						0
 					],
 					"destination": [

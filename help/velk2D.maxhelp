@@ -1990,17 +1990,122 @@
 			},
 			{
 				"box": {
+					"maxclass": "message",
+					"text": "massesSpeedsL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1522.0,
+						107.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-115"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "massesSpeedsL - speed of every mass, 2 values a mass.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1522.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-116"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "linksPosL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1563.0,
+						79.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-117"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "linksPosL - both ends of every link, by link number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1563.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-118"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "linksLenghtsL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1604.0,
+						107.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-119"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "linksLenghtsL - length of every link, by link number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1604.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-120"
+				}
+			},
+			{
+				"box": {
 					"maxclass": "comment",
 					"text": "whole model:",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1530.0,
+						1653.0,
 						200,
 						22.0
 					],
-					"id": "obj-115"
+					"id": "obj-121"
 				}
 			},
 			{
@@ -2014,12 +2119,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1552.0,
+						1675.0,
 						44.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-116"
+					"id": "obj-122"
 				}
 			},
 			{
@@ -2030,12 +2135,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1552.0,
+						1675.0,
 						340,
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-117"
+					"id": "obj-123"
 				}
 			},
 			{
@@ -2049,12 +2154,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1593.0,
+						1716.0,
 						58.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-118"
+					"id": "obj-124"
 				}
 			},
 			{
@@ -2065,12 +2170,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1593.0,
+						1716.0,
 						340,
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-119"
+					"id": "obj-125"
 				}
 			},
 			{
@@ -2081,11 +2186,11 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1642.0,
+						1765.0,
 						200,
 						22.0
 					],
-					"id": "obj-120"
+					"id": "obj-126"
 				}
 			},
 			{
@@ -2099,12 +2204,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1664.0,
+						1787.0,
 						100.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-121"
+					"id": "obj-127"
 				}
 			},
 			{
@@ -2115,12 +2220,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1664.0,
+						1787.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-122"
+					"id": "obj-128"
 				}
 			},
 			{
@@ -2134,12 +2239,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1720.0,
+						1843.0,
 						100.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-123"
+					"id": "obj-129"
 				}
 			},
 			{
@@ -2150,12 +2255,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1720.0,
+						1843.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-124"
+					"id": "obj-130"
 				}
 			},
 			{
@@ -2166,11 +2271,110 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1784.0,
+						1907.0,
 						200,
 						22.0
 					],
-					"id": "obj-125"
+					"id": "obj-131"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "save",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1929.0,
+						44.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-132"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "save - sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1929.0,
+						340,
+						67.0
+					],
+					"linecount": 4,
+					"id": "obj-133"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreLimits min max per axis - restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2000.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-134"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreMass nr Id mobile M pos pos2 speed force lastForce - restores one mass under its number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2056.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-135"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreLink nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1 dir2 - restores one link under its number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2112.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-136"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreNumbers nextMassNr nextLinkNr massDeleted - restores the numbering.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2168.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-137"
 				}
 			},
 			{
@@ -2184,12 +2388,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1806.0,
+						2209.0,
 						51.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-126"
+					"id": "obj-138"
 				}
 			},
 			{
@@ -2200,12 +2404,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1806.0,
+						2209.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-127"
+					"id": "obj-139"
 				}
 			}
 		],
@@ -2849,7 +3053,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-116",
+						"obj-115",
 						0
 					],
 					"destination": [
@@ -2861,7 +3065,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-118",
+						"obj-117",
 						0
 					],
 					"destination": [
@@ -2873,7 +3077,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-121",
+						"obj-119",
 						0
 					],
 					"destination": [
@@ -2885,7 +3089,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-123",
+						"obj-122",
 						0
 					],
 					"destination": [
@@ -2897,7 +3101,55 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-126",
+						"obj-124",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-127",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-129",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-132",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-138",
 						0
 					],
 					"destination": [

@@ -2160,17 +2160,122 @@
 			},
 			{
 				"box": {
+					"maxclass": "message",
+					"text": "massesSpeedsL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1662.0,
+						107.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-125"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "massesSpeedsL - speed of every mass, 3 values a mass.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1662.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-126"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "linksPosL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1703.0,
+						79.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-127"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "linksPosL - both ends of every link, by link number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1703.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-128"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "linksLenghtsL",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						1744.0,
+						107.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-129"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "linksLenghtsL - length of every link, by link number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						1744.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-130"
+				}
+			},
+			{
+				"box": {
 					"maxclass": "comment",
 					"text": "whole model:",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1670.0,
+						1793.0,
 						200,
 						22.0
 					],
-					"id": "obj-125"
+					"id": "obj-131"
 				}
 			},
 			{
@@ -2184,12 +2289,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1692.0,
+						1815.0,
 						44.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-126"
+					"id": "obj-132"
 				}
 			},
 			{
@@ -2200,12 +2305,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1692.0,
+						1815.0,
 						340,
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-127"
+					"id": "obj-133"
 				}
 			},
 			{
@@ -2219,12 +2324,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1733.0,
+						1856.0,
 						58.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-128"
+					"id": "obj-134"
 				}
 			},
 			{
@@ -2235,12 +2340,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1733.0,
+						1856.0,
 						340,
 						37.0
 					],
 					"linecount": 2,
-					"id": "obj-129"
+					"id": "obj-135"
 				}
 			},
 			{
@@ -2251,11 +2356,11 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1782.0,
+						1905.0,
 						200,
 						22.0
 					],
-					"id": "obj-130"
+					"id": "obj-136"
 				}
 			},
 			{
@@ -2269,12 +2374,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1804.0,
+						1927.0,
 						100.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-131"
+					"id": "obj-137"
 				}
 			},
 			{
@@ -2285,12 +2390,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1804.0,
+						1927.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-132"
+					"id": "obj-138"
 				}
 			},
 			{
@@ -2304,12 +2409,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1860.0,
+						1983.0,
 						100.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-133"
+					"id": "obj-139"
 				}
 			},
 			{
@@ -2320,12 +2425,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1860.0,
+						1983.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-134"
+					"id": "obj-140"
 				}
 			},
 			{
@@ -2336,11 +2441,110 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						930.0,
-						1924.0,
+						2047.0,
 						200,
 						22.0
 					],
-					"id": "obj-135"
+					"id": "obj-141"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "save",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						2069.0,
+						44.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-142"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "save - sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2069.0,
+						340,
+						67.0
+					],
+					"linecount": 4,
+					"id": "obj-143"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreLimits min max per axis - restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2140.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-144"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreMass nr Id mobile M pos pos2 speed force lastForce - restores one mass under its number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2196.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-145"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreLink nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1 dir2 - restores one link under its number.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2252.0,
+						340,
+						52.0
+					],
+					"linecount": 3,
+					"id": "obj-146"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "restoreNumbers nextMassNr nextLinkNr massDeleted - restores the numbering.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2308.0,
+						340,
+						37.0
+					],
+					"linecount": 2,
+					"id": "obj-147"
 				}
 			},
 			{
@@ -2354,12 +2558,12 @@
 					],
 					"patching_rect": [
 						930.0,
-						1946.0,
+						2349.0,
 						51.0,
 						22.0
 					],
 					"varname": "reference",
-					"id": "obj-136"
+					"id": "obj-148"
 				}
 			},
 			{
@@ -2370,12 +2574,12 @@
 					"numoutlets": 0,
 					"patching_rect": [
 						1170.0,
-						1946.0,
+						2349.0,
 						340,
 						52.0
 					],
 					"linecount": 3,
-					"id": "obj-137"
+					"id": "obj-149"
 				}
 			}
 		],
@@ -3079,7 +3283,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-126",
+						"obj-125",
 						0
 					],
 					"destination": [
@@ -3091,7 +3295,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-128",
+						"obj-127",
 						0
 					],
 					"destination": [
@@ -3103,7 +3307,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-131",
+						"obj-129",
 						0
 					],
 					"destination": [
@@ -3115,7 +3319,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-133",
+						"obj-132",
 						0
 					],
 					"destination": [
@@ -3127,7 +3331,55 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-136",
+						"obj-134",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-137",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-139",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-142",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-148",
 						0
 					],
 					"destination": [

@@ -167,7 +167,7 @@ public:
             dir1[i] = n.dir1[i];
             dir2[i] = n.dir2[i];
         }
-        for (int i = 0; i < N; ++i) state.w[i] = weight(i);
+        renewWeights();
         L = prevLength = length();
         // room in both lists first: a link is in both or in neither
         mass1->links.reserveOne();
@@ -247,6 +247,20 @@ public:
         for (int i = 0; i < 3; ++i)
             if (!std::isfinite(n.dir1[i]) || !std::isfinite(n.dir2[i])) return Direction::invalid;
         return Direction::valid;
+    }
+
+    // Weights as a link once stored them, in place of the ones derived from a direction.
+    void setWeights(const float *first, const float *second)
+    {
+        for (int i = 0; i < 3; ++i) {
+            dir1[i] = first[i];
+            dir2[i] = second[i];
+        }
+        renewWeights();
+    }
+    void renewWeights()
+    {
+        for (int i = 0; i < N; ++i) state.w[i] = weight(i);
     }
 
     // The weight of axis i in lengths and forces: 1 for a plain link, 0 for no known kind.

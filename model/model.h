@@ -78,7 +78,12 @@ struct Model {
     // comes before the mass is numbered and its slot is stepped, and undoes what it did.
     Mass<N> *addMass(Id id, bool mobile, float m, const float *position)
     {
-        const uint32_t nr = nextMassNr;
+        return addMass(nextMassNr, id, mobile, m, position);
+    }
+
+    // ... under a number that no live mass carries, below 2^31 - 1; the counter moves past it.
+    Mass<N> *addMass(uint32_t nr, Id id, bool mobile, float m, const float *position)
+    {
         const uint32_t slot = massCells.acquire();
         Mass<N> *mass = nullptr;
         try {
@@ -99,7 +104,7 @@ struct Model {
             throw;
         }
         massCells[slot].setStepped(true);
-        ++nextMassNr;
+        nextMassNr = std::max(nextMassNr, nr + 1);
         return mass;
     }
 
@@ -108,7 +113,14 @@ struct Model {
     Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
                      const float *direction, float pow, float lmin, float lmax)
     {
-        const uint32_t nr = nextLinkNr;
+        return addLink(nextLinkNr, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
+    }
+
+    // ... under a number that no live link carries, below 2^31 - 1; the counter moves past it.
+    // Its place among the shares of its masses follows the number, wherever it was made.
+    Link<N> *addLink(uint32_t nr, Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
+                     const float *direction, float pow, float lmin, float lmax)
+    {
         const uint32_t slot = linkStates.acquire();
         Link<N> *link = nullptr;
         try {
@@ -135,7 +147,7 @@ struct Model {
             throw;
         }
         attach(link);
-        ++nextLinkNr;
+        nextLinkNr = std::max(nextLinkNr, nr + 1);
         return link;
     }
 

@@ -2,6 +2,7 @@
 #ifndef VELK_OBJECT_LIST_OUTPUTS_H
 #define VELK_OBJECT_LIST_OUTPUTS_H
 
+#include <algorithm>
 #include <vector>
 
 namespace velk {
@@ -59,6 +60,48 @@ void velkN<N>::m_force_dumpl()
     listOut("massesForcesL", out[selMassesForcesL], N, [](const MassT &m, t_atom *a) {
         for (int i = 0; i < N; ++i) SetFloat(a[i], m.lastForce[i]);
     });
+}
+
+template <int N>
+void velkN<N>::m_speed_dumpl()
+{
+    listOut("massesSpeedsL", out[selMassesSpeedsL], N, [](const MassT &m, t_atom *a) {
+        for (int i = 0; i < N; ++i) SetFloat(a[i], m.speed[i]);
+    });
+}
+
+// Links by ascending number, whatever links were deleted; refused like the lists of masses,
+// whose numbers the receiver reads off the list's layout.
+template <int N>
+template <typename F>
+void velkN<N>::linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write)
+{
+    if (model.massDeleted) {
+        report("%s - %s : Message Forbidden when deletion is used", className, sel);
+        return;
+    }
+    std::vector<LinkT *> links = Model<N>::snapshot(model.linkIndex);
+    std::sort(links.begin(), links.end(), [](const LinkT *a, const LinkT *b) { return a->nr < b->nr; });
+    std::vector<t_atom> atoms(links.size() * size_t(perLink));
+    for (size_t k = 0; k < links.size(); ++k) write(*links[k], &atoms[k * size_t(perLink)]);
+    ToOutAnything(0, reply, int(atoms.size()), atoms.data());
+}
+
+// pos of mass1, then pos of mass2, for every link
+template <int N>
+void velkN<N>::m_link_pos_dumpl()
+{
+    linkListOut("linksPosL", out[selLinksPosL], 2 * N, [](const LinkT &l, t_atom *a) {
+        for (int i = 0; i < N; ++i) SetFloat(a[i], l.mass1->pos[i]);
+        for (int i = 0; i < N; ++i) SetFloat(a[N + i], l.mass2->pos[i]);
+    });
+}
+
+template <int N>
+void velkN<N>::m_link_length_dumpl()
+{
+    linkListOut("linksLenghtsL", out[selLinksLenghtsL], 1,
+                [](const LinkT &l, t_atom *a) { SetFloat(a[0], l.prevLength); });
 }
 
 } // namespace velk

@@ -113,6 +113,9 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
         if (key == out[k.key]) stat = &k;
     if (!item && !(stat && argc == 1)) {
         report("%s - %s : Syntax error", className, "get");
+        report("%s - %s : Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd "
+               "massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd",
+               className, "get");
         return;
     }
 

@@ -3,13 +3,15 @@
 // The class is one template over the dimension N. Handlers live in one header per group:
 // lifecycle.h (construction, "bang", "reset"), descriptions.h (what a mass or link looks like
 // on the control outlet), creation.h, deletion.h, driving.h (masses), tuning.h (links),
-// queries.h ("get"), list_outputs.h, and class_setup.h, which holds the whole message table.
+// queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages), and
+// class_setup.h, which holds the whole message table.
 #ifndef VELK_OBJECT_VELKN_H
 #define VELK_OBJECT_VELKN_H
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "flext_host.h"
 
@@ -56,6 +58,13 @@ enum OutSelector {
     selMassesPosYL,
     selMassesPosZL,
     selMassesForcesL,
+    selMassesSpeedsL,
+    selLinksPosL,
+    selLinksLenghtsL,
+    selRestoreLimits,
+    selRestoreMass,
+    selRestoreLink,
+    selRestoreNumbers,
     outSelectorCount
 };
 
@@ -96,7 +105,18 @@ inline const char *const outSelectorNames[outSelectorCount] = {
     "massesPosYL",
     "massesPosZL",
     "massesForcesL",
+    "massesSpeedsL",
+    "linksPosL",
+    "linksLenghtsL",
+    "restoreLimits",
+    "restoreMass",
+    "restoreLink",
+    "restoreNumbers",
 };
+
+namespace table {
+struct Entry;
+}
 
 template <int N> struct ClassName;
 template <> struct ClassName<1> { static constexpr const char *text = "velk"; };
@@ -121,7 +141,12 @@ public:
 
 private:
     static void setup(t_classid c);
+    static const std::vector<table::Entry> &messageTable();
     static const t_symbol *out[outSelectorCount];
+    static std::vector<const t_symbol *> withoutArguments;  // the selectors of kind none
+
+    // A message that matched no entry of the table: reported, and counted as handled.
+    bool CbMethodResort(int inlet, const t_symbol *s, int argc, const t_atom *argv) override;
 
     Model<N> model;
     Bounds limits[N];
@@ -204,9 +229,21 @@ private:
     void m_mass_dump_yl();
     void m_mass_dump_zl();
     void m_force_dumpl();
+    void m_speed_dumpl();
+    template <typename F> void linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write);
+    void m_link_pos_dumpl();
+    void m_link_length_dumpl();
+
+    // --- saving and restoring
+    void m_save();
+    void m_restore_limits(int argc, const t_atom *argv);
+    void m_restore_mass(int argc, const t_atom *argv);
+    void m_restore_link(int argc, const t_atom *argv);
+    void m_restore_numbers(int argc, const t_atom *argv);
 };
 
 template <int N> const t_symbol *velkN<N>::out[outSelectorCount];
+template <int N> std::vector<const t_symbol *> velkN<N>::withoutArguments;
 
 } // namespace velk
 
@@ -219,6 +256,7 @@ template <int N> const t_symbol *velkN<N>::out[outSelectorCount];
 #include "tuning.h"
 #include "queries.h"
 #include "list_outputs.h"
+#include "saving.h"
 #include "class_setup.h"
 
 #endif

@@ -1,11 +1,17 @@
 // The patches in examples/, opened in a headless Pd with the built objects and nothing from
 // Pd's "extra" folders: each opens and closes without a word from Pd and is laid out without
-// overlaps; each example's main path runs a few hundred steps as a user plays it, driven by
-// its own [metro], with what the user would click or drag sent as messages; and the demo
-// records a sound that is neither silent nor NaN.
+// collisions of boxes and wires; each example's main path runs a few hundred steps as a user
+// plays it, driven by its own [metro], with what the user would click or drag sent as
+// messages; and the demo records a sound that is neither silent nor NaN.
 #include "patch_file.h"
 #include "pd_harness.h"
 #include "velk_test_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -19,7 +25,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char **environ;
 
 using namespace velk::pdtest;
 namespace fs = std::filesystem;
@@ -32,7 +41,7 @@ fs::path examplesDir()
 }
 
 // The patches a user opens, and the abstraction one of them uses ([clone net-voice 16]).
-const char *const kExamples[] = {"pluck.pd", "mesh.pd", "net.pd", "demo.pd"};
+const char *const kExamples[] = {"pluck.pd", "mesh.pd", "net.pd", "saved.pd", "demo.pd"};
 const char *const kAbstractions[] = {"net-voice.pd"};
 
 std::vector<std::string> allPatchFiles()
@@ -109,8 +118,9 @@ TEST_P(ExampleFile, OpensAndClosesWithoutAWordFromPd)
     EXPECT_EQ(r.lines, std::vector<std::string>{}) << r.describe();
 }
 
-// In every canvas no two boxes overlap, and every box lies inside the window as it opens.
-TEST_P(ExampleFile, BoxesDoNotOverlapAndFitTheirWindow)
+// In every canvas no two boxes overlap or touch, every box lies inside the window as it opens,
+// and no wire runs through a box it does not join (sizes in the patch's font).
+TEST_P(ExampleFile, BoxesAndWiresDoNotCollideAndFitTheirWindow)
 {
     EXPECT_EQ(layoutFaults(canvases), std::vector<std::string>{}) << path;
 }
@@ -633,6 +643,133 @@ TEST_P(MeshDrag, TheHandDragsTheNearestMassAndLetsItGo)
 INSTANTIATE_TEST_SUITE_P(Mesh, MeshDrag, ::testing::ValuesIn(kDrags),
                          [](const ::testing::TestParamInfo<DragCase> &info) { return std::string(info.param.name); });
 
+// ---- the model kept in the patch ---------------------------------------------------------
+
+// The lines of the first "#A set" of a patch file (a [text define -k]'s contents), each split
+// into atoms.
+std::vector<std::vector<std::string>> keptLines(const std::string &text)
+{
+    std::vector<std::vector<std::string>> lines;
+    for (const std::vector<std::string> &r : recordsOf(text)) {
+        if (r.size() < 2 || r[0] != "#A" || r[1] != "set") continue;
+        std::vector<std::string> cur;
+        for (size_t i = 2; i < r.size(); ++i) {
+            if (r[i] == "\\;") {
+                if (!cur.empty()) lines.push_back(cur);
+                cur.clear();
+            } else {
+                cur.push_back(r[i]);
+            }
+        }
+        if (!cur.empty()) lines.push_back(cur);
+        break;
+    }
+    return lines;
+}
+
+// An atom of a restore message as the float it stands for: "x" and 8 hexadecimal digits are
+// its bits, anything else a number.
+float atomValue(const std::string &a)
+{
+    if (a.size() == 9 && a[0] == 'x') {
+        const uint32_t u = uint32_t(std::strtoul(a.c_str() + 1, nullptr, 16));
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    return std::strtof(a.c_str(), nullptr);
+}
+
+// The atom as it compares: a symbol as itself, a number by its float's bits.
+std::string canonical(const std::string &a)
+{
+    char *end = nullptr;
+    const float f = std::strtof(a.c_str(), &end);
+    if (a.empty() || *end) return a;
+    uint32_t u;
+    std::memcpy(&u, &f, 4);
+    return "#" + std::to_string(u);
+}
+
+// examples/saved.pd keeps a swinging string in a [text define -k] and restores it when it
+// opens: saved again, the object sends out exactly the kept lines (Pd wrote them into the
+// patch file and read them back without losing a bit), its positions and speeds are the kept
+// ones (the string is moving), and one step later it is where a copy restored from the kept
+// lines is after its step.
+TEST(SavedExample, OpensWithTheModelItKeepsBitForBit)
+{
+    const std::vector<std::vector<std::string>> kept = keptLines(slurp(examplesDir() / "saved.pd"));
+    ASSERT_GE(kept.size(), 3u) << "no model kept in saved.pd";
+    Played p("saved.pd");
+    ASSERT_EQ(p.objects("velk2D").size(), 1u);
+    p.probe(p.objects("velk2D")[0], 0, "model");
+    p.probe(p.objects("velk2D")[0], 1, "control");
+    const int mark = p.driver().obj("r drv-mark");
+    p.driver().probe(mark, 0, "mark");
+    p.at(10, "drv-mark opened; saved-model save; saved-model massesPosL; saved-model massesSpeedsL");
+    p.at(20, "drv-mark stepped; saved-model bang; saved-model massesPosL");
+    // a copy in the driver patch, restored from the kept lines as the file holds them
+    const int copyIn = p.driver().obj("r drv-copy"), copyObj = p.driver().obj("velk2D");
+    p.driver().connect(copyIn, 0, copyObj, 0);
+    p.driver().probe(copyObj, 0, "copy");
+    std::string restore;
+    for (const std::vector<std::string> &l : kept) {
+        restore += "drv-copy";
+        for (const std::string &w : l) restore += " " + w;
+        restore += "; ";
+    }
+    p.at(25, restore + "drv-copy bang; drv-copy massesPosL");
+    const RunResult r = p.run(30);
+    ASSERT_PD_OK(r);
+    EXPECT_EQ(stray(r, {"model", "control", "mark", "copy"}), std::vector<std::string>{}) << r.describe();
+    auto segs = segments(r);
+    // what the load did: the reset before the restore, and nothing else
+    EXPECT_EQ(tagged(segs[""], "control"), std::vector<std::string>{"Reset"});
+
+    std::vector<std::vector<std::string>> saved;
+    for (const std::string &l : tagged(segs["opened"], "control")) saved.push_back(words(l));
+    ASSERT_EQ(saved.size(), kept.size()) << r.describe();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        std::vector<std::string> a, b;
+        for (const std::string &w : kept[i]) a.push_back(canonical(w));
+        for (const std::string &w : saved[i]) b.push_back(canonical(w));
+        EXPECT_EQ(b, a) << "line " << i;
+    }
+
+    // positions and speeds: fields 5, 6 and 9, 10 of each restoreMass (nr Id mobile M pos pos2
+    // speed ...)
+    std::vector<float> pos, speed;
+    for (const std::vector<std::string> &l : kept) {
+        if (l[0] != "restoreMass") continue;
+        ASSERT_EQ(l.size(), 15u);
+        pos.insert(pos.end(), {atomValue(l[5]), atomValue(l[6])});
+        speed.insert(speed.end(), {atomValue(l[9]), atomValue(l[10])});
+    }
+    const auto model = tagged(segs["opened"], "model");
+    const auto posL = lists(model, "massesPosL"), speedL = lists(model, "massesSpeedsL");
+    ASSERT_EQ(posL.size(), 1u);
+    ASSERT_EQ(speedL.size(), 1u);
+    ASSERT_EQ(posL[0].size(), pos.size());
+    ASSERT_EQ(speedL[0].size(), speed.size());
+    double moving = 0;
+    for (size_t i = 0; i < pos.size(); ++i) {
+        EXPECT_EQ(float(posL[0][i]), pos[i]) << "value " << i << " of massesPosL";
+        EXPECT_EQ(float(speedL[0][i]), speed[i]) << "value " << i << " of massesSpeedsL";
+        moving = std::max(moving, std::fabs(double(speed[i])));
+    }
+    EXPECT_GT(moving, 1e-3) << "the kept string is at rest: nothing shows that speeds come back";
+    // one step on, the string has moved, exactly as a copy restored from the kept lines moves
+    const auto after = lists(tagged(segs["stepped"], "model"), "massesPosL");
+    const auto copy = lists(r.from("copy"), "massesPosL");
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(copy.size(), 1u);
+    EXPECT_EQ(after[0], copy[0]);
+    ASSERT_EQ(after[0].size(), pos.size());
+    double moved = 0;
+    for (size_t i = 0; i < pos.size(); ++i) moved = std::max(moved, std::fabs(after[0][i] - pos[i]));
+    EXPECT_GT(moved, 1e-3);
+}
+
 // ---- the demo ---------------------------------------------------------------------------
 
 // A WAV file as Pd's [soundfiler] writes it: 16-bit integers, or 32-bit floats (in the
@@ -766,6 +903,164 @@ TEST(Demo, RecordsFourSecondsOfTheStringThatAreNeitherSilentNorNaN)
         EXPECT_GT(tone, 100 * powerAt(x, 0, second, hz, 44100)) << hz << " Hz";
     // and the pluck fades: the last second is softer than the first
     EXPECT_LT(rms(x, 3 * second, second), 0.8 * rms(x, 0, second));
+}
+
+// ---- the net drawn with Gem -------------------------------------------------------------
+
+// A virtual X display of its own (Xvfb on the first free display number), stopped when the
+// test ends.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
+    {
+        for (int n = 90; n < 200 && name_.empty(); ++n) {
+            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+                fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+                continue;
+            const std::string display = ":" + std::to_string(n);
+            std::vector<std::string> args = {"Xvfb", display, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+            std::vector<char *> argv;
+            for (std::string &a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            posix_spawn_file_actions_t actions;
+            posix_spawn_file_actions_init(&actions);
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+            posix_spawn_file_actions_destroy(&actions);
+            if (rc != 0) return;
+            for (int i = 0; i < 100; ++i) {
+                if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+                    name_ = display;
+                    break;
+                }
+                int status = 0;
+                if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                    pid_ = -1;
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+    ~VirtualDisplay()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+    const std::string &name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// An uncompressed TIFF as Gem's [pix_write] writes it: 8-bit samples, interleaved.
+struct Tiff {
+    int width = 0, height = 0, samples = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+};
+
+Tiff readTiff(const fs::path &file)
+{
+    Tiff t;
+    const std::string s = slurp(file);
+    if (s.size() < 8 || s.compare(0, 4, std::string("II*\0", 4)) != 0) {
+        t.error = "not a little-endian TIFF";
+        return t;
+    }
+    const size_t ifd = le32(s, 4);
+    if (ifd + 2 > s.size()) {
+        t.error = "no directory";
+        return t;
+    }
+    size_t offset = 0, bytes = 0;
+    int compression = 1, bits = 8;
+    for (size_t i = 0, n = le16(s, ifd); i < n && ifd + 14 + 12 * i <= s.size(); ++i) {
+        const size_t e = ifd + 2 + 12 * i;
+        const int tag = le16(s, e), type = le16(s, e + 2);
+        const uint32_t value = type == 3 ? le16(s, e + 8) : le32(s, e + 8);
+        if (tag == 256) t.width = int(value);
+        if (tag == 257) t.height = int(value);
+        if (tag == 258) bits = le32(s, e + 4) == 1 ? int(value) : int(le16(s, le32(s, e + 8)));
+        if (tag == 259) compression = int(value);
+        if (tag == 273) offset = value;
+        if (tag == 277) t.samples = int(value);
+        if (tag == 279) bytes = value;
+    }
+    if (compression != 1 || bits != 8) {
+        t.error = "compression " + std::to_string(compression) + ", " + std::to_string(bits) + " bits";
+        return t;
+    }
+    if (offset + bytes > s.size() || bytes < size_t(t.width) * size_t(t.height) * size_t(t.samples)) {
+        t.error = "the strip runs past the end";
+        return t;
+    }
+    t.pixels.assign(s.begin() + long(offset), s.begin() + long(offset + bytes));
+    return t;
+}
+
+// examples/gem/net-gem.pd draws velk3D's net with Gem from linksPosL. Opened in a Pd with Gem
+// on a virtual display of the test's own, with its window made and a frame kept as a TIFF
+// file: the frame is neither blank nor filled, and the patch is laid out like the others.
+// (Gem and its OpenGL drivers are outside what the sanitizers check: the sanitized run skips.)
+TEST(GemExample, DrawsTheNetIntoAFrameThatIsNotBlank)
+{
+    const fs::path patch = examplesDir() / "gem" / "net-gem.pd";
+    ASSERT_TRUE(fs::exists(patch));
+    EXPECT_EQ(layoutFaults(parsePatchFile(slurp(patch))), std::vector<std::string>{});
+    if (const char *pre = std::getenv("VELK_PD_PRELOAD"); pre && *pre)
+        GTEST_SKIP() << "Gem is not run under the sanitizers";
+    ASSERT_TRUE(fs::exists("/usr/lib/pd/extra/Gem/Gem.pd_linux")) << "Gem is missing: bash scripts/install-deps.sh";
+    const VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: bash scripts/install-deps.sh";
+
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    const fs::path frame = scratch.dir / "net";
+    const fs::path driver = scratch.write(
+        "driver.pd",
+        "#N canvas 0 0 300 300 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 100;\n"
+        "#X msg 10 70 \\; gem-win dimen 480 360 \\; gem-win create \\; gem-win 1;\n"
+        "#X obj 10 130 delay 1500;\n#X msg 10 160 \\; gem-snap symbol " + frame.string() + ";\n"
+        "#X obj 10 200 delay 2500;\n#X msg 10 230 \\; pd-net-gem.pd menuclose 1 \\; pd quit;\n"
+        "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n#X connect 0 0 3 0;\n#X connect 3 0 4 0;\n"
+        "#X connect 0 0 5 0;\n#X connect 5 0 6 0;\n");
+    RunOptions o;
+    o.preload = "";
+    o.extra_paths = {"/usr/lib/pd/extra"};
+    o.extra_args = {"-open", driver.string()};
+    o.env.emplace_back("DISPLAY", display.name());
+    const RunResult r = run_pd(patch.string(), o);
+    ASSERT_PD_OK(r);
+    std::vector<std::string> bad;
+    for (const std::string &l : r.lines)
+        if (startsWith(l, "error: ") || l.find("couldn't create") != std::string::npos) bad.push_back(l);
+    EXPECT_EQ(bad, std::vector<std::string>{}) << r.describe();
+
+    const Tiff t = readTiff(scratch.dir / "net00000.tif");
+    ASSERT_EQ(t.error, "") << r.describe();
+    EXPECT_EQ(t.width, 480);
+    EXPECT_EQ(t.height, 360);
+    ASSERT_GE(t.samples, 3);
+    // the background is the colour of the first pixel; the net's lines are the pixels of
+    // another colour
+    size_t lit = 0;
+    const size_t n = size_t(t.width) * size_t(t.height);
+    for (size_t i = 0; i < n; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (t.pixels[i * size_t(t.samples) + size_t(c)] != t.pixels[size_t(c)]) {
+                ++lit;
+                break;
+            }
+    RecordProperty("lit_pixels", std::to_string(lit));
+    EXPECT_GT(lit, n / 200) << "a blank frame";
+    EXPECT_LT(lit, n / 2) << "a filled frame";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // The help patches help/velk-help.pd, help/velk2D-help.pd and help/velk3D-help.pd, opened in
 // a headless Pd with the built objects: they load without a word from Pd, every object box
-// creates, every message box of the live example works when clicked (and so does the
-// metro), those of its wrong messages print exactly the report their comments show and no
-// other box a report at all, and their boxes do not overlap. Their [pd reference] names every message of the
-// class, and their [pd META] carries Pd's fields, with the project's license and version.
+// creates, the live example is built on load and swings at the first click of the toggle,
+// every message box of it works when clicked (and so does the metro), those of its wrong
+// messages print exactly the report their comments show and no other box a report at all,
+// and every window fits a laptop without boxes or wires colliding. Their [pd reference] names
+// every message of the class, and their [pd META] carries Pd's fields, with the project's
+// license and version.
 #include "patch_file.h"
 #include "pd_harness.h"
 #include "velk_test_support.h"
@@ -131,8 +133,9 @@ protected:
 // ---- the tests ----------------------------------------------------------------------------
 
 // Opened as a user opens it (nothing clicked), then closed, so that every object is freed
-// before Pd quits: Pd prints nothing at all, neither an error nor a box that did not create
-// nor a connection that failed.
+// before Pd quits: Pd prints nothing but what the live example's [print]s show of the string
+// it builds (on the right outlet), neither an error nor a box that did not create nor a
+// connection that failed; the model kept in [pd saving] comes back without a word.
 TEST_P(Help, OpensAndClosesWithoutAWordFromPd)
 {
     ScratchDir scratch;
@@ -142,7 +145,11 @@ TEST_P(Help, OpensAndClosesWithoutAWordFromPd)
     const RunResult r = run_pd(path.string(), o);
     ASSERT_PD_OK(r);
     EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
-    EXPECT_EQ(r.lines, std::vector<std::string>{}) << r.describe();
+    std::vector<std::string> other;
+    for (const std::string &l : r.lines)
+        if (!startsWith(l, std::string(GetParam().cls) + "-right: ")) other.push_back(l);
+    EXPECT_EQ(other, std::vector<std::string>{}) << r.describe();
+    EXPECT_EQ(r.lines.size(), 10u) << "Reset, five masses and four links\n" << r.describe();
 }
 
 // Every "#X obj" box of the file, at any depth, created on its own in an empty patch: none
@@ -247,6 +254,43 @@ TEST_P(Help, ReferenceNamesEveryMessageOfItsClass)
         EXPECT_TRUE(words.count(key)) << "get " << key << " is missing";
 }
 
+// [pd saving] on the top level keeps a model of the class in a [text define -k]: its lines
+// are what save sends, a restoreLimits with a pair per axis first and a restoreNumbers last,
+// and the subpatch has a [save( box and the object of the class. (Opening the patch restores
+// it without a word: see OpensAndClosesWithoutAWordFromPd.)
+TEST_P(Help, SavingKeepsAModelOfItsClassInThePatch)
+{
+    const HelpCase &c = GetParam();
+    const PatchCanvas *saving = subpatch("saving");
+    ASSERT_NE(saving, nullptr) << "no [pd saving]";
+    bool kept = false, object = false, saveBox = false;
+    for (const PatchBox &b : saving->boxes) {
+        const std::string shown = shownText(b.atoms);
+        kept |= b.kind == "obj" && startsWith(shown, "text define -k ");
+        object |= b.kind == "obj" && b.cls() == c.cls;
+        saveBox |= b.kind == "msg" && shown == "save";
+    }
+    EXPECT_TRUE(kept && object && saveBox) << "[text define -k], [" << c.cls << "] and [save(";
+    std::vector<std::vector<std::string>> lines;
+    for (const std::vector<std::string> &r : recordsOf(text)) {
+        if (r.size() < 2 || r[0] != "#A" || r[1] != "set") continue;
+        lines.emplace_back();
+        for (size_t i = 2; i < r.size(); ++i) {
+            if (r[i] == "\\;") lines.emplace_back();
+            else lines.back().push_back(r[i]);
+        }
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    ASSERT_GE(lines.size(), 3u) << "no model kept";
+    EXPECT_EQ(lines.front().front(), "restoreLimits");
+    EXPECT_EQ(lines.front().size(), size_t(1 + 2 * c.dims));
+    EXPECT_EQ(lines.back().front(), "restoreNumbers");
+    for (const std::vector<std::string> &l : lines)
+        if (l.front() == "restoreMass") {
+            EXPECT_EQ(l.size(), size_t(5 + 5 * c.dims)) << "restoreMass nr Id mobile M and 5 N values";
+        }
+}
+
 // [pd META] on the top level, in the form of Pd's reference patches: one comment a field,
 // the field's name first. It gives the project's license (the GPL, version 2 or later, whose
 // text is LICENSE) and version (project() in CMakeLists.txt), the title's description, and
@@ -296,11 +340,14 @@ TEST_P(Help, MetaSubpatchCarriesPdsFields)
     EXPECT_TRUE(startsWith(fields["OUTLET_1"], "anything: control")) << fields["OUTLET_1"];
 }
 
-// In every canvas, no two boxes overlap and every box lies inside the window as it opens.
-// Sizes are Pd's at font size 12 (7 x 16 pixels a character).
-TEST_P(Help, BoxesDoNotOverlapAndFitTheirWindow)
+// Every window, the main one and each subpatch, fits a laptop's screen: 1000 x 700 pixels with
+// the 32 pixels of Pd's menu bar, so a canvas of at most 1000 x 668. In it no two boxes overlap
+// or touch, every box lies inside the window as it opens, and no wire runs through a box it
+// does not join. Sizes are Pd's in the patch's font (7 x 16 pixels a character at size 12).
+TEST_P(Help, WindowsFitALaptopAndBoxesAndWiresDoNotCollide)
 {
-    EXPECT_EQ(layoutFaults(canvases), std::vector<std::string>{}) << path;
+    constexpr int kScreenW = 1000, kScreenH = 700, kMenuBar = 32;
+    EXPECT_EQ(layoutFaults(canvases, kScreenW, kScreenH - kMenuBar), std::vector<std::string>{}) << path;
 }
 
 // What one "click" of a message box led to: the lines of the probes on the two outlets, and
@@ -311,26 +358,32 @@ struct Segment {
 };
 
 // The boxes of the group "wrong messages" of each help patch, and the lines Pd prints for
-// each, as it prints them on stderr: a pd_error() line starts with "error: ", flext's
-// "message unhandled" is a plain post().
+// each, as it prints them on stderr: a pd_error() line starts with "error: ".
 struct WrongMessage {
     const char *cls;
     const char *box;
     std::vector<std::string> report;
 };
 
+// The second line of every "Syntax error" of get, after the class.
+const std::string kKeys = " - get : Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd";
+
 const WrongMessage kWrongMessages[] = {
     {"velk", "mass a 1 1", {"error: mass : Id mobile mass X"}},
     {"velk", "setK 99 0.5", {"error: velk - setK : Index not found"}},
-    {"velk", "get foo", {"error: velk - get : Syntax error"}},
-    {"velk", "forceY 2 0.2", {"velk: message unhandled - inlet:0 args:2 symbol:forceY"}},
+    {"velk", "get linksLengths", {"error: velk - get : Syntax error", "error: velk" + kKeys}},
+    {"velk", "forceY 2 0.2", {"error: velk - forceY : Unknown message"}},
+    {"velk", "reset 1", {"error: velk - reset : Takes no arguments"}},
     {"velk2D", "mass a 1 1", {"error: mass : Id mobile mass X Y"}},
     {"velk2D", "setK 99 0.5", {"error: velk2D - setK : Index not found"}},
-    {"velk2D", "get foo", {"error: velk2D - get : Syntax error"}},
-    {"velk2D", "forceZ 2 0.1", {"velk2D: message unhandled - inlet:0 args:2 symbol:forceZ"}},
+    {"velk2D", "get linksLengths", {"error: velk2D - get : Syntax error", "error: velk2D" + kKeys}},
+    {"velk2D", "forceZ 2 0.1", {"error: velk2D - forceZ : Unknown message"}},
+    {"velk2D", "reset 1", {"error: velk2D - reset : Takes no arguments"}},
     {"velk3D", "mass a 1 1", {"error: mass : Id mobile mass X Y Z"}},
     {"velk3D", "setK 99 0.5", {"error: velk3D - setK : Index not found"}},
-    {"velk3D", "get foo", {"error: velk3D - get : Syntax error"}},
+    {"velk3D", "get linksLengths", {"error: velk3D - get : Syntax error", "error: velk3D" + kKeys}},
+    {"velk3D", "foo 1", {"error: velk3D - foo : Unknown message"}},
+    {"velk3D", "reset 1", {"error: velk3D - reset : Takes no arguments"}},
 };
 
 // The report as Pd's window shows it: a pd_error() line in red, without the "error: ".
@@ -457,30 +510,41 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
     const RunResult r = run_pd(file.string(), o);
     ASSERT_PD_OK(r);
 
-    // split by marks; before the first, nothing may come but the patch's own [print]s
-    std::vector<Segment> segs;
-    std::vector<std::string> stray;
+    // split by marks; before the first comes what the patch does when it opens: it builds the
+    // string
+    std::vector<Segment> segs = {{"load", {}, {}, {}}};
     const std::string left = std::string(c.cls) + "-left: ", right = std::string(c.cls) + "-right: ";
     for (const std::string &l : r.lines) {
         if (startsWith(l, "mark: ")) {
             segs.push_back({l.substr(6), {}, {}, {}});
-        } else if (startsWith(l, "out0: ") && !segs.empty()) {
+        } else if (startsWith(l, "out0: ")) {
             segs.back().out0.push_back(l.substr(6));
-        } else if (startsWith(l, "out1: ") && !segs.empty()) {
+        } else if (startsWith(l, "out1: ")) {
             segs.back().out1.push_back(l.substr(6));
         } else if (!startsWith(l, left) && !startsWith(l, right)) {
-            (segs.empty() ? stray : segs.back().reports).push_back(l);
+            segs.back().reports.push_back(l);
         }
     }
-    EXPECT_EQ(stray, std::vector<std::string>{}) << r.describe();
-    ASSERT_EQ(segs.size(), messages.size()) << r.describe();  // one per box, and the run
+    ASSERT_EQ(segs.size(), messages.size() + 1) << r.describe();  // the load, one per box, the run
+    // the build box ends by asking for the positions, for the graph: what it gives on the left
+    // outlet is what the load gave, and comes first in every segment
+    const std::vector<std::string> fromBuild = segs.front().out0;
+    ASSERT_FALSE(fromBuild.empty()) << "the build box asks for no list";
+    for (Segment &s : segs) {
+        if (s.mark == "load") continue;
+        ASSERT_GE(s.out0.size(), fromBuild.size()) << s.mark;
+        EXPECT_TRUE(std::equal(fromBuild.begin(), fromBuild.end(), s.out0.begin())) << s.mark;
+        s.out0.erase(s.out0.begin(), s.out0.begin() + long(fromBuild.size()));
+    }
 
     // the positions after the build box and one step, as the list box's own click gives them
     const std::string listMark = "box" + std::to_string(list);
-    std::string oneStep;
+    // (the list box is clicked twice there, before and after the step: the second half)
+    std::vector<std::string> oneStep;
     for (const Segment &s : segs)
-        if (s.mark == listMark && !s.out0.empty()) oneStep = s.out0.back();
-    ASSERT_TRUE(startsWith(oneStep, listSel + " ")) << r.describe();
+        if (s.mark == listMark) oneStep.assign(s.out0.begin() + long(s.out0.size() / 2), s.out0.end());
+    ASSERT_FALSE(oneStep.empty()) << r.describe();
+    ASSERT_TRUE(startsWith(oneStep.front(), listSel + " ")) << r.describe();
 
     // what the build box echoes: the reset, then five masses and four links, with as many
     // coordinates as the object has dimensions
@@ -503,8 +567,11 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
         EXPECT_TRUE(SameLines(echo, std::vector<std::string>(s.out1.begin(),
                                                              s.out1.begin() + echo.size()),
                               tol));
-        if (s.mark == "run") {
+        if (s.mark == "run" || s.mark == "load") {
             EXPECT_EQ(s.reports, std::vector<std::string>{});
+            if (s.mark == "load") {
+                EXPECT_EQ(s.out1.size(), echo.size()) << joined(s.out1);
+            }
             continue;
         }
         const int box = std::atoi(s.mark.c_str() + 3);
@@ -516,7 +583,7 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
             // refused, and nothing changed: no answer, no echo, and the string moves as if
             // the box had not been clicked
             EXPECT_EQ(s.out1.size(), echo.size()) << describeBox(b) << "\n" << joined(s.out1);
-            EXPECT_EQ(s.out0, std::vector<std::string>{oneStep}) << describeBox(b);
+            EXPECT_EQ(s.out0, oneStep) << describeBox(b);
             continue;
         }
         // the list of positions asked for after the step: five finite values
@@ -570,6 +637,57 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
     }
     EXPECT_GT(swing, 0.05) << "mass 2 did not move after the pluck";
     EXPECT_LT(swing, 1.0) << "the string left the graph";
+}
+
+// Opened and left alone but for one click on the toggle: the string, built and pulled aside
+// when the patch opened, swings from the first step on, and the graph gets its lists.
+TEST_P(Help, TheStringBuiltOnLoadSwingsAtTheFirstClickOfTheToggle)
+{
+    const HelpCase &c = GetParam();
+    const PatchCanvas &t = top();
+    const int example = exampleObject();
+    ASSERT_GE(example, 0);
+    int toggle = -1;
+    for (size_t i = 0; i < t.boxes.size(); ++i)
+        if (t.boxes[i].kind == "obj" && t.boxes[i].cls() == "tgl") toggle = int(i);
+    ASSERT_GE(toggle, 0);
+    const int n = int(t.boxes.size());
+    std::ostringstream extra;
+    extra << "#X obj 0 0 velkprobe out0;\n#X obj 0 0 r velkhelp-toggle;\n";
+    extra << "#X connect " << example << " 0 " << n << " 0;\n";
+    extra << "#X connect " << n + 1 << " 0 " << toggle << " 0;\n";
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    std::string patchText = text;
+    if (!patchText.empty() && patchText.back() != '\n') patchText += "\n";
+    const fs::path file = scratch.write("loaded.pd", patchText + extra.str());
+    const fs::path quitter = scratch.write(
+        "quitter.pd",
+        "#N canvas 0 0 300 200 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 1000;\n"
+        "#X msg 10 70 \\; pd-loaded.pd menuclose 1 \\; pd quit;\n"
+        "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
+    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
+    o.extra_args = {"-open", quitter.string()};
+    o.send = {"velkhelp-toggle 1"};
+    const RunResult r = run_pd(file.string(), o);
+    ASSERT_PD_OK(r);
+    const std::string listSel = std::string("massesPos") + (c.dims > 1 ? "Y" : "X") + "L";
+    std::vector<std::vector<double>> frames;
+    for (const std::string &l : r.from("out0"))
+        if (startsWith(l, listSel + " ")) frames.push_back(numbersAfter(l, 1));
+    ASSERT_GE(frames.size(), 15u) << r.describe();
+    double lo = 1e9, hi = -1e9;
+    for (const std::vector<double> &f : frames) {
+        ASSERT_EQ(f.size(), 5u);
+        lo = std::min(lo, f[2]);
+        hi = std::max(hi, f[2]);
+    }
+    EXPECT_GT(hi - lo, 0.1) << "mass 2 does not swing";
+    if (c.dims == 3) {
+        size_t zs = 0;
+        for (const std::string &l : r.from("out0")) zs += startsWith(l, "massesPosZL ");
+        EXPECT_EQ(zs, frames.size()) << "the XZ view gets no list";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, Help, ::testing::ValuesIn(kCases),

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ protected:
         if (n() >= 2) s.push_back("massesPosYL");
         if (n() >= 3) s.push_back("massesPosZL");
         s.push_back("massesForcesL");
+        s.push_back("massesSpeedsL");
+        s.push_back("linksPosL");
+        s.push_back("linksLenghtsL");
         return s;
     }
     std::vector<std::string> missing() const
@@ -62,11 +66,8 @@ protected:
     {
         return "error: " + cls() + " - " + sel + " : Message Forbidden when deletion is used";
     }
-    std::string unhandled(const std::string &sel, int args) const
-    {
-        return cls() + ": message unhandled - inlet:0 args:" + std::to_string(args) + " symbol:" + sel;
-    }
-    // The lists of every selector with all masses at the given positions and zero forces.
+    // The lists of every selector with all masses at the given positions, at rest, with zero
+    // forces and no links.
     std::vector<std::string> lists(const std::vector<Vec> &pos) const
     {
         std::vector<std::string> out;
@@ -77,8 +78,9 @@ protected:
                                    : sel == "massesPosXL"   ? num(p[0])
                                    : sel == "massesPosYL"   ? num(p[1])
                                    : sel == "massesPosZL"   ? num(p[2])
+                                   : sel == "linksPosL" || sel == "linksLenghtsL" ? ""
                                                             : comps(n(), {0, 0, 0});
-                atoms += (atoms.empty() ? "" : " ") + part;
+                if (!part.empty()) atoms += (atoms.empty() ? "" : " ") + part;
             }
             out.push_back(reply(sel, atoms));
         }
@@ -111,7 +113,7 @@ TEST_P(ListOutputs, ThreeMasses)
     append(msgs, missing());
     RunResult r = run(msgs);
     std::vector<std::string> want = lists(pos);
-    for (const std::string &sel : missing()) want.push_back(unhandled(sel, 0));
+    for (const std::string &sel : missing()) want.push_back(unknownMessage(n(), sel));
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines(want, withoutEchoes(r)));
     if (n() == 3) {
@@ -225,19 +227,93 @@ TEST_P(ListOutputs, OnlyTheBareSelectorsOfTheDimensionMatch)
     std::vector<std::string> want;
     for (const std::string &sel : selectors()) {
         msgs.push_back(sel + " 1");
-        want.push_back(unhandled(sel, 1));
+        want.push_back(takesNoArguments(n(), sel));
         msgs.push_back(sel + " foo 2");
-        want.push_back(unhandled(sel, 2));
+        want.push_back(takesNoArguments(n(), sel));
     }
     msgs.push_back("deleteMass 0");
     want.push_back("out1: Mass deleted 0 m 1 1 " + comps(n(), {1, 2, 3}));
     for (const std::string &sel : missing()) {
         msgs.push_back(sel);
-        want.push_back(unhandled(sel, 0));
+        want.push_back(unknownMessage(n(), sel));
     }
     RunResult r = run(msgs);
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines(want, withoutEchoes(r)));
+}
+
+// The lists of speeds, link ends and link lengths hold exactly what "get" answers, item by
+// item, ordered by number: ten masses and a dozen links of every kind after a few steps, then
+// with two links deleted (the link lists close up over the gaps).
+TEST_P(ListOutputs, SpeedsAndLinksInNumberOrderAsGetAnswers)
+{
+    const int N = n();
+    std::vector<std::string> msgs;
+    for (int k = 0; k < 10; ++k)
+        msgs.push_back(massMsg(N, "m", k == 4 ? 0 : 1, 1 + 0.25f * k, {0.7f * k, 1.0f - 0.3f * k, 0.1f * k * k}));
+    for (int k = 0; k < 10; ++k)
+        msgs.push_back("link l " + str(k) + " " + str((k + 3) % 10) + " 0.05 0.01");
+    msgs.push_back("tLink t 2 7 0.1 0.02 " + comps(N, {1, 2, 3}));
+    if (N >= 2) msgs.push_back("nLink n 1 8 0.1 0.02 " + comps(N, {3, -1, 2}));
+    append(msgs, forceMsgs(N, 6, {0.5f, -0.25f, 1}));
+    const std::vector<std::string> ask = {"massesSpeedsL", "linksPosL",         "linksLenghtsL",
+                                          "get massesSpeeds", "get linksPos", "get linksLenghts"};
+    append(msgs, {"bang", "bang", "bang"});
+    append(msgs, ask);
+    append(msgs, {"deleteLink 3", "deleteLink 0", "bang"});
+    append(msgs, ask);
+    RunResult r = run(msgs);
+    ASSERT_PD_OK(r);
+
+    // per round: the three lists, then the "get" replies rebuilt into lists by number
+    std::vector<std::vector<std::string>> lists(1), byGet(1);
+    std::map<std::string, std::map<int, std::string>> items;
+    auto flush = [&]() {
+        for (const char *key : {"massesSpeeds", "linksPos", "linksLenghts"}) {
+            std::string atoms;
+            for (const auto &item : items[key]) atoms += " " + item.second;
+            byGet.back().push_back(std::string(key) + "L" + atoms);
+        }
+        items.clear();
+        lists.emplace_back();
+        byGet.emplace_back();
+    };
+    for (const std::string &line : r.from("out0")) {
+        std::vector<std::string> w = words(line);
+        if (w[0].back() == 'L') {
+            if (w[0] == "massesSpeedsL" && !items.empty()) flush();
+            lists.back().push_back(line);
+            continue;
+        }
+        std::string values;
+        for (size_t i = 2; i < w.size(); ++i) values += (i > 2 ? " " : "") + w[i];
+        items[w[0]][std::stoi(w[1])] = values;
+    }
+    flush();
+    ASSERT_EQ(lists.size(), 3u);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(SameLines(byGet[size_t(round)], lists[size_t(round)]));
+        ASSERT_EQ(lists[size_t(round)].size(), 3u);
+        const size_t links = (N >= 2 ? 12 : 11) - 2 * round;
+        EXPECT_EQ(words(lists[size_t(round)][0]).size(), 1 + 10 * size_t(N));
+        EXPECT_EQ(words(lists[size_t(round)][1]).size(), 1 + links * 2 * size_t(N));
+        EXPECT_EQ(words(lists[size_t(round)][2]).size(), 1 + links);
+    }
+}
+
+// The layouts, literally: two masses and two links, the second link from mass 1 to mass 0.
+TEST_P(ListOutputs, LinkListsLiterally)
+{
+    const int N = n();
+    RunResult r = run({massMsg(N, "m", 1, 1, {0, 0, 0}), massMsg(N, "m", 1, 1, {3, 4, 12}), "link l 0 1 1 0",
+                       "link l 1 0 1 0", "linksPosL", "linksLenghtsL", "massesSpeedsL"});
+    ASSERT_PD_OK(r);
+    const std::string a = comps(N, {0, 0, 0}), b = comps(N, {3, 4, 12});
+    const std::string len = N == 1 ? "3" : N == 2 ? "5" : "13";
+    EXPECT_EQ(r.from("out0"), (std::vector<std::string>{"linksPosL " + a + " " + b + " " + b + " " + a,
+                                                        "linksLenghtsL " + len + " " + len,
+                                                        "massesSpeedsL " + a + " " + a}));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, ListOutputs, ::testing::Values(1, 2, 3), paramName);

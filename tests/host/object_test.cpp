@@ -13,17 +13,15 @@ namespace {
 // The X coordinate followed by zeros for the other axes.
 std::string onX(int n, const std::string &x) { return first(n, {x, "0", "0"}); }
 
+// The reports of messages that reached no handler (and flext's own, should one slip through).
 Lines unhandledLines(const RunResult &r)
 {
     Lines out;
     for (const std::string &l : r.lines)
-        if (l.find("message unhandled") != std::string::npos) out.push_back(l);
+        if (l.find("message unhandled") != std::string::npos || l.find(" : Unknown message") != std::string::npos ||
+            l.find(" : Takes no arguments") != std::string::npos)
+            out.push_back(l);
     return out;
-}
-
-std::string unhandled(int n, const std::string &sel, int args)
-{
-    return std::string(className(n)) + ": message unhandled - inlet:0 args:" + std::to_string(args) + " symbol:" + sel;
 }
 
 } // namespace
@@ -119,14 +117,14 @@ TEST_P(ObjectN, AnswersEverySelectorOfItsTable)
         msgs.push_back(e.sel);
         if (e.list) msgs.push_back(std::string(e.sel) + " zz 1 2 3 4 5 6 7 8 9 10 11 12 13");
     }
-    EXPECT_EQ(count, n() == 1 ? 30 : n() == 2 ? 36 : 41);
+    EXPECT_EQ(count, (n() == 1 ? 30 : n() == 2 ? 36 : 41) + 8);
     RunResult r = run_object(c(), msgs);
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines({}, unhandledLines(r)));
 }
 
-// A selector of kind none followed by atoms does not match its entry and falls to flext's
-// handling of unmatched messages; in particular it does nothing. ("bang" is the exception,
+// A selector of kind none followed by atoms does not match its entry: it is reported as
+// taking no arguments, and does nothing. ("bang" is the exception,
 // see BangWithAtomsIsABang.)
 TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
 {
@@ -137,8 +135,8 @@ TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
         if (e.minN > n() || e.list || std::string(e.sel) == "bang") continue;
         msgs.push_back(std::string(e.sel) + " 1");
         msgs.push_back(std::string(e.sel) + " x 2");
-        expected.push_back(unhandled(n(), e.sel, 1));
-        expected.push_back(unhandled(n(), e.sel, 2));
+        expected.push_back(takesNoArguments(n(), e.sel));
+        expected.push_back(takesNoArguments(n(), e.sel));
     }
     // the model is untouched: not reset, no output sent
     msgs.push_back("infosL");
@@ -168,8 +166,9 @@ TEST_P(ObjectN, BangWithAtomsIsABang)
 }
 
 // What a class lacks it does not answer: the Y and grab selectors in 1-D, the Z selectors in
-// 1-D and 2-D. Each is unhandled as a whole and moves nothing. Selectors of no class at all
-// (the output selectors among them) are unhandled everywhere.
+// 1-D and 2-D. Each is reported as an unknown message under the selector Pd gives it, and
+// moves nothing. Selectors of no class at all (the output selectors among them) are unknown
+// everywhere.
 TEST_P(ObjectN, DoesNotAnswerSelectorsItLacks)
 {
     struct Probe {
@@ -192,7 +191,7 @@ TEST_P(ObjectN, DoesNotAnswerSelectorsItLacks)
     for (const Probe &p : probes) {
         if (n() >= p.absentBelow) continue;
         msgs.push_back(p.msg);
-        expected.push_back(unhandled(n(), p.sel, p.args));
+        expected.push_back(unknownMessage(n(), p.sel));
     }
     msgs.push_back("bang");
     msgs.push_back("get massesPos");

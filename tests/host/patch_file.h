@@ -1,7 +1,7 @@
 // Reading Pd patch files in tests: the canvases of a .pd file with their boxes (as Pd counts
-// them for "#X connect"), where each box is drawn at font size 12 and what of that overlaps or
-// leaves its window, a scratch folder for the patches a test writes, and run options for runs
-// that close a patch under LeakSanitizer.
+// them for "#X connect"), where each box is drawn in the patch's font and what of that overlaps,
+// touches, leaves its window or lies under a wire, a scratch folder for the patches a test
+// writes, and run options for runs that close a patch under LeakSanitizer.
 #pragma once
 
 #include "pd_harness.h"
@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -84,9 +86,30 @@ struct Rect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-inline bool overlap(const Rect &a, const Rect &b)
+// Closer than this, two boxes touch: a gap of 3 pixels or less reads as none.
+constexpr int kTouching = 4;
+
+inline bool overlap(const Rect &a, const Rect &b, int margin = 0)
 {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    return a.x0 < b.x1 + margin && b.x0 < a.x1 + margin && a.y0 < b.y1 + margin && b.y0 < a.y1 + margin;
+}
+
+// The size of a character of a patch's font, as Pd 0.53 lays boxes out with DejaVu Sans Mono:
+// a patch's font size is taken down to the nearest of Pd's sizes (8, 10, 12, 16, 24, 36),
+// whose cell is the one the GUI fits the font into (pd-gui.tcl's font_metrics; boxes measured
+// under Xvfb: "metro 50" is 45 x 16 pixels at size 8, 53 x 19 at 10, 61 x 21 at 12, 85 x 25
+// at 16).
+struct FontCell {
+    int w = 7, h = 16;
+};
+
+inline FontCell fontCell(int size)
+{
+    static const int kSizes[][3] = {{8, 5, 11}, {10, 6, 13}, {12, 7, 16}, {16, 10, 19}, {24, 14, 29}, {36, 22, 44}};
+    FontCell c{5, 11};
+    for (const auto &s : kSizes)
+        if (size >= s[0]) c = {s[1], s[2]};
+    return c;
 }
 
 struct PatchBox {
@@ -108,6 +131,8 @@ struct PatchCanvas {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // the graph's coordinates, from "#X coords"
     bool isGraph = false;
     bool topLevel = false;
+    std::vector<std::string> shownArrays;    // the arrays whose name the graph shows above it
+    int font = 12;                           // the top level's font size, for every canvas
 
     std::string name() const
     {
@@ -168,35 +193,61 @@ inline std::vector<std::string> wrapped(const std::string &text, int width)
     return lines;
 }
 
-// Where a box is drawn at font size 12: 7 x 16 pixels a character, text boxes 60 characters
-// wide unless set, number boxes as wide as their digits (their label is left out), a [cnv] as
-// its painted area and, when it has one, its label (font 13 there: about 8 pixels a character).
-inline std::vector<Rect> boxRects(const PatchBox &b, const PatchCanvas *child)
+// Where a box is drawn, in the cell of the patch's font: a text box as wide as its longest
+// line (at most 60 characters unless set) plus Pd's margins of 2 pixels a side and the outline
+// (5 in all: "metro 50" is 61 pixels wide at size 12), as high as its
+// lines plus 5, at least 3 characters wide for an object or message box, a message box with
+// its flag (a quarter of its height, at most 10 pixels) on the right; a number
+// box as wide as its digits, with its label beside, above or under it; a [tgl] or [bng] as
+// its square, a [cnv] as its painted area and its label (in its own font size); a graph as
+// its area and the names of its arrays above it.
+inline std::vector<Rect> boxRects(const PatchBox &b, const PatchCanvas *child, int fontSize = 12)
 {
-    constexpr int kCharW = 7, kLineH = 16;
+    const FontCell f = fontCell(fontSize);
     const std::vector<std::string> &a = b.atoms;
-    if (b.kind == "restore" && child && child->isGraph)
-        return {{b.x, b.y, b.x + child->graphW, b.y + child->graphH}};
+    if (b.kind == "restore" && child && child->isGraph) {
+        std::vector<Rect> rects = {{b.x, b.y, b.x + child->graphW, b.y + child->graphH}};
+        // the names of its arrays, one line each, stacked above it
+        size_t longest = 0;
+        for (const std::string &name : child->shownArrays) longest = std::max(longest, name.size());
+        if (longest)
+            rects.push_back({b.x, b.y - int(child->shownArrays.size()) * f.h - 2, b.x + int(longest) * f.w, b.y - 1});
+        return rects;
+    }
     if (b.kind == "obj" && a.size() > 1 && (a[0] == "tgl" || a[0] == "bng")) {
         const int s = std::atoi(a[1].c_str());
         return {{b.x, b.y, b.x + s, b.y + s}};
     }
-    if (b.kind == "obj" && a.size() > 8 && a[0] == "cnv") {
+    if (b.kind == "obj" && a.size() > 10 && a[0] == "cnv") {
         std::vector<Rect> rects = {{b.x, b.y, b.x + std::atoi(a[2].c_str()), b.y + std::atoi(a[3].c_str())}};
         const std::string &label = a[6];
         if (label != "empty") {
             const int lx = b.x + std::atoi(a[7].c_str()), ly = b.y + std::atoi(a[8].c_str());
-            rects.push_back({lx, ly - 8, lx + int(label.size()) * 8, ly + 8});
+            const int size = std::atoi(a[10].c_str()), cw = (size * 8 + 6) / 13;
+            rects.push_back({lx, ly - size / 2 - 2, lx + int(label.size()) * cw, ly + size / 2 + 2});
         }
         return rects;
     }
-    if (b.kind == "floatatom" && !a.empty())
-        return {{b.x, b.y, b.x + std::atoi(a[0].c_str()) * kCharW + 4, b.y + kLineH + 5}};
+    if ((b.kind == "floatatom" || b.kind == "symbolatom") && !a.empty()) {
+        const Rect box{b.x, b.y, b.x + std::max(1, std::atoi(a[0].c_str())) * f.w + 4, b.y + f.h + 5};
+        std::vector<Rect> rects = {box};
+        if (a.size() > 4 && a[4] != "-" && a[4] != "empty") {
+            const int lw = int(a[4].size()) * f.w, where = std::atoi(a[3].c_str());
+            if (where == 0) rects.push_back({box.x0 - lw - 3, box.y0, box.x0 - 1, box.y1});
+            if (where == 1) rects.push_back({box.x1 + 1, box.y0, box.x1 + lw + 3, box.y1});
+            if (where == 2) rects.push_back({box.x0, box.y0 - f.h - 2, box.x0 + lw, box.y0 - 1});
+            if (where == 3) rects.push_back({box.x0, box.y1 + 1, box.x0 + lw, box.y1 + f.h + 2});
+        }
+        return rects;
+    }
     const std::vector<std::string> lines = wrapped(shownText(a), b.width ? b.width : 60);
     size_t longest = 0;
     for (const std::string &l : lines) longest = std::max(longest, l.size());
-    const int w = int(b.width ? size_t(b.width) : longest) * kCharW + 4 + (b.kind == "msg" ? 5 : 0);
-    return {{b.x, b.y, b.x + w, b.y + int(lines.size()) * kLineH + 5}};
+    const int h = int(lines.size()) * f.h + 5;
+    int cols = b.width ? b.width : int(longest);
+    if (b.kind == "obj" || b.kind == "msg") cols = std::max(cols, 3);  // Pd's narrowest box
+    const int w = cols * f.w + 5 + (b.kind == "msg" ? std::min(h / 4, 10) : 0);
+    return {{b.x, b.y, b.x + w, b.y + h}};
 }
 
 // Every canvas of a patch file; [0] is the top level, subpatches follow in file order.
@@ -204,11 +255,14 @@ inline std::vector<PatchCanvas> parsePatchFile(const std::string &text)
 {
     std::vector<PatchCanvas> all;
     std::vector<size_t> open;
+    int font = 12;
     for (const std::vector<std::string> &r : recordsOf(text)) {
         if (r.size() >= 2 && r[0] == "#N" && r[1] == "canvas") {
+            if (open.empty() && r.size() > 6) font = std::atoi(r[6].c_str());
             all.emplace_back();
             all.back().header = r;
             all.back().topLevel = open.empty();
+            all.back().font = font;
             open.push_back(all.size() - 1);
             continue;
         }
@@ -219,6 +273,11 @@ inline std::vector<PatchCanvas> parsePatchFile(const std::string &text)
             std::vector<int> e;
             for (size_t i = 2; i < 6 && i < r.size(); ++i) e.push_back(std::atoi(r[i].c_str()));
             c.connects.push_back(e);
+            continue;
+        }
+        if (kind == "array") {
+            // "#X array NAME SIZE float FLAGS": bit 3 of FLAGS hides the name
+            if (r.size() > 5 && !(std::atoi(r[5].c_str()) & 8)) c.shownArrays.push_back(r[2]);
             continue;
         }
         if (kind == "coords") {
@@ -255,7 +314,7 @@ inline std::vector<PatchCanvas> parsePatchFile(const std::string &text)
             b.width = std::atoi(b.atoms[n - 1].c_str());
             b.atoms.resize(n - 3);
         }
-        b.rects = boxRects(b, child >= 0 ? &all[size_t(child)] : nullptr);
+        b.rects = boxRects(b, child >= 0 ? &all[size_t(child)] : nullptr, font);
         all[into].boxes.push_back(b);
     }
     return all;
@@ -267,26 +326,137 @@ inline std::string describeBox(const PatchBox &b)
            shownText(b.atoms).substr(0, 60);
 }
 
+// How many inlets and outlets a box shows, as far as wires need it: a subpatch's from the
+// [inlet]s and [outlet]s in it, the classes whose count follows their arguments from those,
+// and at least as many as its wires use.
+inline std::pair<int, int> ioCount(const PatchCanvas &c, size_t box, const std::vector<PatchCanvas> &all)
+{
+    const PatchBox &b = c.boxes[box];
+    int in = 1, out = 1;
+    const int args = int(b.atoms.size()) - 1;
+    const std::string cls = b.cls();
+    if (b.kind == "text") in = out = 0;
+    if (b.kind == "restore" && b.child >= 0) {
+        in = out = 0;
+        for (const PatchBox &i : all[size_t(b.child)].boxes) {
+            if (i.cls() == "inlet" || i.cls() == "inlet~") ++in;
+            if (i.cls() == "outlet" || i.cls() == "outlet~") ++out;
+        }
+    } else if (b.kind == "obj") {
+        if (cls == "t" || cls == "trigger") out = std::max(args, 1);
+        if (cls == "unpack") out = args > 0 ? args : 2;
+        if (cls == "pack") in = args > 0 ? args : 2;
+        if (cls == "route" || cls == "select" || cls == "sel") out = std::max(args, 1) + 1, in = args > 1 ? 1 : 2;
+        static const std::set<std::string> twoIn = {"f", "float", "+", "-", "*", "/", "metro", "delay", "del",
+                                                    "until", "min", "max", "mod", "%", "==", "!=", ">", "<",
+                                                    "+~", "-~", "*~", "/~", "tabread", "tabread4~", "i", "int",
+                                                    "symbol", "spigot", "moses", "line", "line~", "vline~"};
+        if (twoIn.count(cls)) in = 2;
+        if (cls == "expr" || cls == "expr~") {
+            int n = 1;
+            for (const std::string &a : b.atoms) {
+                const size_t at = a.find("$f");
+                if (at != std::string::npos) n = std::max(n, std::atoi(a.c_str() + at + 2));
+            }
+            in = n;
+        }
+        if (cls == "inlet" || cls == "inlet~" || cls == "r" || cls == "receive" || cls == "r~" ||
+            cls == "loadbang")
+            in = 0;
+        if (cls == "outlet" || cls == "outlet~" || cls == "s" || cls == "send" || cls == "s~" || cls == "dac~" ||
+            cls == "print")
+            out = 0;
+    }
+    const int self = int(box);
+    for (const std::vector<int> &e : c.connects) {
+        if (e.size() != 4) continue;
+        if (e[0] == self) out = std::max(out, e[1] + 1);
+        if (e[2] == self) in = std::max(in, e[3] + 1);
+    }
+    return {in, out};
+}
+
+// Where Pd draws an inlet or outlet (7 pixels wide): spread evenly over the box's width.
+inline int ioX(const Rect &r, int index, int count)
+{
+    constexpr int kIoWidth = 7;
+    const int w = r.x1 - r.x0;
+    const int left = count > 1 ? r.x0 + (w - kIoWidth) * index / (count - 1) : r.x0;
+    return left + kIoWidth / 2;
+}
+
+// Whether the line from (ax, ay) to (bx, by) runs through the inside of a rectangle.
+inline bool crosses(double ax, double ay, double bx, double by, const Rect &r)
+{
+    // clip the segment to the rectangle (Liang-Barsky)
+    double t0 = 0, t1 = 1;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - r.x0, r.x1 - ax, ay - r.y0, r.y1 - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] <= 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 >= t1) return false;
+    }
+    return true;
+}
+
 // What is wrong with the layout of a patch: in every canvas, each box (or label) that does not
-// lie inside the window as it opens, and each pair of boxes that overlap. An array's graph,
-// a canvas with no boxes, is passed over.
-inline std::vector<std::string> layoutFaults(const std::vector<PatchCanvas> &canvases)
+// lie inside the window as it opens, each pair of boxes that overlap or touch, and each wire
+// that runs through a box (or label) other than the two it joins. The painted areas of [cnv]
+// boxes lie under the others by design and are passed over for wires; an array's graph, a
+// canvas with no boxes, is passed over. With maxW and maxH, a window larger than that is a
+// fault too.
+inline std::vector<std::string> layoutFaults(const std::vector<PatchCanvas> &canvases, int maxW = 0, int maxH = 0)
 {
     std::vector<std::string> faults;
     for (const PatchCanvas &c : canvases) {
         if (c.isGraph && c.boxes.empty()) continue;
         const std::vector<PatchBox> &bs = c.boxes;
         const std::string where = "[" + c.name() + "] ";
+        if (maxW && (c.width() > maxW || c.height() > maxH))
+            faults.push_back(where + "window " + std::to_string(c.width()) + "x" + std::to_string(c.height()) +
+                             " is larger than " + std::to_string(maxW) + "x" + std::to_string(maxH));
         for (size_t i = 0; i < bs.size(); ++i)
             for (const Rect &r : bs[i].rects) {
                 if (!(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.width() && r.y1 <= c.height()))
                     faults.push_back(where + describeBox(bs[i]) + " is outside " + std::to_string(c.width()) +
                                      "x" + std::to_string(c.height()));
                 for (size_t j = i + 1; j < bs.size(); ++j)
-                    for (const Rect &q : bs[j].rects)
-                        if (overlap(r, q))
+                    for (const Rect &q : bs[j].rects) {
+                        // a [cnv] is a background: only its label may not touch what lies on it
+                        const bool background = (bs[i].cls() == "cnv" && &r == &bs[i].rects[0]) ||
+                                                (bs[j].cls() == "cnv" && &q == &bs[j].rects[0]);
+                        if (overlap(r, q, background ? 0 : kTouching))
                             faults.push_back(where + describeBox(bs[i]) + "  overlaps  " + describeBox(bs[j]));
+                    }
             }
+        for (const std::vector<int> &e : c.connects) {
+            if (e.size() != 4 || e[0] < 0 || e[2] < 0 || size_t(e[0]) >= bs.size() || size_t(e[2]) >= bs.size())
+                continue;
+            const Rect &from = bs[size_t(e[0])].rects[0], &to = bs[size_t(e[2])].rects[0];
+            const double ax = ioX(from, e[1], ioCount(c, size_t(e[0]), canvases).second), ay = from.y1;
+            const double bx = ioX(to, e[3], ioCount(c, size_t(e[2]), canvases).first), by = to.y0;
+            for (size_t k = 0; k < bs.size(); ++k) {
+                if (int(k) == e[0] || int(k) == e[2]) continue;
+                for (size_t n = 0; n < bs[k].rects.size(); ++n) {
+                    if (bs[k].cls() == "cnv" && n == 0) continue;
+                    const Rect &r = bs[k].rects[n];
+                    // a wire that merely grazes an edge is drawn beside the box
+                    const Rect inner{r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1};
+                    if (crosses(ax, ay, bx, by, inner))
+                        faults.push_back(where + "the wire " + describeBox(bs[size_t(e[0])]) + " -> " +
+                                         describeBox(bs[size_t(e[2])]) + "  runs through  " + describeBox(bs[k]));
+                }
+            }
+        }
     }
     return faults;
 }

@@ -47,7 +47,11 @@
 //   velk3D: message unhandled - inlet:0 args:0 symbol:bang
 //
 // (a method that exists but is sent the wrong argument types is "unhandled"
-// the same way).  Creation arguments that match no constructor give
+// the same way).  The velk objects take over that hook and report such a
+// message themselves, through pd_error:
+//
+//   error: velk3D - foo : Unknown message
+//   error: velk3D - reset : Takes no arguments  Creation arguments that match no constructor give
 //
 //   error: velk3D: Too many creation arguments      (or "Not enough")
 //   verbose(0): velk3D 1 2

@@ -87,7 +87,6 @@ protected:
     int n() const { return GetParam(); }
     std::string cls() const { return className(n()); }
     RunResult run(const std::vector<std::string> &msgs) const { return run_object(cls(), msgs); }
-    std::string syntaxError() const { return "error: " + cls() + " - get : Syntax error"; }
 };
 
 std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
@@ -425,7 +424,8 @@ TEST_P(Get, EqualValuesGiveAZeroDeviation)
         << "value " << num(v);
 }
 
-// Bad keys are reported and answered with nothing; "get" alone is ignored.
+// Bad keys are reported, with the keys there are, and answered with nothing (the usual
+// spelling "linksLengths" among them); "get" alone is ignored.
 TEST_P(Get, SyntaxErrors)
 {
     const int N = n();
@@ -433,12 +433,14 @@ TEST_P(Get, SyntaxErrors)
         "get massesPosMean 1", "get massesPosNo 1", "get massesPosNo", "get foo",           "get foo 1",
         "get 3",               "get massesPosId",   "get linksLenghtsStd 0", "get linksPosMean", "get linksPosStd",
         "get massesPosL",      "get MassesPos",     "get 0 massesPos",  "get @nan",          "get massesSpeedsId foo",
+        "get linksLengths",
     };
     std::vector<std::string> msgs = {massMsg(N, "foo", 1, 1, {1, 2, 3}), "get"};
     append(msgs, bad);
     msgs.push_back("get massesPos");  // still answering
     RunResult r = run(msgs);
-    std::vector<std::string> want(bad.size(), syntaxError());
+    std::vector<std::string> want;
+    for (size_t i = 0; i < bad.size(); ++i) append(want, getSyntaxError(N));
     want.push_back("out0: massesPos 0 " + comps(N, {1, 2, 3}));
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines(want, withoutEchoes(r)));

@@ -306,10 +306,7 @@ private:
     {
         add("error: " + C + " - " + sel + " Syntax : " + text);
     }
-    void unhandled(const std::string& sel, size_t argc)
-    {
-        add(C + ": message unhandled - inlet:0 args:" + std::to_string(argc) + " symbol:" + sel);
-    }
+    void unknown(const std::string& sel) { err(sel, "Unknown message"); }
 
     std::string posText(const RMass& m, int i) const { return m.known[i] ? fmt(m.pos[i]) : "*"; }
     std::string posText(const RMass& m) const
@@ -382,11 +379,11 @@ private:
             return;
         }
         if (!hasAxes(s)) {
-            unhandled(s, a.size());
+            unknown(s);
             return;
         }
         if (withoutArguments(s) && argc > 0) {
-            unhandled(s, a.size());
+            err(s, "Takes no arguments");
             return;
         }
         if (s == "reset") {
@@ -910,6 +907,9 @@ private:
         const bool item = items.count(k) > 0, stat = stats.count(k) > 0;
         if (!item && !(stat && a.size() == 1)) {
             err("get", "Syntax error");
+            err("get", "Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd "
+                       "massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean "
+                       "linksLenghtsStd");
             return;
         }
         if (stat) {
@@ -1574,7 +1574,9 @@ protected:
                 if (line.rfind("out1: ", 0) == 0) ++totals.descriptions;
                 if (line.rfind("out0: ", 0) == 0) ++totals.replies;
                 if (line.rfind("error: ", 0) == 0) ++totals.reports;
-                if (line.find(": message unhandled") != std::string::npos) ++totals.unhandled;
+                if (line.find(" : Unknown message") != std::string::npos ||
+                    line.find(" : Takes no arguments") != std::string::npos)
+                    ++totals.unhandled;
             }
         }
         size_t at = 0;

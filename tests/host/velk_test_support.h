@@ -37,8 +37,37 @@ inline const MessageEntry kMessageTable[] = {
     {"setD", true, 1},           {"setL", true, 1},        {"setD2", true, 1},       {"mass", true, 1},
     {"link", true, 1},           {"iLink", true, 1},       {"tLink", true, 1},       {"nLink", true, 1},
     {"get", true, 1},            {"deleteLink", true, 1},  {"deleteMass", true, 1},  {"infosL", false, 1},
-    {"massesForcesL", false, 1},
+    {"massesForcesL", false, 1}, {"massesSpeedsL", false, 1}, {"linksPosL", false, 1}, {"linksLenghtsL", false, 1},
+    {"save", false, 1},          {"restoreLimits", true, 1}, {"restoreMass", true, 1}, {"restoreLink", true, 1},
+    {"restoreNumbers", true, 1},
 };
+
+// How many selectors the class with n axes answers.
+inline int tableSize(int n)
+{
+    int count = 0;
+    for (const MessageEntry &e : kMessageTable) count += e.minN <= n;
+    return count;
+}
+
+// The reports of a message that reaches no handler, as the probe harness prints them.
+inline std::string unknownMessage(int n, const std::string &sel)
+{
+    return "error: " + className(n) + " - " + sel + " : Unknown message";
+}
+inline std::string takesNoArguments(int n, const std::string &sel)
+{
+    return "error: " + className(n) + " - " + sel + " : Takes no arguments";
+}
+
+// The two lines of every syntax error of "get".
+inline std::vector<std::string> getSyntaxError(int n)
+{
+    const std::string head = "error: " + className(n) + " - get : ";
+    return {head + "Syntax error",
+            head + "Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd "
+                   "massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd"};
+}
 
 // A float as the probe prints it, and as a message box reads it back exactly.
 inline std::string num(float f)

@@ -175,12 +175,26 @@ std::set<std::string> filesBelow(const fs::path &dir)
     return files;
 }
 
-// What the package holds: the objects, their help patches, README, LICENSE and the examples
-// folder as it is in the source tree.
+// The pictures README.md shows ("![text](doc/NAME.png)"), as paths relative to it.
+std::set<std::string> readmePictures()
+{
+    const std::string text = slurp(kSourceDir / "README.md");
+    std::set<std::string> pictures;
+    for (size_t at = text.find("]("); at != std::string::npos; at = text.find("](", at + 2)) {
+        const size_t open = text.rfind("![", at), end = text.find(')', at);
+        if (open == std::string::npos || end == std::string::npos || text.find('\n', open) < at) continue;
+        pictures.insert(text.substr(at + 2, end - at - 2));
+    }
+    return pictures;
+}
+
+// What the package holds: the objects, their help patches, README, the pictures it shows,
+// LICENSE and the examples folder as it is in the source tree.
 std::set<std::string> expectedPackage()
 {
     std::set<std::string> files = {"velk.pd_linux", "velk2D.pd_linux", "velk3D.pd_linux", "velk-help.pd",
                                    "velk2D-help.pd", "velk3D-help.pd", "README.md",       "LICENSE"};
+    for (const std::string &p : readmePictures()) files.insert(p);
     for (const std::string &f : filesBelow(kSourceDir / "examples")) {
         const std::string name = fs::path(f).filename().string();
         if (name.empty() || name[0] == '.' || name.back() == '~') continue;
@@ -194,7 +208,8 @@ fs::path sourceOf(const std::string &file)
 {
     if (file.size() > 9 && file.compare(file.size() - 9, 9, ".pd_linux") == 0)
         return kBuildDir / "externals" / file;
-    if (startsWith(file, "examples/") || file == "README.md" || file == "LICENSE") return kSourceDir / file;
+    if (startsWith(file, "examples/") || startsWith(file, "doc/") || file == "README.md" || file == "LICENSE")
+        return kSourceDir / file;
     return kSourceDir / "help" / file;
 }
 
@@ -459,6 +474,8 @@ TEST_P(InstalledExamples, OpenAndEveryBoxCreates)
     std::set<std::string> used;
     for (const fs::path &e : examples) {
         SCOPED_TRACE(e.filename().string());
+        // an example drawn with Gem finds Gem on Pd's standard path only, where Debian puts it
+        if (!standard && slurp(e).find("-lib Gem") != std::string::npos) continue;
         RunOptions o = standard ? standardPath() : onlyThese({*pkg}, *empty);
         o.send = {"pd quit"};
         const RunResult r = run_pd(e.string(), o);
@@ -528,6 +545,63 @@ TEST_F(Installed, AllThreeLoadThroughPdsStandardPathWithADeclare)
     EXPECT_EQ(r.from("a1"), std::vector<std::string>{"Mass 0 a 1 1 1"});
     EXPECT_EQ(r.from("b1"), std::vector<std::string>{"Mass 0 a 1 1 1 2"});
     EXPECT_EQ(r.from("c1"), std::vector<std::string>{"Mass 0 a 1 1 1 2 3"});
+}
+
+// Right after the install, with Pd's standard folders only and no declare, each class creates
+// under its library-qualified name: Pd finds velk/velk2D.pd_linux in ~/.local/lib/pd/extra and
+// asks for the class "velk/velk2D", under which each object also registers. Each box answers
+// as its class, and nothing but the installed files is loaded.
+TEST_F(Installed, QualifiedNamesCreateThroughPdsStandardPath)
+{
+    if (!kConfiguredDir.empty()) GTEST_SKIP() << "VELK_INSTALL_DIR is set to " << kConfiguredDir;
+    Patch p;
+    p.wired("velk/velk2D", "in2", {"", "b1"});
+    p.wired("velk/velk3D", "in3", {"", "c1"});
+    p.wired("velk/velk", "in1", {"", "a1"});
+    p.send("in1", "mass a 1 1 1").send("in2", "mass a 1 1 1 2").send("in3", "mass a 1 1 1 2 3");
+    p.send("in2", "forceZ 0 1").send("in1", "forceY 0 1");
+    const RunResult r = p.run(standardPath());
+    ASSERT_PD_OK(r);
+    const std::vector<std::string> files = opened(r);
+    for (const char *cls : {"velk", "velk2D", "velk3D"})
+        EXPECT_TRUE(contains(files, (*pkg / (std::string(cls) + ".pd_linux")).string())) << cls << "\n"
+                                                                                        << r.describe();
+    EXPECT_EQ(r.from("a1"), std::vector<std::string>{"Mass 0 a 1 1 1"});
+    EXPECT_EQ(r.from("b1"), std::vector<std::string>{"Mass 0 a 1 1 1 2"});
+    EXPECT_EQ(r.from("c1"), std::vector<std::string>{"Mass 0 a 1 1 1 2 3"});
+    // the reports name the class, whatever name the box was created by
+    EXPECT_EQ(complaints(r), (std::vector<std::string>{"error: velk2D - forceZ : Unknown message",
+                                                        "error: velk - forceY : Unknown message"}))
+        << r.describe();
+}
+
+// The build folder as Pd's search path (pd -path build/externals): each help patch lies next
+// to its built object, as it is in help/, and "Help" on a box of the object opens it from there.
+TEST(BuildFolder, HelpOnTheBoxOpensThePatchNextToTheBuiltObject)
+{
+    const fs::path built = kBuildDir / "externals";
+    TempDir tmp;
+    ASSERT_FALSE(tmp.dir.empty());
+    const fs::path empty = tmp.dir / "empty";
+    fs::create_directories(empty);
+    for (const std::string cls : {"velk", "velk2D", "velk3D"}) {
+        SCOPED_TRACE(cls);
+        const fs::path help = built / (cls + "-help.pd");
+        ASSERT_TRUE(fs::exists(built / (cls + ".pd_linux")));
+        ASSERT_TRUE(fs::exists(help));
+        EXPECT_EQ(slurp(help), slurp(kSourceDir / "help" / (cls + "-help.pd")));
+        const fs::path patch =
+            writePatch(tmp.dir, "user-" + cls + ".pd", "#N canvas 0 0 400 300 12;\n#X obj 40 40 " + cls + ";\n");
+        RunOptions o = onlyThese({built}, empty);
+        o.env = {{"HOME", tmp.dir.string()}};
+        o.send = {"pd-user-" + cls + ".pd done-popup 2 45 48", "pd-" + cls + "-help.pd menuclose 1", "pd quit"};
+        const RunResult r = run_pd(patch.string(), o);
+        ASSERT_PD_OK(r);
+        const std::vector<std::string> files = opened(r);
+        EXPECT_TRUE(contains(files, (built / (cls + ".pd_linux")).lexically_normal().string())) << r.describe();
+        EXPECT_TRUE(contains(files, help.lexically_normal().string())) << r.describe();
+        EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+    }
 }
 
 // The uninstall script, as the "uninstall" target runs it, with the manifest of an install:

@@ -18,6 +18,8 @@ import sys
 import tempfile
 
 CLASSES = {1: "velk", 2: "velk2D", 3: "velk3D"}
+GET_KEYS = ("massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd massesForcesMean "
+            "massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd")
 failures = []
 
 
@@ -28,21 +30,11 @@ def fail(where, what):
 def selectors_by_class(source_dir):
     """{n: set of selectors}, read from the message table in object/class_setup.h."""
     lowest = {}
-    level = 1
     with open(os.path.join(source_dir, "object", "class_setup.h"), encoding="utf-8") as f:
         for line in f:
-            m = re.match(r"\s*if constexpr \(N >= (\d)\)", line)
+            m = re.match(r'\s*VELK_(?:NONE|LIST)\("([^"]+)", (\d),', line)
             if m:
-                level = int(m.group(1))
-                continue
-            if re.match(r"\s{4}\}\s*$", line):
-                level = 1
-                continue
-            if "sym_bang" in line and "AddMethod" in line:
-                lowest["bang"] = 1
-            m = re.match(r'\s*(?:none\(c, |list\(c, |NONE\(|LIST\()"([^"]+)"', line)
-            if m:
-                lowest[m.group(1)] = level
+                lowest[m.group(1)] = int(m.group(2))
     return {n: {s for s, k in lowest.items() if k <= n} for n in CLASSES}
 
 
@@ -156,6 +148,9 @@ def check_live(path, n, boxes, opts):
         var = b.get("varname") or ""
         if var.startswith("wrong-"):
             expected = ["error: " + comments.get(var + "-report", "?")]
+            # the comment shows the first line; a syntax error of get is followed by the keys
+            if expected[0].endswith(" - get : Syntax error"):
+                expected.append(expected[0][: -len("Syntax error")] + "Keys " + GET_KEYS)
             if said != expected:
                 fail(where, "the wrong message [%s] prints %s, its comment says %s" % (b["text"], said, expected))
             if out.get("%d-after" % i) != infos_before:

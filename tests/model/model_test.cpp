@@ -338,3 +338,91 @@ TYPED_TEST(ModelTest, GoldenSceneIsBitForBitReproducible)
 }
 
 } // namespace
+
+namespace {
+
+// A hub with twelve links (more than a mass keeps inline) to masses around it, springs of
+// different stiffness and exponent, so that the sum of forces on the hub depends on the order
+// of its terms. Link k joins the hub to mass order[k]; made in the order `made`, with explicit
+// numbers when `numbered`.
+template <int N>
+uint64_t hubScene(velk_test::Symbols &sym, const std::vector<int> &made, bool numbered, uint64_t *hubBits = nullptr)
+{
+    Model<N> model;
+    const int count = 12;
+    std::vector<Mass<N> *> rim(count);
+    const auto centre = point<N>(0.1f, -0.2f, 0.3f);
+    Mass<N> *hub = numbered ? model.addMass(uint32_t(count), sym("hub"), true, 1.7f, centre.data())
+                            : nullptr;
+    for (int k : made) {
+        const float a = 0.7f * float(k);
+        const auto p = point<N>(std::cos(a) * (1 + 0.1f * float(k)), std::sin(a), 0.3f * float(k % 3));
+        rim[size_t(k)] = numbered ? model.addMass(uint32_t(k), sym("rim"), k % 5 != 0, 1, p.data())
+                                  : model.addMass(sym("rim"), k % 5 != 0, 1, p.data());
+    }
+    if (!numbered) hub = model.addMass(sym("hub"), true, 1.7f, centre.data());
+    const float none[3] = {0, 0, 0};
+    for (int k : made) {
+        const float K = 0.05f + 0.013f * float(k), pow = 1 + 0.1f * float(k % 4);
+        Link<N> *l = numbered ? model.addLink(uint32_t(k), sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink,
+                                              none, pow, 0, 1e10f)
+                              : model.addLink(sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink, none, pow, 0, 1e10f);
+        l->L = l->L * (0.5f + 0.03f * float(k));  // stretched from the start
+    }
+    const auto limits = openLimits<N>();
+    for (int s = 0; s < 40; ++s) model.step(limits.data());
+    velk_test::Fnv1a h;
+    for (typename velk::IndexMap<Mass<N>>::iterator it(model.massIndex); it; ++it)
+        for (int i = 0; i < N; ++i) {
+            h.add(it.data()->pos[i]);
+            h.add(it.data()->lastForce[i]);
+        }
+    if (hubBits) {
+        velk_test::Fnv1a hb;
+        for (int i = 0; i < N; ++i) hb.add(hub->pos[i]);
+        *hubBits = hb.value();
+    }
+    return h.value();
+}
+
+} // namespace
+
+// Items made under explicit numbers, in any order, step exactly like the same items made one
+// after the other: a mass adds the forces of its links in the order of their numbers, not in
+// the order they were made. The order does matter to the bits: the same links numbered
+// otherwise move the hub differently.
+TYPED_TEST(ModelTest, ExplicitNumbersGiveTheSameBitsInAnyOrderOfCreation)
+{
+    constexpr int N = TypeParam::value;
+    std::vector<int> ascending(12), reversed(12), shuffled = {7, 2, 11, 0, 5, 9, 3, 10, 1, 6, 8, 4};
+    for (int k = 0; k < 12; ++k) ascending[size_t(k)] = k, reversed[size_t(k)] = 11 - k;
+    uint64_t hubA = 0, hubOther = 0;
+    const uint64_t original = hubScene<N>(this->sym, ascending, false, &hubA);
+    EXPECT_EQ(hubScene<N>(this->sym, ascending, true), original);
+    EXPECT_EQ(hubScene<N>(this->sym, reversed, true), original);
+    EXPECT_EQ(hubScene<N>(this->sym, shuffled, true), original);
+    // made one after the other in another order, the links carry other numbers
+    hubScene<N>(this->sym, shuffled, false, &hubOther);
+    EXPECT_NE(hubOther, hubA);
+}
+
+// An explicit number moves the counter past it and leaves lower numbers free; the next
+// numbered item takes the number after the highest.
+TYPED_TEST(ModelTest, ExplicitNumbersMoveTheCountersPastThem)
+{
+    constexpr int N = TypeParam::value;
+    const auto p = point<N>(1, 2, 3);
+    const float none[3] = {0, 0, 0};
+    Mass<N> *a = this->model.addMass(5u, this->sym("m"), true, 1, p.data());
+    Mass<N> *b = this->model.addMass(2u, this->sym("m"), true, 1, p.data());
+    EXPECT_EQ(this->model.nextMassNr, 6u);
+    EXPECT_EQ(this->model.findMass(5), a);
+    EXPECT_EQ(this->model.findMass(2), b);
+    EXPECT_EQ(this->model.findMass(0), nullptr);
+    EXPECT_EQ(this->mass(0)->nr, 6);
+    this->model.addLink(9u, this->sym("l"), a, b, 1, 0, plainLink, none, 1, 0, 1e10f);
+    EXPECT_EQ(this->model.nextLinkNr, 10u);
+    EXPECT_EQ(this->link(a, b)->nr, 10);
+    EXPECT_EQ(this->massGroup("m").size(), 3u);
+    EXPECT_EQ(this->massGroup("m")[0], b);  // members in number order
+}

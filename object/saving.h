@@ -1,0 +1,365 @@
+// velk - "save" and the restore messages: the whole model as messages that rebuild it exactly.
+#ifndef VELK_OBJECT_SAVING_H
+#define VELK_OBJECT_SAVING_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace velk {
+
+// Exact numbers in text. Pd writes a float atom into a patch or text file with "%g" (six
+// significant digits) and reads it back with atof, so a number goes out as a plain float atom
+// only where that gives back its bits (finite, not subnormal, not -0); any other goes out as
+// the symbol x followed by 8 lowercase hexadecimal digits: the IEEE-754 bits of a float, the
+// 32-bit value of a count (numbers, counters, flags, kind).
+namespace exact {
+
+inline uint32_t bitsOf(float f)
+{
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+inline float floatOf(uint32_t b)
+{
+    float f;
+    std::memcpy(&f, &b, sizeof f);
+    return f;
+}
+
+inline bool survivesText(float f)
+{
+    if (f == 0) return !std::signbit(f);
+    if (!std::isnormal(f)) return false;
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(f));
+    return bitsOf(float(std::atof(text))) == bitsOf(f);
+}
+
+inline void setHex(t_atom &a, uint32_t bits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "x%08x", unsigned(bits));
+    flext::SetSymbol(a, flext::MakeSymbol(text));
+}
+
+inline void setFloat(t_atom &a, float f)
+{
+    if (survivesText(f))
+        flext::SetFloat(a, f);
+    else
+        setHex(a, bitsOf(f));
+}
+
+inline void setCount(t_atom &a, uint32_t v)
+{
+    if (v <= (1u << 24) && survivesText(float(v)))
+        flext::SetFloat(a, float(v));
+    else
+        setHex(a, v);
+}
+
+// x and exactly 8 lowercase hexadecimal digits
+inline bool readHex(const t_atom &a, uint32_t &bits)
+{
+    if (!flext::IsSymbol(a)) return false;
+    const char *s = flext::GetString(flext::GetSymbol(a));
+    if (!s || s[0] != 'x' || std::strlen(s) != 9) return false;
+    uint32_t v = 0;
+    for (int i = 1; i < 9; ++i) {
+        const char c = s[i];
+        uint32_t d;
+        if (c >= '0' && c <= '9')
+            d = uint32_t(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            d = uint32_t(c - 'a' + 10);
+        else
+            return false;
+        v = (v << 4) | d;
+    }
+    bits = v;
+    return true;
+}
+
+inline bool readFloat(const t_atom &a, float &f)
+{
+    uint32_t bits;
+    if (flext::IsFloat(a))
+        f = flext::GetFloat(a);
+    else if (flext::IsInt(a))
+        f = float(flext::GetInt(a));
+    else if (readHex(a, bits))
+        f = floatOf(bits);
+    else
+        return false;
+    return true;
+}
+
+// A whole number from 0 to 2^32 - 1.
+inline bool readCount(const t_atom &a, uint32_t &v)
+{
+    if (flext::IsFloat(a)) {
+        const double f = double(flext::GetFloat(a));
+        if (!(f >= 0 && f <= 4294967295.0) || f != std::floor(f)) return false;
+        v = uint32_t(f);
+        return true;
+    }
+    if (flext::IsInt(a)) {
+        if (flext::GetInt(a) < 0) return false;
+        v = uint32_t(flext::GetInt(a));
+        return true;
+    }
+    return readHex(a, v);
+}
+
+// Atoms read in order; any atom that is not what its field takes makes the whole read fail.
+class Reader {
+public:
+    explicit Reader(const t_atom *argv) : at(argv) {}
+    float number()
+    {
+        float f = 0;
+        ok = readFloat(*at++, f) && ok;
+        return f;
+    }
+    uint32_t count()
+    {
+        uint32_t v = 0;
+        ok = readCount(*at++, v) && ok;
+        return v;
+    }
+    bool flag()
+    {
+        const uint32_t v = count();
+        ok = v <= 1 && ok;
+        return v != 0;
+    }
+    const t_symbol *symbol()
+    {
+        const t_atom &a = *at++;
+        if (flext::IsSymbol(a)) return flext::GetSymbol(a);
+        ok = false;
+        return nullptr;
+    }
+    void numbers(float *dst, int n)
+    {
+        for (int i = 0; i < n; ++i) dst[i] = number();
+    }
+    bool good() const { return ok; }
+
+private:
+    const t_atom *at;
+    bool ok = true;
+};
+
+} // namespace exact
+
+// Numbers that a restored item may carry: the counters stay within 31 bits.
+constexpr uint32_t highestRestoredNr = 0x7ffffffeu;
+
+// Limits, masses by number, links by number, then the counters, all on the control outlet.
+template <int N>
+void velkN<N>::m_save()
+{
+    t_atom a[19];
+    for (int i = 0; i < N; ++i) {
+        exact::setFloat(a[2 * i], limits[i].min);
+        exact::setFloat(a[2 * i + 1], limits[i].max);
+    }
+    ToOutAnything(1, out[selRestoreLimits], 2 * N, a);
+
+    // Taken before the first message: receivers may change the model while it goes out.
+    std::vector<MassT *> masses = Model<N>::snapshot(model.massIndex);
+    std::vector<LinkT *> links = Model<N>::snapshot(model.linkIndex);
+    std::sort(masses.begin(), masses.end(), [](const MassT *x, const MassT *y) { return x->nr < y->nr; });
+    std::sort(links.begin(), links.end(), [](const LinkT *x, const LinkT *y) { return x->nr < y->nr; });
+    for (const MassT *m : masses) {
+        if (m->dead) continue;
+        int n = 0;
+        exact::setCount(a[n++], uint32_t(m->nr));
+        SetSymbol(a[n++], symbolOfId(m->Id));
+        exact::setCount(a[n++], m->invM != 0 ? 1 : 0);
+        exact::setFloat(a[n++], m->M);
+        for (const float *v : {m->pos, m->pos2, m->speed, m->force, m->lastForce})
+            for (int i = 0; i < N; ++i) exact::setFloat(a[n++], v[i]);
+        ToOutAnything(1, out[selRestoreMass], n, a);
+    }
+    for (const LinkT *l : links) {
+        if (l->dead) continue;
+        int n = 0;
+        exact::setCount(a[n++], uint32_t(l->nr));
+        SetSymbol(a[n++], symbolOfId(l->Id));
+        exact::setCount(a[n++], uint32_t(l->kind));
+        exact::setCount(a[n++], uint32_t(l->mass1->nr));
+        exact::setCount(a[n++], uint32_t(l->mass2->nr));
+        for (float v : {l->K, l->D1, l->D2, l->L, l->prevLength, l->pow, l->Lmin, l->Lmax})
+            exact::setFloat(a[n++], v);
+        for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir1[i]);
+        for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir2[i]);
+        ToOutAnything(1, out[selRestoreLink], n, a);
+    }
+    exact::setCount(a[0], model.nextMassNr);
+    exact::setCount(a[1], model.nextLinkNr);
+    exact::setCount(a[2], model.massDeleted ? 1 : 0);
+    ToOutAnything(1, out[selRestoreNumbers], 3, a);
+}
+
+// Xmin Xmax [Ymin Ymax [Zmin Zmax]]
+template <int N>
+void velkN<N>::m_restore_limits(int argc, const t_atom *argv)
+{
+    exact::Reader in(argv);
+    float v[2 * N];
+    if (argc == 2 * N) in.numbers(v, 2 * N);
+    if (argc != 2 * N || !in.good()) {
+        report("%s - %s Syntax : Xmin Xmax%s%s", className, "restoreLimits", N >= 2 ? " Ymin Ymax" : "",
+               N >= 3 ? " Zmin Zmax" : "");
+        return;
+    }
+    for (int i = 0; i < N; ++i) limits[i] = Bounds{v[2 * i], v[2 * i + 1]};
+}
+
+// nr Id mobile M pos pos2 speed force lastForce, each vector N values
+template <int N>
+void velkN<N>::m_restore_mass(int argc, const t_atom *argv)
+{
+    exact::Reader in(argv);
+    uint32_t nr = 0;
+    const t_symbol *id = nullptr;
+    bool mobile = false;
+    float M = 0, pos[N], pos2[N], speed[N], force[N], lastForce[N];
+    if (argc == 4 + 5 * N) {
+        nr = in.count();
+        id = in.symbol();
+        mobile = in.flag();
+        M = in.number();
+        for (float *v : {pos, pos2, speed, force, lastForce}) in.numbers(v, N);
+    }
+    if (argc != 4 + 5 * N || !in.good()) {
+        report("%s - %s Syntax : nr Id mobile M pos(%d) pos2(%d) speed(%d) force(%d) lastForce(%d)", className,
+               "restoreMass", N, N, N, N, N);
+        return;
+    }
+    if (nr > highestRestoredNr) {
+        report("%s - %s : Index out of range", className, "restoreMass");
+        return;
+    }
+    if (model.findMass(int32_t(nr))) {
+        report("%s - %s : Index already used", className, "restoreMass");
+        return;
+    }
+    MassT *m = model.addMass(nr, id, mobile, M, pos);
+    for (int i = 0; i < N; ++i) {
+        m->pos2[i] = pos2[i];
+        m->speed[i] = speed[i];
+        m->force[i] = force[i];
+        m->lastForce[i] = lastForce[i];
+    }
+    // a gap in the numbers: lists by mass number would put masses in the wrong places
+    if (uint32_t(model.massIndex.size()) != model.nextMassNr) model.massDeleted = true;
+}
+
+// nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)
+template <int N>
+void velkN<N>::m_restore_link(int argc, const t_atom *argv)
+{
+    exact::Reader in(argv);
+    uint32_t nr = 0, kind = 0, nr1 = 0, nr2 = 0;
+    const t_symbol *id = nullptr;
+    float f[8], dir1[3], dir2[3];
+    if (argc == 19) {
+        nr = in.count();
+        id = in.symbol();
+        kind = in.count();
+        nr1 = in.count();
+        nr2 = in.count();
+        in.numbers(f, 8);
+        in.numbers(dir1, 3);
+        in.numbers(dir2, 3);
+    }
+    if (argc != 19 || !in.good()) {
+        report("%s - %s Syntax : nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)", className,
+               "restoreLink");
+        return;
+    }
+    if (kind == normalLink && N == 1) {
+        report("%s - %s : No normal Link in 1D", className, "restoreLink");
+        return;
+    }
+    if (kind > normalLink) {
+        report("%s - %s : No such link kind", className, "restoreLink");
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(dir1[i]) || !std::isfinite(dir2[i])) {  // as no direction could have made them
+            report("%s - %s : Invalid direction", className, "restoreLink");
+            return;
+        }
+    if (nr > highestRestoredNr) {
+        report("%s - %s : Index out of range", className, "restoreLink");
+        return;
+    }
+    if (model.findLink(int32_t(nr))) {
+        report("%s - %s : Index already used", className, "restoreLink");
+        return;
+    }
+    MassT *m1 = nr1 <= highestRestoredNr ? model.findMass(int32_t(nr1)) : nullptr;
+    MassT *m2 = nr2 <= highestRestoredNr ? model.findMass(int32_t(nr2)) : nullptr;
+    if (!m1 || !m2) {
+        reportIndexNotFound("restoreLink");
+        return;
+    }
+    // any valid direction: the stored weights replace what it gives
+    const float someDirection[3] = {1, 1, 1};
+    LinkT *l = model.addLink(nr, id, m1, m2, f[0], f[1], int32_t(kind), someDirection, f[5], f[6], f[7]);
+    l->setWeights(dir1, dir2);
+    l->D2 = f[2];
+    l->L = f[3];
+    l->prevLength = f[4];
+}
+
+// nextMassNr nextLinkNr massDeleted
+template <int N>
+void velkN<N>::m_restore_numbers(int argc, const t_atom *argv)
+{
+    exact::Reader in(argv);
+    uint32_t nextMass = 0, nextLink = 0;
+    bool deleted = false;
+    if (argc == 3) {
+        nextMass = in.count();
+        nextLink = in.count();
+        deleted = in.flag();
+    }
+    if (argc != 3 || !in.good()) {
+        report("%s - %s Syntax : nextMassNr nextLinkNr massDeleted", className, "restoreNumbers");
+        return;
+    }
+    if (nextMass > highestRestoredNr + 1 || nextLink > highestRestoredNr + 1) {
+        report("%s - %s : Index out of range", className, "restoreNumbers");
+        return;
+    }
+    uint32_t massesBelow = 0, linksBelow = 0;  // one past the highest live number
+    for (typename IndexMap<MassT>::iterator it(model.massIndex); it; ++it)
+        massesBelow = std::max(massesBelow, uint32_t(it.data()->nr) + 1);
+    for (typename IndexMap<LinkT>::iterator it(model.linkIndex); it; ++it)
+        linksBelow = std::max(linksBelow, uint32_t(it.data()->nr) + 1);
+    if (nextMass < massesBelow || nextLink < linksBelow) {
+        report("%s - %s : Number of a live item", className, "restoreNumbers");
+        return;
+    }
+    if (!deleted && uint32_t(model.massIndex.size()) != nextMass) {
+        report("%s - %s : Masses not numbered 0 to count-1", className, "restoreNumbers");
+        return;
+    }
+    model.nextMassNr = nextMass;
+    model.nextLinkNr = nextLink;
+    model.massDeleted = deleted;
+}
+
+} // namespace velk
+
+#endif

@@ -1,0 +1,590 @@
+// "save" and the restore messages, in velk, velk2D and velk3D: a model sent out by "save" and
+// fed into an empty object of the same class comes back exactly, so that every later step,
+// every answer of "get", every list output, "infosL" and the deletion notices equal the
+// original's bit for bit; through a patch file too, where Pd writes every float with "%g";
+// and restore messages that would break the model are refused and change nothing.
+#include "pd_harness.h"
+#include "velk_test_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace velk::pdtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char *const kRestoreSelectors[] = {"restoreLimits", "restoreMass", "restoreLink", "restoreNumbers"};
+
+bool isRestoreLine(const std::string &l) { return l.rfind("restore", 0) == 0; }
+
+// The lines after the last restoreNumbers line (all lines when there is none).
+Lines afterSave(const Lines &lines)
+{
+    size_t from = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].rfind("restoreNumbers", 0) == 0) from = i + 1;
+    return Lines(lines.begin() + std::ptrdiff_t(from), lines.end());
+}
+
+Lines restoreLines(const Lines &lines)
+{
+    Lines out;
+    for (const std::string &l : lines)
+        if (isRestoreLine(l)) out.push_back(l);
+    return out;
+}
+
+// A random model built by message, as a patch would build and play it: masses, links of every
+// kind the class has with and without their optional arguments, steps, pushes, placements,
+// tuning, renaming, bounds, deleted links and (in half of the models) deleted masses, new
+// masses after them, and forces set but not yet applied.
+class RandomModel {
+public:
+    RandomModel(int n, unsigned seed) : N(n), rng(seed), deletesMasses(seed % 2 == 1) { build(); }
+
+    std::vector<std::string> build_;  // to the original
+    std::vector<std::string> play;    // to both, after the save
+
+private:
+    int N;
+    std::mt19937 rng;
+    bool deletesMasses;
+    std::vector<int> masses;              // live, by number
+    std::map<int, std::pair<int, int>> links;  // live, with their masses
+    int nextMass = 0, nextLink = 0;
+
+    int uni(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    float real(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng); }
+    template <typename T> T pick(const std::vector<T> &v) { return v[size_t(uni(0, int(v.size()) - 1))]; }
+    int liveMass() { return pick(masses); }
+    int liveLink()
+    {
+        auto it = links.begin();
+        std::advance(it, uni(0, int(links.size()) - 1));
+        return it->first;
+    }
+    std::string vec(float lo, float hi)
+    {
+        std::string s;
+        for (int i = 0; i < N; ++i) s += (i ? " " : "") + num(real(lo, hi));
+        return s;
+    }
+    std::string massId() { return pick(std::vector<std::string>{"a", "b", "c"}); }
+    std::string linkId() { return pick(std::vector<std::string>{"l", "t", "n", "k"}); }
+
+    void addMass()
+    {
+        const int mobile = chance(0.8) ? 1 : 0;
+        const float M = chance(0.1) ? 0.0f : real(0.5f, 3);
+        build_.push_back("mass " + massId() + " " + str(mobile) + " " + num(M) + " " + vec(-2, 2));
+        masses.push_back(nextMass++);
+    }
+    void addLink()
+    {
+        const int m1 = liveMass(), m2 = chance(0.05) ? m1 : liveMass();
+        const int kind = N == 1 ? uni(0, 1) : uni(0, 2);
+        std::string msg = std::string(kind == 0 ? "link " : kind == 1 ? "tLink " : "nLink ") + linkId() + " " +
+                          str(m1) + " " + str(m2) + " " + num(real(0.01f, 0.4f)) + " " + num(real(0, 0.1f));
+        if (kind != 0) {  // a direction far from null
+            msg += " " + num(real(0.2f, 1));
+            for (int i = 1; i < N; ++i) msg += " " + num(real(-1, 1));
+        }
+        const int tail = chance(0.5) ? 0 : uni(1, 3);
+        const float optional[3] = {chance(0.5) ? 1.0f : real(1, 2.5f), chance(0.5) ? 0.0f : real(0, 0.5f),
+                                   chance(0.5) ? 1e10f : real(2, 6)};
+        for (int i = 0; i < tail; ++i) msg += " " + num(optional[i]);
+        build_.push_back(msg);
+        links[nextLink++] = {m1, m2};
+    }
+    void deleteMass()
+    {
+        const int m = liveMass();
+        build_.push_back("deleteMass " + str(m));
+        masses.erase(std::find(masses.begin(), masses.end(), m));
+        for (auto it = links.begin(); it != links.end();)
+            it = it->second.first == m || it->second.second == m ? links.erase(it) : std::next(it);
+    }
+
+    void build()
+    {
+        for (int k = uni(3, 14); k > 0; --k) addMass();
+        for (int ops = uni(15, 45); ops > 0; --ops) {
+            const int r = uni(0, 99);
+            if (r < 10)
+                addMass();
+            else if (r < 40)
+                addLink();
+            else if (r < 50)
+                build_.push_back("bang");
+            else if (r < 60)
+                build_.push_back("forceN " + str(uni(1, N)) + " " + str(liveMass()) + " " + num(real(-0.5f, 0.5f)));
+            else if (r < 63)
+                build_.push_back("posN " + str(uni(1, N)) + " " + str(liveMass()) + " " + num(real(-1, 1)));
+            else if (r < 70 && !links.empty())
+                build_.push_back(pick(std::vector<std::string>{"setK ", "setD ", "setL "}) + str(liveLink()) + " " +
+                                 num(real(0.01f, 1)));
+            else if (r < 74)
+                build_.push_back("setD2 " + linkId() + " " + num(real(0, 0.05f)));
+            else if (r < 78)
+                build_.push_back(std::string(chance(0.5) ? "setFixed " : "setMobile ") + str(liveMass()));
+            else if (r < 81)
+                build_.push_back("setMassId " + str(liveMass()) + " " + massId());
+            else if (r < 84 && !links.empty())
+                build_.push_back("setLinkId " + str(liveLink()) + " " + linkId());
+            else if (r < 87)
+                build_.push_back(chance(0.5) ? "Nmin " + str(uni(1, N)) + " " + num(real(-4, -1.5f))
+                                             : "Nmax " + str(uni(1, N)) + " " + num(real(1.5f, 4)));
+            else if (r < 93 && !links.empty()) {
+                const int l = liveLink();
+                build_.push_back("deleteLink " + str(l));
+                links.erase(l);
+            }
+            else if (r < 97 && deletesMasses && masses.size() > 2)
+                deleteMass();
+        }
+        // pushes that the next step applies: they are part of the state
+        for (int k = uni(0, 3); k > 0; --k)
+            build_.push_back("forceN " + str(uni(1, N)) + " " + str(liveMass()) + " " + num(real(-0.3f, 0.3f)));
+
+        std::vector<std::string> ask = {"get massesPos",    "get massesSpeeds",  "get massesForces",
+                                        "get linksPos",     "get linksLenghts",  "get massesPosMean",
+                                        "get massesPosStd", "get massesSpeedsMean", "get massesSpeedsStd",
+                                        "get massesForcesMean", "get massesForcesStd", "get linksLenghtsMean",
+                                        "get linksLenghtsStd", "get massesPos a b c", "get linksLenghts l t n k",
+                                        "get linksPos k n", "get massesForces 0 1 2 3", "massesPosL",
+                                        "massesPosXL", "massesForcesL", "massesSpeedsL", "linksPosL",
+                                        "linksLenghtsL"};
+        if (N >= 2) ask.push_back("massesPosYL");
+        if (N >= 3) ask.push_back("massesPosZL");
+        append(play, ask);
+        for (int step = 0; step < kSteps; ++step) {
+            for (int k = uni(0, 2); k > 0; --k)
+                play.push_back("forceN " + str(uni(1, N)) + " " + str(liveMass()) + " " + num(real(-0.5f, 0.5f)));
+            play.push_back("bang");
+            append(play, ask);
+        }
+        play.push_back("infosL");
+        // a mass deleted now announces its links in the order they were attached to it
+        const int m = liveMass();
+        play.push_back("deleteMass " + str(m));
+        // new items take the numbers that come next
+        play.push_back("mass a 1 1 " + vec(-1, 1));
+        play.push_back("link l " + str(nextMass) + " " + str(nextMass) + " 0.1 0.01");
+        append(play, {"bang", "bang", "get massesPos", "get linksLenghts", "infosL"});
+    }
+
+public:
+    static constexpr int kSteps = 12;
+};
+
+// Three objects of the class: A, fed from inA, sends what "save" makes into B, fed from inB,
+// and into a [text define store], which "storecmd write FILE" and "storecmd read FILE" take
+// through a text file (written with "%g", as a patch file is) and "replay bang" sends, line
+// by line, into C, fed from inC.
+Patch tripletPatch(const std::string &cls)
+{
+    Patch p;
+    const int a = p.wired(cls, "inA", {"a0", "a1"});
+    const int b = p.wired(cls, "inB", {"b0", "b1"});
+    const int c = p.wired(cls, "inC", {"c0", "c1"});
+    const int route = p.obj("route restoreLimits restoreMass restoreLink restoreNumbers");
+    const int store = p.obj("text define store");
+    const int cmd = p.obj("r storecmd");
+    const int insert = p.obj("text insert store 1e+09");
+    p.connect(cmd, 0, store, 0);
+    p.connect(a, 1, route, 0);
+    for (int k = 0; k < 4; ++k) {
+        const int prepend = p.obj(std::string("list prepend ") + kRestoreSelectors[k]);
+        const int trim = p.obj("list trim");
+        p.connect(route, k, prepend, 0);
+        p.connect(prepend, 0, trim, 0);
+        p.connect(prepend, 0, insert, 0);
+        p.connect(trim, 0, b, 0);
+    }
+    const int replay = p.obj("r replay"), size = p.obj("text size store"), until = p.obj("until");
+    const int counter = p.obj("f"), plus = p.obj("+ 1"), get = p.obj("text get store"), trim = p.obj("list trim");
+    p.connect(replay, 0, size, 0);
+    p.connect(size, 0, until, 0);
+    p.connect(until, 0, counter, 0);
+    p.connect(counter, 0, plus, 0);
+    p.connect(plus, 0, counter, 1);
+    p.connect(counter, 0, get, 0);
+    p.connect(get, 0, trim, 0);
+    p.connect(trim, 0, c, 0);
+    return p;
+}
+
+// Reports come in groups after the save, each message having gone to every object in turn.
+::testing::AssertionResult ReportsInGroups(const Lines &console, size_t group)
+{
+    if (console.size() % group) return ::testing::AssertionFailure() << "reports not in groups of " << group;
+    for (size_t i = 0; i < console.size(); i += group)
+        for (size_t k = 1; k < group; ++k)
+            if (console[i] != console[i + k])
+                return ::testing::AssertionFailure() << "A: " << console[i] << "\nother: " << console[i + k];
+    return ::testing::AssertionSuccess();
+}
+
+class Saving : public ::testing::TestWithParam<int> {
+protected:
+    int n() const { return GetParam(); }
+    std::string cls() const { return className(n()); }
+};
+
+std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
+
+// Many random models per class, each saved from A into B inside one Pd, and into C through a
+// text file, then played on all three alike.
+TEST_P(Saving, RandomModelsComeBackExactly)
+{
+    const int models = 60;
+    int hexAtoms = 0, gaps = 0, lines = 0;
+    const fs::path textFile = fs::temp_directory_path() / ("velk-save-" + std::to_string(getpid()) + ".txt");
+    for (int seed = 1; seed <= models; ++seed) {
+        SCOPED_TRACE("seed " + str(seed));
+        const RandomModel model(n(), unsigned(seed * 7919 + n()));
+        Patch p = tripletPatch(cls());
+        p.send_all("inA", model.build_);
+        p.send("inA", "save").send("inB", "save");
+        p.send("storecmd", "write " + textFile.string()).send("storecmd", "clear");
+        p.send("storecmd", "read " + textFile.string()).send("replay", "bang").send("inC", "save");
+        for (const std::string &m : model.play) p.send("inA", m).send("inB", m).send("inC", m);
+        const RunResult r = p.run();
+        ASSERT_PD_OK(r);
+        const Lines a1 = r.from("a1");
+        const Lines saved = restoreLines(a1);
+        ASSERT_GE(saved.size(), 2u);
+        for (const char *other : {"b", "c"}) {
+            SCOPED_TRACE(other);
+            const Lines o1 = r.from(std::string(other) + "1"), oPlay = afterSave(o1);
+            // restored without a word, it saves what A saved
+            EXPECT_TRUE(SameLines(saved, Lines(o1.begin(), o1.end() - std::ptrdiff_t(oPlay.size()))));
+            // and then answers like A, every line of it
+            EXPECT_TRUE(SameLines(r.from("a0"), r.from(std::string(other) + "0")));
+            EXPECT_TRUE(SameLines(afterSave(a1), oPlay));
+        }
+        EXPECT_TRUE(ReportsInGroups(r.console(), 3));
+        EXPECT_GT(r.from("a0").size(), size_t(RandomModel::kSteps));
+        for (const std::string &l : saved)
+            for (const std::string &w : words(l)) hexAtoms += w.size() == 9 && w[0] == 'x';
+        gaps += saved.back().back() == '1';
+        lines += int(r.from("a0").size() + afterSave(a1).size());
+    }
+    std::error_code ec;
+    fs::remove(textFile, ec);
+    std::printf("%s: %d random models, %d steps each after the save, %d lines compared per copy, %d hex atoms "
+                "saved, %d models with massDeleted\n",
+                cls().c_str(), models, RandomModel::kSteps + 2, lines, hexAtoms, gaps);
+}
+
+// A small model whose state holds numbers that "%g" cannot write, through a patch file: A
+// saves into a [text define -k] that the patch is saved with; the file is opened again in a
+// new Pd, which restores B from the text on load, and B then answers exactly as A did.
+TEST_P(Saving, ThroughAPatchFileWrittenWithPercentG)
+{
+    const int N = n();
+    const std::string C = cls();
+    char dirTemplate[] = "/tmp/velk-save-XXXXXX";
+    ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+    const fs::path dir = dirTemplate;
+    const fs::path file = dir / "kept.pd";
+    {
+        std::ofstream out(file);
+        out << "#N canvas 0 0 600 400 12;\n"
+               "#X obj 10 10 text define -k store;\n"               // 0
+               "#X obj 10 40 r inA;\n"                              // 1
+               "#X obj 10 70 velkatoms;\n"                          // 2
+               "#X obj 10 100 " << C << ";\n"                       // 3: A
+            << "#X obj 10 130 velkprobe a0;\n"                      // 4
+               "#X obj 100 130 velkprobe a1;\n"                     // 5
+               "#X obj 10 160 route restoreLimits restoreMass restoreLink restoreNumbers;\n"  // 6
+               "#X obj 10 190 list prepend restoreLimits;\n"        // 7
+               "#X obj 10 220 list prepend restoreMass;\n"          // 8
+               "#X obj 10 250 list prepend restoreLink;\n"          // 9
+               "#X obj 10 280 list prepend restoreNumbers;\n"       // 10
+               "#X obj 10 310 text insert store 1e+09;\n"           // 11
+               "#X obj 300 10 loadbang;\n"                          // 12
+               "#X obj 300 40 text size store;\n"                   // 13
+               "#X obj 300 70 until;\n"                             // 14
+               "#X obj 300 100 f;\n"                                // 15
+               "#X obj 340 100 + 1;\n"                              // 16
+               "#X obj 300 130 text get store;\n"                   // 17
+               "#X obj 300 160 list trim;\n"                        // 18
+               "#X obj 300 190 " << C << ";\n"                      // 19: B
+            << "#X obj 300 220 velkprobe b0;\n"                     // 20
+               "#X obj 400 220 velkprobe b1;\n"                     // 21
+               "#X obj 300 250 r inB;\n"                            // 22
+               "#X obj 300 280 velkatoms;\n"                        // 23
+               "#X connect 1 0 2 0;\n#X connect 2 0 3 0;\n#X connect 3 0 4 0;\n#X connect 3 1 5 0;\n"
+               "#X connect 3 1 6 0;\n#X connect 6 0 7 0;\n#X connect 6 1 8 0;\n#X connect 6 2 9 0;\n"
+               "#X connect 6 3 10 0;\n#X connect 7 0 11 0;\n#X connect 8 0 11 0;\n#X connect 9 0 11 0;\n"
+               "#X connect 10 0 11 0;\n#X connect 12 0 13 0;\n#X connect 13 0 14 0;\n#X connect 14 0 15 0;\n"
+               "#X connect 15 0 16 0;\n#X connect 16 0 15 1;\n#X connect 15 0 17 0;\n#X connect 17 0 18 0;\n"
+               "#X connect 18 0 19 0;\n#X connect 19 0 20 0;\n#X connect 19 1 21 0;\n#X connect 22 0 23 0;\n"
+               "#X connect 23 0 19 0;\n";
+    }
+    // 1.00000012 and 16777215 have more digits than "%g" writes; -0 and the smallest normal
+    // float are written as 0 and 1.17549e-38, a weight of a tangential link (1, 2, 2)/3 has
+    // nine digits, and a mass pushed to infinity holds inf and, after a step, nan
+    const std::string lo = first(N, {"1.00000012", "-0.333333343", "0.1"});
+    std::vector<std::string> build = {
+        "Xmin -16777215",
+        "mass a 1 3 " + lo,
+        "mass b 1 1.5 " + first(N, {"16777215", "2.5", "-1"}),
+        "mass a 0 0 " + first(N, {"0.1", "0.2", "0.3"}),
+        "mass c 1 1 " + first(N, {"7", "7", "7"}),
+        "link l 0 1 0.1 0.01 1.5 0 1e+09",
+        "tLink t 0 2 0.2 0.02 " + first(N, {"1", "2", "2"}),
+        "link k 1 2 0.05 0",
+        "setD2 l 0.001",
+        "bang",
+        "forceN 1 0 0.123456791",
+        "forceN 1 3 @inf",
+        "bang",
+        "posN 1 2 @-0",
+        "deleteLink 2",
+        "forceN 1 1 @min",
+        "setK 0 1.00000012",
+    };
+    if (N >= 2) build.push_back("nLink n 0 2 0.3 0.03 " + first(N, {"1", "3", "0.5"}));
+    std::vector<std::string> play = {"get massesPos", "get massesSpeeds", "get massesForces", "get linksLenghts",
+                                     "massesPosL", "linksPosL", "infosL"};
+    for (int k = 0; k < 3; ++k) append(play, {"bang", "get massesPos", "get massesSpeeds", "get linksLenghts"});
+
+    RunOptions runOne;
+    for (const std::string &m : build) runOne.send.push_back("inA " + m);
+    runOne.send.push_back("inA save");
+    for (const std::string &m : play) runOne.send.push_back("inA " + m);
+    runOne.send.push_back("pd-kept.pd menusave");
+    runOne.send.push_back("pd quit");
+    const RunResult one = run_pd(file.string(), runOne);
+    ASSERT_PD_OK(one);
+
+    // the text as the file keeps it
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string saved = text.str();
+    EXPECT_NE(saved.find("#A set restoreLimits"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("x3f800001"), std::string::npos) << "1.00000012 as bits\n" << saved;
+    EXPECT_NE(saved.find("x80000000"), std::string::npos) << "-0 as bits\n" << saved;
+    EXPECT_NE(saved.find("x7f800000"), std::string::npos) << "inf as bits\n" << saved;
+    EXPECT_NE(saved.find(" 1.5 "), std::string::npos) << "numbers that survive are written plainly\n" << saved;
+
+    RunOptions runTwo;
+    runTwo.send.push_back("inB save");
+    for (const std::string &m : play) runTwo.send.push_back("inB " + m);
+    runTwo.send.push_back("pd quit");
+    const RunResult two = run_pd(file.string(), runTwo);
+    ASSERT_PD_OK(two);
+    EXPECT_TRUE(SameLines(restoreLines(one.from("a1")), restoreLines(two.from("b1"))));
+    EXPECT_TRUE(SameLines(one.from("a0"), two.from("b0")));
+    EXPECT_TRUE(SameLines(afterSave(one.from("a1")), afterSave(two.from("b1"))));
+    EXPECT_EQ(two.errors(), one.errors());
+    EXPECT_GE(one.from("a0").size(), 20u);
+    fs::remove_all(dir);
+}
+
+// What the saved messages hold, literally, for a small model: the field layout, plain numbers
+// where they survive "%g" and bits where they do not.
+TEST_P(Saving, SavedMessagesLiterally)
+{
+    const int N = n();
+    const RunResult r = run_object(cls(), {"Xmax 5", "mass a 1 2 " + first(N, {"1", "2", "3"}),
+                                           "mass b 0 0 " + first(N, {"1.00000012", "0", "0"}), "forceX 0 0.5",
+                                           "tLink t 0 1 0.1 0.2 " + first(N, {"3", "0", "4"}), "save"});
+    ASSERT_PD_OK(r);
+    std::string limits = "restoreLimits -1e+10 5";
+    for (int i = 1; i < N; ++i) limits += " -1e+10 1e+10";
+    const std::string z = first(N, {"0", "0", "0"});
+    Lines got = restoreLines(r.from("out1"));
+    ASSERT_EQ(got.size(), 5u) << r.describe();
+    EXPECT_EQ(got[0], limits);
+    EXPECT_EQ(got[1], "restoreMass 0 a 1 2 " + first(N, {"1", "2", "3"}) + " " + first(N, {"1", "2", "3"}) + " " + z +
+                          " " + first(N, {"0.5", "0", "0"}) + " " + z);
+    EXPECT_EQ(got[2], "restoreMass 1 b 0 0 " + first(N, {"x3f800001", "0", "0"}) + " " +
+                          first(N, {"x3f800001", "0", "0"}) + " " + z + " " + z + " " + z);
+    EXPECT_EQ(words(got[3]).size(), 20u) << got[3];
+    EXPECT_EQ(first(5, words(got[3])), "restoreLink 0 t 1 0");
+    EXPECT_EQ(got[4], "restoreNumbers 2 1 0");
+}
+
+// A restore message that would break the model is reported, and nothing changes: the model
+// saves as it was before them.
+TEST_P(Saving, RefusedRestoreMessages)
+{
+    const int N = n();
+    const std::string C = cls();
+    auto vec = [&](const std::string &v) { return first(N, {v, v, v}); };
+    const std::string massTail = " 1 1 " + vec("0") + " " + vec("0") + " " + vec("0") + " " + vec("0") + " " + vec("0");
+    const std::string linkTail = " 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0";  // K .. dir2
+    const std::vector<std::string> base = {"restoreLimits " + vec("-9 9").substr(0), "restoreMass 0 a" + massTail,
+                                           "restoreMass 1 a" + massTail, "restoreLink 0 l 0 0 1" + linkTail,
+                                           "restoreNumbers 2 1 0"};
+    std::string limitsSyntax = "Xmin Xmax";
+    if (N >= 2) limitsSyntax += " Ymin Ymax";
+    if (N >= 3) limitsSyntax += " Zmin Zmax";
+    const std::string massSyntax = "nr Id mobile M pos(" + str(N) + ") pos2(" + str(N) + ") speed(" + str(N) +
+                                   ") force(" + str(N) + ") lastForce(" + str(N) + ")";
+    const std::string linkSyntax = "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)";
+    struct Row {
+        std::string msg, report;
+    };
+    std::string limits2N;
+    for (int i = 0; i < 2 * N; ++i) limits2N += (i ? " " : "") + std::string("1");
+    const std::string massFields = " a 1 1 " + vec("0") + " " + vec("0") + " " + vec("0") + " " + vec("0") + " " + vec("0");
+    const std::vector<Row> rows = {
+        {"restoreLimits", "Syntax : " + limitsSyntax},
+        {"restoreLimits " + limits2N + " 1", "Syntax : " + limitsSyntax},
+        {"restoreLimits foo" + limits2N.substr(1), "Syntax : " + limitsSyntax},
+        {"restoreLimits x3f80000" + limits2N.substr(1), "Syntax : " + limitsSyntax},
+        {"restoreLimits x3F800000" + limits2N.substr(1), "Syntax : " + limitsSyntax},
+        {"restoreLimits x3f8000000" + limits2N.substr(1), "Syntax : " + limitsSyntax},
+        {"restoreMass 2" + massFields.substr(0, massFields.rfind(' ')), "Syntax : " + massSyntax},
+        {"restoreMass 2" + massFields + " 0", "Syntax : " + massSyntax},
+        {"restoreMass 2 7" + massFields.substr(2), "Syntax : " + massSyntax},
+        {"restoreMass 2.5" + massFields, "Syntax : " + massSyntax},
+        {"restoreMass -1" + massFields, "Syntax : " + massSyntax},
+        {"restoreMass x" + massFields, "Syntax : " + massSyntax},
+        {"restoreMass 2 a 2" + massFields.substr(4), "Syntax : " + massSyntax},
+        {"restoreMass 2 a 1 foo" + massFields.substr(6), "Syntax : " + massSyntax},
+        {"restoreMass 0" + massFields, ": Index already used"},
+        {"restoreMass x7fffffff" + massFields, ": Index out of range"},
+        {"restoreMass xffffffff" + massFields, ": Index out of range"},
+        {"restoreLink 1 l 0 0 1" + linkTail.substr(0, linkTail.rfind(' ')), "Syntax : " + linkSyntax},
+        {"restoreLink 1 l 0 0 1" + linkTail + " 0", "Syntax : " + linkSyntax},
+        {"restoreLink 1 5 0 0 1" + linkTail, "Syntax : " + linkSyntax},
+        {"restoreLink 1 l -1 0 1" + linkTail, "Syntax : " + linkSyntax},
+        {"restoreLink 1 l 3 0 1" + linkTail, ": No such link kind"},
+        {"restoreLink 1 l x00000003 0 1" + linkTail, ": No such link kind"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 x7fc00000 0 0 0 0 0", ": Invalid direction"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 0 0 x7f800000", ": Invalid direction"},
+        {"restoreLink 0 l 0 0 1" + linkTail, ": Index already used"},
+        {"restoreLink 1 l 0 0 2" + linkTail, ": Index not found"},
+        {"restoreLink 1 l 0 x80000000 1" + linkTail, ": Index not found"},
+        {"restoreLink 1 l 0 xffffffff 1" + linkTail, ": Index not found"},
+        {"restoreLink x7fffffff l 0 0 1" + linkTail, ": Index out of range"},
+        {"restoreNumbers 2 1", "Syntax : nextMassNr nextLinkNr massDeleted"},
+        {"restoreNumbers 2 1 2", "Syntax : nextMassNr nextLinkNr massDeleted"},
+        {"restoreNumbers 2 1 0 0", "Syntax : nextMassNr nextLinkNr massDeleted"},
+        {"restoreNumbers 2 foo 0", "Syntax : nextMassNr nextLinkNr massDeleted"},
+        {"restoreNumbers 1 5 1", ": Number of a live item"},
+        {"restoreNumbers 2 0 1", ": Number of a live item"},
+        {"restoreNumbers 5 1 0", ": Masses not numbered 0 to count-1"},
+        {"restoreNumbers x80000000 1 1", ": Index out of range"},
+        {"restoreNumbers 2 x80000000 1", ": Index out of range"},
+    };
+    std::vector<std::string> msgs = base;
+    msgs.push_back("save");
+    Lines want;
+    for (const Row &row : rows) {
+        msgs.push_back(row.msg);
+        const std::string sel = words(row.msg)[0];
+        want.push_back("error: " + C + " - " + sel + " " + row.report);
+    }
+    // a normal link in 1-D is no kind of that class; elsewhere kind 2 is one
+    msgs.push_back("restoreLink 1 l 2 0 1" + linkTail);
+    if (N == 1) want.push_back("error: velk - restoreLink : No normal Link in 1D");
+    msgs.push_back("save");
+    const RunResult r = run_object(C, msgs);
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines(want, r.console()));
+    // the two saves hold the same model, but for the normal link restored as number 1
+    const Lines saves = r.from("out1");
+    ASSERT_EQ(saves.size(), N == 1 ? 10u : 11u) << r.describe();
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(saves[i], saves[5 + i]);
+    EXPECT_EQ(saves[4], "restoreNumbers 2 1 0");
+    if (N == 1)
+        EXPECT_EQ(saves[9], saves[4]);
+    else {
+        EXPECT_EQ(first(6, words(saves[9])), "restoreLink 1 l 2 0 1");
+        EXPECT_EQ(saves[10], "restoreNumbers 2 2 0");
+    }
+    EXPECT_EQ(r.from("out0"), Lines{});
+}
+
+// A mass number that leaves a gap sets massDeleted, and the list outputs refuse; restoreNumbers
+// says otherwise once the masses are 0 to count-1 again, and numbering goes on from its
+// counters.
+TEST_P(Saving, GapsInTheNumbersUntilRestoreNumbers)
+{
+    const int N = n();
+    const std::string C = cls();
+    const std::string z = first(N, {"0", "0", "0"});
+    auto mass = [&](int nr, const std::string &x) {
+        return "restoreMass " + str(nr) + " a 1 1 " + first(N, {x, "0", "0"}) + " " + first(N, {x, "0", "0"}) + " " +
+               z + " " + z + " " + z;
+    };
+    const RunResult r = run_object(C, {mass(0, "1"), "massesPosXL", mass(2, "3"), "massesPosXL",
+                                       "restoreNumbers 3 0 1", "massesPosXL", mass(1, "2"), "massesPosXL",
+                                       "restoreNumbers 3 0 0", "massesPosXL", "mass a 1 1 " + first(N, {"4", "0", "0"}),
+                                       "link l 3 0 1 0", "restoreNumbers 7 9 0", "restoreNumbers 4 9 0",
+                                       "link l 3 1 1 0", "massesPosXL"});
+    ASSERT_PD_OK(r);
+    const std::string refused = "error: " + C + " - massesPosXL : Message Forbidden when deletion is used";
+    EXPECT_TRUE(SameLines({"out0: massesPosXL 1", refused, refused, refused, "out0: massesPosXL 1 2 3",
+                           "out1: Mass 3 a 1 1 " + first(N, {"4", "0", "0"}), "out1: Link 0 l 3 0 1 0",
+                           "error: " + C + " - restoreNumbers : Masses not numbered 0 to count-1",
+                           "out1: Link 9 l 3 1 1 0", "out0: massesPosXL 1 2 3 4"},
+                          r.lines));
+}
+
+// "save" sends nothing but its messages, also from an empty object, and "reset" keeps the
+// limits that a restore set.
+TEST_P(Saving, EmptyObjectAndReset)
+{
+    const int N = n();
+    std::string limits = "restoreLimits", restored = "restoreLimits";
+    for (int i = 0; i < N; ++i) {
+        limits += " -1e+10 1e+10";
+        restored += " -2 x40400001";
+    }
+    const RunResult r = run_object(cls(), {"save", restored, "reset", "save"});
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines({"out1: " + limits, "out1: restoreNumbers 0 0 0", "out1: Reset", "out1: " + restored,
+                           "out1: restoreNumbers 0 0 0"},
+                          r.lines));
+}
+
+// A receiver that deletes each mass as soon as "save" has sent it: the masses still go out
+// one by one, their links are deleted before their turn and so are left out, and the
+// counters say that masses were deleted.
+TEST_P(Saving, ReceiverDeletingWhileSaving)
+{
+    const int N = n();
+    Patch p;
+    const int a = p.wired(cls(), "in", {"out0", "out1"});
+    const int route = p.obj("route restoreMass"), split = p.obj("list split 1"), del = p.msg("deleteMass $1");
+    p.connect(a, 1, route, 0);
+    p.connect(route, 0, split, 0);
+    p.connect(split, 0, del, 0);
+    p.connect(del, 0, a, 0);
+    p.send_all("in", {massMsg(N, "a", 1, 1, {0, 0, 0}), massMsg(N, "a", 1, 1, {1, 0, 0}),
+                      massMsg(N, "a", 1, 1, {2, 0, 0}), "link l 0 1 1 0", "link l 1 2 1 0", "save", "save", "infosL"});
+    const RunResult r = p.run();
+    ASSERT_PD_OK(r);
+    Lines got;  // the first three words of each line but the creation echoes
+    for (const std::string &l : r.from("out1"))
+        if (l.find("deleted") != std::string::npos || isRestoreLine(l)) got.push_back(first(3, words(l)));
+    EXPECT_TRUE(SameLines({"restoreLimits -1e+10 1e+10", "restoreMass 0 a", "Link deleted 0", "Mass deleted 0",
+                           "restoreMass 1 a", "Link deleted 1", "Mass deleted 1", "restoreMass 2 a", "Mass deleted 2",
+                           "restoreNumbers 3 2", "restoreLimits -1e+10 1e+10", "restoreNumbers 3 2"},
+                          got));
+    EXPECT_EQ(r.from("out1").back(), "restoreNumbers 3 2 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(AllDimensions, Saving, ::testing::Values(1, 2, 3), paramName);
+
+}  // namespace
