@@ -150,8 +150,6 @@ void deleteHub(benchmark::State &state, int n, bool)
         auto model = hubModel(n, true);
         state.ResumeTiming();
         Mass2 *hub = model->findMass(0);
-        model->unfileMass(hub);
-        while (!hub->links.empty()) model->deleteLink(hub->links.front());
         model->deleteMass(hub);
         model->collect();
         state.PauseTiming();
@@ -174,13 +172,11 @@ void createGroupLinks(benchmark::State &state, int side)
             model->addMass(i < side ? a : b, true, 1.0f, pos);
         }
         state.ResumeTiming();
-        const std::vector<Mass2 *> ends1 = Model2::snapshot(model->massIds, a);
-        const std::vector<Mass2 *> ends2 = Model2::snapshot(model->massIds, b);
-        for (Mass2 *m1 : ends1)
-            for (Mass2 *m2 : ends2) {
-                if (m1->dead) break;
-                if (!m2->dead) model->addLink(l, m1, m2, 0.1f, 0.01f, velk::plainLink, noDirection, 1.0f, 0.0f, 1e10f);
-            }
+        const std::vector<Mass2 *> ends1 = model->massesOf(a);
+        const std::vector<Mass2 *> ends2 = model->massesOf(b);
+        Model2::forEachLivePair(ends1, ends2, [&](Mass2 &m1, Mass2 &m2) {
+            model->addLink(l, &m1, &m2, 0.1f, 0.01f, velk::plainLink, noDirection, 1.0f, 0.0f, 1e10f);
+        });
         state.PauseTiming();
         bury(model);
         state.ResumeTiming();

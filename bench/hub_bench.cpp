@@ -65,8 +65,6 @@ void deleteLeaves(benchmark::State &state)
         state.ResumeTiming();
         for (int i = 1; i <= n; ++i) {
             Mass2 *leaf = model->findMass(i);
-            model->unfileMass(leaf);
-            while (!leaf->links.empty()) model->deleteLink(leaf->links.front());
             model->deleteMass(leaf);
             model->collect();
         }

@@ -74,8 +74,8 @@ void recordOrders(Prepared<N> &p)
 {
     if (!p.linksReversed.empty() || !p.massesReversed.empty()) return;
     const Model<N> &model = *p.scene.model;
-    p.linksReversed = Model<N>::snapshot(model.linkIndex);
-    p.massesReversed = Model<N>::snapshot(model.massIndex);
+    p.linksReversed = model.links();
+    p.massesReversed = model.masses();
     p.linksByNumber = p.linksReversed;
     p.massesByNumber = p.massesReversed;
     auto byNr = [](const auto *a, const auto *b) { return a->nr < b->nr; };

@@ -139,7 +139,6 @@ public:
     float dir1[3];  // per-axis weights of tangential and normal links
     float dir2[3];  // second weights of a 3-D normal link
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
-    bool leaving = false;  // its deletion has been announced
     uint32_t slot = 0;     // where a model keeps the state
     uint32_t listAt[2] = {UINT32_MAX, UINT32_MAX};  // where it stands in the links of mass1, mass2
     Link *nextDead = nullptr;  // the model's deleted links awaiting collection
@@ -273,6 +272,10 @@ public:
     }
 
     float length() const { return state.length(); }
+
+    // The length measured at the previous step is set too, so the next step's D1 term sees
+    // the link as having grown from the new rest length.
+    void setRestLength(float v) { L = prevLength = v; }
 
     // The link on its own: measured, then pushed into mass1 and mass2, in that order.
     void compute()

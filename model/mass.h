@@ -108,6 +108,15 @@ public:
     }
 
     bool mobile() const { return invM != 0; }
+    // Fixed (false) or free to move (true).
+    void setMobile(bool on) { invM = inverseMass(on, M); }
+
+    // Both pos and pos2: a placed mass starts again from rest along that axis.
+    void place(int axis, float v)
+    {
+        pos[axis] = v;
+        pos2[axis] = v;
+    }
 
     void compute(const Bounds *limits) { state.integrate(limits); }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "link.h"
@@ -162,20 +163,57 @@ struct Model {
         retire(link);
     }
 
-    // Takes a mass out of the registries, so that no message can select it any more; its
-    // links stay until deleteLink, and the mass is dead from here on. The masses are no
-    // longer numbered 0 to count-1.
-    void unfileMass(Mass<N> *mass)
+    // Deletes a link that announce(link) is told of first, while it still stands; announce
+    // may delete it itself (or empty the model), and then it is not deleted twice.
+    template <typename Announce>
+    void deleteLink(Link<N> *link, Announce &&announce)
+    {
+        announce(*link);
+        if (!link->dead) deleteLink(link);
+    }
+
+    // Deletes a mass with its links. The mass leaves the registries first, so that nothing
+    // done while its links are announced can select it, link to it or delete it twice; then
+    // its links go, in order of attachment, each announced by announceLink as deleteLink does,
+    // and announceMass(mass) is told last. From the first deletion of a mass on, the masses
+    // are no longer numbered 0 to count-1.
+    template <typename AnnounceLink, typename AnnounceMass>
+    void deleteMass(Mass<N> *mass, AnnounceLink &&announceLink, AnnounceMass &&announceMass)
     {
         massIds.erase(mass);
         massIndex.remove(uint32_t(mass->nr));
         mass->dead = true;
         massCells[mass->slot].setStepped(false);
         massDeleted = true;
+        while (!mass->links.empty()) deleteLink(mass->links.front(), announceLink);
+        announceMass(*mass);
+        retire(mass);
+    }
+    void deleteMass(Mass<N> *mass)
+    {
+        deleteMass(mass, [](Link<N> &) {}, [](Mass<N> &) {});
     }
 
-    // Deletes an unfiled mass whose links are gone.
-    void deleteMass(Mass<N> *mass) { retire(mass); }
+    // The mass nearest to (x, y) in the plane of the first two axes, by the float sum of the
+    // squared differences; of equally near masses the first in registry order. Null for a
+    // model without masses.
+    template <int n = N, typename = std::enable_if_t<(n >= 2)>>
+    Mass<N> *nearestMass(float x, float y) const
+    {
+        Mass<N> *nearest = nullptr;
+        float best = 0;
+        for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) {
+            Mass<N> *m = it.data();
+            const float dx = m->pos[0] - x;
+            const float dy = m->pos[1] - y;
+            const float d = dx * dx + dy * dy;
+            if (!nearest || d < best) {
+                nearest = m;
+                best = d;
+            }
+        }
+        return nearest;
+    }
 
     // Empties the model: links first, then the masses. Every link goes, so the lists of its
     // masses are emptied whole, which also holds for a mass that a running deletion has
@@ -266,23 +304,38 @@ struct Model {
         settle(SIZE_MAX);
     }
 
-    // The live items in iteration order, for loops that emit while they run.
-    template <typename T>
-    static std::vector<T *> snapshot(const IndexMap<T> &index)
+    // Walks that survive re-entrant deletion. A walk that emits lets the patch send messages
+    // back before it goes on; so it runs over a copy of its selection taken when it starts,
+    // and passes over what was deleted meanwhile (deleted items stay in memory until collect).
+    //
+    // The copies, in registry order: every live mass or link, or those of one Id.
+    std::vector<Mass<N> *> masses() const { return copyOf(massIndex); }
+    std::vector<Link<N> *> links() const { return copyOf(linkIndex); }
+    std::vector<Mass<N> *> massesOf(Id id) const { return copyOf(massIds, id); }
+    std::vector<Link<N> *> linksOf(Id id) const { return copyOf(linkIds, id); }
+
+    // f(item) for each item of a copy that is still live when its turn comes.
+    template <typename T, typename F>
+    static void forEachLive(const std::vector<T *> &items, F &&f)
     {
-        std::vector<T *> items;
-        items.reserve(size_t(index.size()));
-        for (typename IndexMap<T>::iterator it(index); it; ++it) items.push_back(it.data());
-        return items;
+        for (T *item : items)
+            if (!item->dead) f(*item);
     }
-    template <typename T>
-    static std::vector<T *> snapshot(const IDMap<T> &ids, Id id)
+    // f(m1, m2) for each pair of two copies, in order, whose masses are both live when its
+    // turn comes.
+    template <typename F>
+    static void forEachLivePair(const std::vector<Mass<N> *> &first, const std::vector<Mass<N> *> &second, F &&f)
     {
-        std::vector<T *> items;
-        if (const auto *group = ids.find(id))
-            for (typename IDMap<T>::Group::iterator it(*group); it; ++it) items.push_back(it.data());
-        return items;
+        for (Mass<N> *m1 : first)
+            for (Mass<N> *m2 : second) {
+                if (m1->dead) break;
+                if (!m2->dead) f(*m1, *m2);
+            }
     }
+    template <typename F> void forEachMass(F &&f) const { forEachLive(masses(), f); }
+    template <typename F> void forEachLink(F &&f) const { forEachLive(links(), f); }
+    template <typename F> void forEachMassOf(Id id, F &&f) const { forEachLive(massesOf(id), f); }
+    template <typename F> void forEachLinkOf(Id id, F &&f) const { forEachLive(linksOf(id), f); }
 
 private:
     // Deleted items awaiting collection, in order of deletion, chained through the items
@@ -301,6 +354,23 @@ private:
             last = item;
         }
     };
+    template <typename T>
+    static std::vector<T *> copyOf(const IndexMap<T> &index)
+    {
+        std::vector<T *> items;
+        items.reserve(size_t(index.size()));
+        for (typename IndexMap<T>::iterator it(index); it; ++it) items.push_back(it.data());
+        return items;
+    }
+    template <typename T>
+    static std::vector<T *> copyOf(const IDMap<T> &ids, Id id)
+    {
+        std::vector<T *> items;
+        if (const auto *group = ids.find(id))
+            for (typename IDMap<T>::Group::iterator it(*group); it; ++it) items.push_back(it.data());
+        return items;
+    }
+
     DeadList<Link<N>> deadLinks;
     DeadList<Mass<N>> deadMasses;
     Pool<MassCell<N>> massCells;

@@ -50,12 +50,10 @@ template <int N>
 void velkN<N>::m_info_dumpl()
 {
     // Taken before the first reply: receivers may change the model while the list goes out.
-    const std::vector<MassT *> masses = Model<N>::snapshot(model.massIndex);
-    const std::vector<LinkT *> links = Model<N>::snapshot(model.linkIndex);
-    for (MassT *m : masses)
-        if (!m->dead) outmass(out[selMass], *m);
-    for (LinkT *l : links)
-        if (!l->dead) outlink(out[selLink], *l);
+    const std::vector<MassT *> masses = model.masses();
+    const std::vector<LinkT *> links = model.links();
+    Model<N>::forEachLive(masses, [this](const MassT &m) { outmass(out[selMass], m); });
+    Model<N>::forEachLive(links, [this](const LinkT &l) { outlink(out[selLink], l); });
 }
 
 } // namespace velk

@@ -173,8 +173,8 @@ void velkN<N>::m_save()
     ToOutAnything(1, out[selRestoreLimits], 2 * N, a);
 
     // Taken before the first message: receivers may change the model while it goes out.
-    std::vector<MassT *> masses = Model<N>::snapshot(model.massIndex);
-    std::vector<LinkT *> links = Model<N>::snapshot(model.linkIndex);
+    std::vector<MassT *> masses = model.masses();
+    std::vector<LinkT *> links = model.links();
     std::sort(masses.begin(), masses.end(), [](const MassT *x, const MassT *y) { return x->nr < y->nr; });
     std::sort(links.begin(), links.end(), [](const LinkT *x, const LinkT *y) { return x->nr < y->nr; });
     for (const MassT *m : masses) {

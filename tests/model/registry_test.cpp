@@ -293,7 +293,7 @@ TEST(IDMap, RefileMovesAnItemToItsNewGroup)
     EXPECT_EQ(groupOf(ids, b), std::vector<const Item *>{&items[1]});
 
     // Refiling a whole group: take the selection first, since refiling changes the group.
-    for (Item *i : velk::Model<1>::snapshot(ids, a)) ids.refile(i, c);
+    for (const Item *i : groupOf(ids, a)) ids.refile(&items[size_t(i - items.data())], c);
     ASSERT_NE(ids.find(a), nullptr);
     EXPECT_TRUE(groupOf(ids, a).empty());
     EXPECT_EQ(groupOf(ids, c), (std::vector<const Item *>{&items[0], &items[2], &items[3]}));

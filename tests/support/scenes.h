@@ -134,13 +134,6 @@ void kick(Mass<N> &m, const float *v)
     for (int i = 0; i < N; ++i) m.pos2[i] = m.pos[i] - v[i];
 }
 
-// What "setL" does: a new rest length, also taken as the previous length.
-template <int N>
-void setRestLength(Link<N> &l, float v)
-{
-    l.L = l.prevLength = v;
-}
-
 // A plain link with the defaults of the creation messages (pow 1, window [0, 1e10]).
 template <int N>
 Link<N> *plain(Model<N> &model, Mass<N> *a, Mass<N> *b, float k, float d1)
@@ -217,7 +210,7 @@ Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
     default: break;
     }
     if ((h >> 16) % 6 == 0) l->D2 = 0.02f;
-    if ((h >> 28) % 4 == 0) setRestLength(*l, l0 * 0.9f);
+    if ((h >> 28) % 4 == 0) l->setRestLength(l0 * 0.9f);
     return l;
 }
 
@@ -229,7 +222,7 @@ Link<N> *sceneLink(Model<N> &model, Variant v, Mass<N> *a, Mass<N> *b, const flo
     if (v == Variant::mixed) return mixedLink(model, a, b, geo);
     const bool shortened = linkHash(model.nextLinkNr) % 5 == 0;
     Link<N> *l = plain(model, a, b, 0.05f, 0.005f);
-    if (shortened) setRestLength(*l, l->L * 0.95f);
+    if (shortened) l->setRestLength(l->L * 0.95f);
     return l;
 }
 
@@ -414,7 +407,7 @@ inline Scene<1> chain1D(int count, Variant v, const std::string &label)
             Link<1> *t = model.addLink(groupOf("l", model.nextLinkNr), at[size_t(i)], at[size_t(i) + 2],
                                        pushing ? 0.004f : 0.03f, 0.004f, velk::tangentialLink, dir, 1.0f,
                                        0.0f, 1e10f);
-            if (v == Variant::mixed && (h >> 8) % 3 == 0) setRestLength(*t, t->L * 0.9f);
+            if (v == Variant::mixed && (h >> 8) % 3 == 0) t->setRestLength(t->L * 0.9f);
         }
     }
     if (v == Variant::mixed) {
