@@ -287,7 +287,6 @@ public:
         share.pushSecond(state.b->force, state.b->speed);
     }
 
-    static double elastic(float base, float exponent) { return LinkState<N>::elastic(base, exponent); }
     static float root(float sum) { return float(std::sqrt(double(sum))); }
 };
 

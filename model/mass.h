@@ -2,7 +2,6 @@
 #ifndef VELK_MODEL_MASS_H
 #define VELK_MODEL_MASS_H
 
-#include <cmath>
 #include <cstdint>
 
 #include "id.h"
@@ -49,19 +48,6 @@ struct MassState {
         }
     }
 };
-
-// |a - b|: Euclidean from two axes on (float sum, double root), a plain difference in 1-D.
-template <int N>
-float distance(const float *a, const float *b)
-{
-    if (N == 1) return std::fabs(a[0] - b[0]);
-    float sum = 0;
-    for (int i = 0; i < N; ++i) {
-        const float d = a[i] - b[i];
-        sum = sum + d * d;
-    }
-    return float(std::sqrt(double(sum)));
-}
 
 template <int N>
 struct Mass {
@@ -119,8 +105,6 @@ public:
     }
 
     void compute(const Bounds *limits) { state.integrate(limits); }
-
-    static float dist(const Mass &a, const Mass &b) { return distance<N>(a.pos, b.pos); }
 };
 
 } // namespace velk

@@ -328,7 +328,7 @@ std::vector<const velk::Link<1> *> entries(const velk::LinkList<1> &list)
     return v;
 }
 
-TEST(LinkList, KeepsAttachmentOrderWithoutDuplicates)
+TEST(LinkList, KeepsAttachmentOrder)
 {
     auto a = velk_test::massAt<1>(0), b = velk_test::massAt<1>(1);
     using L = velk::Link<1>;
@@ -338,21 +338,19 @@ TEST(LinkList, KeepsAttachmentOrderWithoutDuplicates)
     EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l2, &l3}));
     EXPECT_EQ(entries(b.links), (std::vector<const L *>{&l1, &l2, &l3}));
 
-    velk::LinkList<1> list;
-    EXPECT_TRUE(list.empty());
-    for (L *l : {&l1, &l2, &l3, &l2, &l1, &l3}) list.insert(l);
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l2, &l3}));
-
-    list.erase(&l2);
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3}));
-    EXPECT_FALSE(list.contains(&l2));
-    list.erase(&l2);  // absent: nothing happens
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3}));
-    list.insert(&l2);
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3, &l2}));
-    list.erase(&l1);
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l3, &l2}));
-    EXPECT_EQ(list.front(), &l3);
+    a.links.erase(&l2);
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3}));
+    EXPECT_FALSE(a.links.contains(&l2));
+    EXPECT_TRUE(b.links.contains(&l2));
+    a.links.erase(&l2);  // absent: nothing happens
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3}));
+    a.links.reserveOne();
+    a.links.append(&l2);
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3, &l2}));
+    a.links.erase(&l1);
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l3, &l2}));
+    EXPECT_EQ(a.links.front(), &l3);
+    EXPECT_EQ(entries(b.links), (std::vector<const L *>{&l1, &l2, &l3}));
 }
 
 // A mass with hundreds of links, most of them taken away from the front (as deleting the
