@@ -26,23 +26,33 @@
 
 namespace velk {
 
-// The links whose shares a mass adds up, in the order of the link registry (ascending
-// bit-reversed link numbers): link slots, with the mass's end in the top bit. Short lists
-// stay inline; the list of a mass with many links spills into the model's spill table.
+// One entry of a mass's share list: the slot of the link, with the top bit set where the
+// mass is the link's mass2.
+struct ShareEntry {
+    static constexpr uint32_t secondEnd = 0x80000000u;
+    static uint32_t slotOf(uint32_t entry) { return entry & ~secondEnd; }
+};
+
+// What the step keeps of a mass: its state, and the entries of the links whose shares it
+// adds up, in the order of the link registry (ascending bit-reversed link numbers). Short
+// lists stay inline; the list of a mass with more links spills into the model's spill
+// table, and the cell keeps the index of its spill where its first entry would be.
 template <int N>
 struct MassCell {
     static constexpr uint32_t inlineShares = 8;
-    static constexpr uint32_t secondEnd = 0x80000000u;
     static constexpr uint32_t steppedBit = 0x80000000u;
 
     MassState<N> state;
     uint32_t flags = 0;     // the share count, and whether the mass is live and filed
     uint32_t lastLink = 0;  // one past the highest link slot among the shares
-    uint32_t inlined[inlineShares] = {};  // the shares, or where they spilled to
+    uint32_t inlined[inlineShares] = {};  // the entries, or the spill's index first
 
     uint32_t count() const { return flags & ~steppedBit; }
     bool stepped() const { return (flags & steppedBit) != 0; }
     void setStepped(bool on) { flags = on ? flags | steppedBit : flags & ~steppedBit; }
+    bool spilled() const { return count() > inlineShares; }
+    uint32_t spill() const { return inlined[0]; }  // only where spilled()
+    void setSpill(uint32_t s) { inlined[0] = s; }
 };
 
 // Items leave the registries at once when they are deleted, but their memory is kept until
@@ -257,7 +267,7 @@ struct Model {
         for (Mass<N> *m = deadMasses.first; m;) {
             Mass<N> *next = m->nextDead;
             MassCell<N> &cell = massCells[m->slot];
-            if (cell.count() > MassCell<N>::inlineShares) dropSpill(cell.inlined[0]);
+            if (cell.spilled()) dropSpill(cell.spill());
             massCells.release(m->slot);
             delete m;
             m = next;
@@ -392,7 +402,7 @@ private:
         linkStates.release(slot);
         linkStates[slot].a = linkStates[slot].b = &nowhere;
         if (slot < linkShares.size()) linkShares[slot] = LinkShare<N>();
-        if (slot < slotNumbers.size()) slotNumbers[slot] = 0;
+        if (slot < slotKeys.size()) slotKeys[slot] = 0;
     }
 
     // Room for at least n in v, growing geometrically.
@@ -442,8 +452,8 @@ private:
 #endif
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
-            const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
-            const float sign = withSignBit(1.0f, entry & MassCell<N>::secondEnd);
+            const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
+            const float sign = withSignBit(1.0f, entry & ShareEntry::secondEnd);
             for (int i = 0; i < N; ++i) f[i] = f[i] - (share.D2 * v[i] + share.h[i] * sign);
         }
         bool exact = true;
@@ -463,9 +473,9 @@ private:
         const __m128 V = _mm_set_ps(0, n > 2 ? v[n - 1] : 0, v[1], v[0]);
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
-            const __m128 x = _mm_loadu_ps(shares[entry & ~MassCell<n>::secondEnd].h);  // h..., D2, ...
+            const __m128 x = _mm_loadu_ps(shares[ShareEntry::slotOf(entry)].h);  // h..., D2, ...
             const __m128 D2 = _mm_shuffle_ps(x, x, _MM_SHUFFLE(n, n, n, n));
-            const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(entry & MassCell<n>::secondEnd)));
+            const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(entry & ShareEntry::secondEnd)));
             const __m128 h = _mm_and_ps(_mm_xor_ps(x, sign), axes);
             F = _mm_sub_ps(F, _mm_add_ps(_mm_mul_ps(D2, V), h));
         }
@@ -483,9 +493,9 @@ private:
     {
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
-            const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
+            const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
             if (!share.active) continue;
-            if (entry & MassCell<N>::secondEnd)
+            if (entry & ShareEntry::secondEnd)
                 share.pushSecond(f, v);
             else
                 share.pushFirst(f, v);
@@ -499,22 +509,22 @@ private:
         std::memcpy(&x, &bits, sizeof x);
         return x;
     }
-    std::vector<uint32_t> slotNumbers;  // the bit-reversed number of the link in each slot
+    std::vector<uint32_t> slotKeys;  // by link slot: the link's key in the registry, its bit-reversed number
 
     // Files the link's shares with both masses, each list kept in the registry's order; a
     // link from a mass to itself is pushed as mass1, then as mass2.
     void attach(Link<N> *link)
     {
-        slotNumbers[link->slot] = reverseBits(uint32_t(link->nr));
+        slotKeys[link->slot] = IndexMap<Link<N>>::keyOf(uint32_t(link->nr));
         for (MassCell<N> *cell : {&massCells[link->mass1->slot], &massCells[link->mass2->slot]})
             cell->lastLink = std::max(cell->lastLink, link->slot + 1);
         insertShare(link->mass1->slot, link->slot);
-        insertShare(link->mass2->slot, link->slot | MassCell<N>::secondEnd);
+        insertShare(link->mass2->slot, link->slot | ShareEntry::secondEnd);
     }
     bool before(uint32_t x, uint32_t y) const
     {
-        const uint32_t kx = slotNumbers[x & ~MassCell<N>::secondEnd], ky = slotNumbers[y & ~MassCell<N>::secondEnd];
-        return kx != ky ? kx < ky : (x & MassCell<N>::secondEnd) < (y & MassCell<N>::secondEnd);
+        const uint32_t kx = slotKeys[ShareEntry::slotOf(x)], ky = slotKeys[ShareEntry::slotOf(y)];
+        return kx != ky ? kx < ky : (x & ShareEntry::secondEnd) < (y & ShareEntry::secondEnd);
     }
 
     // Masses with more links than fit in their cell keep them here; the cell holds the index.
@@ -545,7 +555,7 @@ private:
     {
         const size_t slots = linkStates.used();
         if (linkShares.size() < slots) linkShares.resize(std::max(slots, 2 * linkShares.size()));
-        if (slotNumbers.size() < slots) slotNumbers.resize(linkShares.size());
+        if (slotKeys.size() < slots) slotKeys.resize(linkShares.size());
         if (staleSlots.size() < slots) staleSlots.resize(linkShares.size());
         makeRoom(staleList, slots);
         makeRoom(heldSlots, slots);
@@ -566,7 +576,7 @@ private:
         const uint32_t count = cell.count();
         if (count + extra <= MassCell<N>::inlineShares) return;
         if (count > MassCell<N>::inlineShares) {
-            makeRoom(spills[cell.inlined[0]].shares, count + extra);
+            makeRoom(spills[cell.spill()].shares, count + extra);
         }
         else {
             while (freeSpills.size() <= spare) {
@@ -592,7 +602,7 @@ private:
 
     const uint32_t *sharesOf(const MassCell<N> &cell) const
     {
-        return cell.count() > MassCell<N>::inlineShares ? spills[cell.inlined[0]].shares.data() : cell.inlined;
+        return cell.spilled() ? spills[cell.spill()].shares.data() : cell.inlined;
     }
     uint32_t newSpill(uint32_t owner)
     {
@@ -619,9 +629,9 @@ private:
             if (count == MassCell<N>::inlineShares) {
                 const uint32_t s = newSpill(massSlot);
                 spills[s].shares.assign(cell.inlined, cell.inlined + count);
-                cell.inlined[0] = s;
+                cell.setSpill(s);
             }
-            const uint32_t s = cell.inlined[0];
+            const uint32_t s = cell.spill();
             spills[s].shares.push_back(share);
             if (spills[s].sorted) {
                 spills[s].sorted = false;
@@ -655,7 +665,7 @@ private:
                     staleSlots[slot] = 1;
                     staleList.push_back(slot);
                 }
-                const uint32_t s = cell.inlined[0];
+                const uint32_t s = cell.spill();
                 if (!spills[s].dirty) {
                     spills[s].dirty = true;
                     dirtySpills.push_back(s);
@@ -666,9 +676,9 @@ private:
                 uint32_t kept = 0;
                 cell.lastLink = 0;
                 for (uint32_t k = 0; k < count; ++k)
-                    if ((list[k] & ~MassCell<N>::secondEnd) != slot) {
+                    if (ShareEntry::slotOf(list[k]) != slot) {
                         list[kept++] = list[k];
-                        cell.lastLink = std::max(cell.lastLink, (list[k] & ~MassCell<N>::secondEnd) + 1);
+                        cell.lastLink = std::max(cell.lastLink, ShareEntry::slotOf(list[k]) + 1);
                     }
                 cell.flags = (cell.flags & MassCell<N>::steppedBit) | kept;
             }
@@ -689,7 +699,7 @@ private:
             uint32_t kept = 0;
             cell.lastLink = 0;
             for (uint32_t share : spill.shares) {
-                const uint32_t slot = share & ~MassCell<N>::secondEnd;
+                const uint32_t slot = ShareEntry::slotOf(share);
                 if (staleSlots[slot]) continue;
                 spill.shares[kept++] = share;
                 cell.lastLink = std::max(cell.lastLink, slot + 1);
@@ -718,7 +728,7 @@ private:
         massCells.clear();
         linkStates.clear();
         std::vector<LinkShare<N>>().swap(linkShares);
-        std::vector<uint32_t>().swap(slotNumbers);
+        std::vector<uint32_t>().swap(slotKeys);
         std::vector<Spill>().swap(spills);
         std::vector<uint32_t>().swap(freeSpills);
         std::vector<uint32_t>().swap(unsortedSpills);
