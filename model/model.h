@@ -280,12 +280,33 @@ struct Model {
         if (massIndex.size() == 0 && linkIndex.size() == 0) giveBackMemory();
     }
 
-    // One simulation step. Every link measures its force from the positions of the last
-    // step before any of its masses moves; each mass adds the shares of its links in the
-    // order of the link registry (bit-reversed link numbers), exactly as if the links had
-    // added them one after the other, and integrates. Only the order of additions into one
-    // mass matters, so the link states are walked in memory order, and each mass is stepped
-    // as soon as all of its links have been measured, while they are still in the cache.
+    // One simulation step ("bang").
+    //
+    // What it computes: the literal step, which is every link's Link::compute in the order
+    // of the link registry (ascending bit-reversed link number), each pushing its share into
+    // the force of mass1 and then mass2, followed by every mass's Mass::compute (integration
+    // and bounds) in the order of the mass registry.
+    //
+    // How: a link's force depends only on the positions of the last step, and a mass moves
+    // only once every share is in its force; so the link pass (LinkState::measure, into
+    // linkShares by slot) may run in memory order of the link pool, and a mass may be
+    // integrated as soon as every link it lists has been measured (lastLink), which is while
+    // those shares are still in the cache. Masses do not read one another during
+    // integration, so their order does not matter either.
+    //
+    // Why the bits are the literal step's: the only order that changes a float result is
+    // the order of the additions into one mass's force, and each mass adds its shares from
+    // its share list, which is kept in the registry's order (attach, insertShare, sortSpills
+    // before the step). The shares are added branch-free (stepMass explains why that is
+    // exact, and falls back to the literal additions where it might not be).
+    //
+    // Invariants on entry: every live mass is stepped() and lists exactly the live links
+    // that name it, once per end (compactSpills takes deleted ones out first); released
+    // link slots point at `nowhere` and measure to a zero share.
+    //
+    // Vector lanes: where SSE2 is there the N axes of a share sit in the lanes of one
+    // register, D2 in the lane after them (LinkShare's layout), and the lanes past N are
+    // masked to zero; each lane does the same float operations as the scalar code.
     void step(const Bounds *limits)
     {
         compactSpills();

@@ -19,7 +19,7 @@ struct EndSelection {
     bool missing = false;  // a number that no mass carries
 };
 
-// A symbol selects its group (a snapshot, in group order); anything else one mass by number.
+// A symbol selects its group (a copy, in group order); anything else one mass by number.
 template <int N>
 EndSelection<N> selectEnd(const Model<N> &model, const t_atom &a, bool byIdOnly)
 {

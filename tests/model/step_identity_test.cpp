@@ -1,6 +1,6 @@
 // velk model tests - Model::step gives the same bits as the step written out literally: every
 // link's Link::compute in linkIndex order, then every mass's Mass::compute in massIndex order
-// (bench/literal_step.h). Two models are built alike from the scenes of the benchmarks (and a
+// (tests/support/literal_step.h). Two models are built alike from the scenes of the benchmarks (and a
 // few small scenes of edge cases); one is stepped by Model::step, the other by the literal
 // step, and after every 50 steps the bit patterns of every mass's state and every link's
 // previous length must agree. Between steps both models are changed alike, the way the

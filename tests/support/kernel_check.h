@@ -2,8 +2,8 @@
 // computes: on small chains, where no mass takes more than two link contributions, so that
 // the order of summation cannot change a bit, the kernel and the literal step must agree
 // exactly, step after step.
-#ifndef VELK_BENCH_KERNEL_CHECK_H
-#define VELK_BENCH_KERNEL_CHECK_H
+#ifndef VELK_TESTS_SUPPORT_KERNEL_CHECK_H
+#define VELK_TESTS_SUPPORT_KERNEL_CHECK_H
 
 #include <cstdint>
 #include <cstring>

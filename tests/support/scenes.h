@@ -5,8 +5,8 @@
 // the same parameters and the same state, so that two ways of stepping can be compared bit
 // for bit. Parameters that vary from link to link or mass to mass come from an integer hash
 // of the item's number, never from a random generator.
-#ifndef VELK_BENCH_SCENES_H
-#define VELK_BENCH_SCENES_H
+#ifndef VELK_TESTS_SUPPORT_SCENES_H
+#define VELK_TESTS_SUPPORT_SCENES_H
 
 #include <array>
 #include <cmath>
