@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ideal_kernel.h"
-#include "scenes.h"
+#include "tests/support/ideal_kernel.h"
+#include "tests/support/scenes.h"
 
 using velk_bench::IdealKernel;
 using velk_bench::Scene;

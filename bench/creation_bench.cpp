@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "scenes.h"
+#include "tests/support/scenes.h"
 
 namespace velk_bench {
 namespace {
@@ -49,16 +49,16 @@ void setCounters(benchmark::State &state, double items)
     state.counters["time_per_item"] = timePerItem(items);
 }
 
-std::vector<const t_symbol *> idsPer64(const char *prefix, int n)
+std::vector<velk::Id> idsPer64(const char *prefix, int n)
 {
-    std::vector<const t_symbol *> ids(static_cast<size_t>(n));
+    std::vector<velk::Id> ids(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) ids[size_t(i)] = groupOf(prefix, uint32_t(i));
     return ids;
 }
 
 void createMasses(benchmark::State &state, int n, bool oneId)
 {
-    const std::vector<const t_symbol *> ids = oneId ? std::vector<const t_symbol *>(size_t(n), symbol("a"))
+    const std::vector<velk::Id> ids = oneId ? std::vector<velk::Id>(size_t(n), symbol("a"))
                                                     : idsPer64("cm", n);
     for (auto _ : state) {
         state.PauseTiming();
@@ -79,8 +79,8 @@ void createMasses(benchmark::State &state, int n, bool oneId)
 void createNumberedLinks(benchmark::State &state, int n, bool oneId)
 {
     const int masses = std::max(2, n / 2);
-    const std::vector<const t_symbol *> massIds = idsPer64("cm", masses);
-    const std::vector<const t_symbol *> ids = oneId ? std::vector<const t_symbol *>(size_t(n), symbol("l"))
+    const std::vector<velk::Id> massIds = idsPer64("cm", masses);
+    const std::vector<velk::Id> ids = oneId ? std::vector<velk::Id>(size_t(n), symbol("l"))
                                                     : idsPer64("cl", n);
     for (auto _ : state) {
         state.PauseTiming();
@@ -150,8 +150,6 @@ void deleteHub(benchmark::State &state, int n, bool)
         auto model = hubModel(n, true);
         state.ResumeTiming();
         Mass2 *hub = model->findMass(0);
-        model->unfileMass(hub);
-        while (!hub->links.empty()) model->deleteLink(hub->links.front());
         model->deleteMass(hub);
         model->collect();
         state.PauseTiming();
@@ -165,7 +163,7 @@ void deleteHub(benchmark::State &state, int n, bool)
 // group order, then a link for every pair, all filed under one Id.
 void createGroupLinks(benchmark::State &state, int side)
 {
-    const t_symbol *a = symbol("ga"), *b = symbol("gb"), *l = symbol("gl");
+    const velk::Id a = symbol("ga"), b = symbol("gb"), l = symbol("gl");
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<Model2>();
@@ -174,13 +172,11 @@ void createGroupLinks(benchmark::State &state, int side)
             model->addMass(i < side ? a : b, true, 1.0f, pos);
         }
         state.ResumeTiming();
-        const std::vector<Mass2 *> ends1 = Model2::snapshot(model->massIds, a);
-        const std::vector<Mass2 *> ends2 = Model2::snapshot(model->massIds, b);
-        for (Mass2 *m1 : ends1)
-            for (Mass2 *m2 : ends2) {
-                if (m1->dead) break;
-                if (!m2->dead) model->addLink(l, m1, m2, 0.1f, 0.01f, velk::plainLink, noDirection, 1.0f, 0.0f, 1e10f);
-            }
+        const std::vector<Mass2 *> ends1 = model->massesOf(a);
+        const std::vector<Mass2 *> ends2 = model->massesOf(b);
+        Model2::forEachLivePair(ends1, ends2, [&](Mass2 &m1, Mass2 &m2) {
+            model->addLink(l, &m1, &m2, 0.1f, 0.01f, velk::plainLink, noDirection, 1.0f, 0.0f, 1e10f);
+        });
         state.PauseTiming();
         bury(model);
         state.ResumeTiming();

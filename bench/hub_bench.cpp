@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "model/model.h"
+#include "tests/support/names.h"
 
 namespace {
 
 using Model2 = velk::Model<2>;
 using Mass2 = velk::Mass<2>;
 
-t_symbol hubId{}, leafId{}, linkId{};
+const velk_support::Name hubId{"hub"}, leafId{"leaf"}, linkId{"link"};
 
 std::unique_ptr<Model2> leaves(int n)
 {
@@ -64,8 +65,6 @@ void deleteLeaves(benchmark::State &state)
         state.ResumeTiming();
         for (int i = 1; i <= n; ++i) {
             Mass2 *leaf = model->findMass(i);
-            model->unfileMass(leaf);
-            while (!leaf->links.empty()) model->deleteLink(leaf->links.front());
             model->deleteMass(leaf);
             model->collect();
         }

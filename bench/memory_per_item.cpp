@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "model/model.h"
+#include "tests/support/names.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ long residentBytes()
     return resident * 4096;
 }
 
-t_symbol massId{}, otherId{}, linkId{};
+const velk_support::Name massId{"mass"}, otherId{"other"}, linkId{"link"};
 const float none[3] = {0, 0, 0};
 
 template <int N>
@@ -53,8 +54,8 @@ void measureGrouped()
         grouped->addMass(i < 1000 ? &massId : &otherId, true, 1.0f, pos);
     }
     const long before = residentBytes();
-    for (auto *a : velk::Model<N>::snapshot(grouped->massIds, &massId))
-        for (auto *b : velk::Model<N>::snapshot(grouped->massIds, &otherId))
+    for (auto *a : grouped->massesOf(&massId))
+        for (auto *b : grouped->massesOf(&otherId))
             grouped->addLink(&linkId, a, b, 1, 0, velk::plainLink, none, 1, 0, 1e10f);
     const long after = residentBytes();
     std::printf("N = %d: %ld bytes per link between groups\n", N, (after - before) / n);

@@ -70,8 +70,8 @@ mkdir -p bench/results
   echo
   echo "A link-step is one link's share of one step (Link::compute plus, spread over the links, the"
   echo "masses' Mass::compute): the time of a whole step divided by the number of links. *real* is"
-  echo "Model::step, *ideal* the structure-of-arrays kernel of bench/ideal_kernel.h on the same model,"
-  echo "*literal* the step written out over the registries (bench/literal_step.h)."
+  echo "Model::step, *ideal* the structure-of-arrays kernel of tests/support/ideal_kernel.h on the same model,"
+  echo "*literal* the step written out over the registries (tests/support/literal_step.h)."
   echo
   cat "$work/summary.md"
   echo "### callgrind"

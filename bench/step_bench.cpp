@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "ideal_kernel.h"
-#include "kernel_check.h"
-#include "literal_step.h"
-#include "scenes.h"
+#include "tests/support/ideal_kernel.h"
+#include "tests/support/kernel_check.h"
+#include "tests/support/literal_step.h"
+#include "tests/support/scenes.h"
 
 namespace velk_bench {
 namespace {
@@ -74,8 +74,8 @@ void recordOrders(Prepared<N> &p)
 {
     if (!p.linksReversed.empty() || !p.massesReversed.empty()) return;
     const Model<N> &model = *p.scene.model;
-    p.linksReversed = Model<N>::snapshot(model.linkIndex);
-    p.massesReversed = Model<N>::snapshot(model.massIndex);
+    p.linksReversed = model.links();
+    p.massesReversed = model.masses();
     p.linksByNumber = p.linksReversed;
     p.massesByNumber = p.massesReversed;
     auto byNr = [](const auto *a, const auto *b) { return a->nr < b->nr; };

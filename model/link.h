@@ -124,7 +124,7 @@ private:
 public:
     LinkState<N> &state;
     int32_t nr;
-    const t_symbol *Id;
+    velk::Id Id;  // the group it is filed under
     Mass<N> *mass1;  // not owned
     Mass<N> *mass2;  // not owned
     float &K;
@@ -139,7 +139,6 @@ public:
     float dir1[3];  // per-axis weights of tangential and normal links
     float dir2[3];  // second weights of a 3-D normal link
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
-    bool leaving = false;  // its deletion has been announced
     uint32_t slot = 0;     // where a model keeps the state
     uint32_t listAt[2] = {UINT32_MAX, UINT32_MAX};  // where it stands in the links of mass1, mass2
     Link *nextDead = nullptr;  // the model's deleted links awaiting collection
@@ -147,7 +146,7 @@ public:
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
     // weights, so creators check it with checkDirection() first. Attaches the link to the
     // lists of both masses. storage: where the state lives, in a model.
-    Link(int32_t nr_, const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind_, float x,
+    Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind_, float x,
          float y, float z, float pow_, float lmin, float lmax, LinkState<N> *storage = nullptr)
         : state(storage ? *storage : own_), nr(nr_), Id(id), mass1(m1), mass2(m2), K(state.K), D1(state.D1),
           D2(state.D2), L(state.L), Lmin(state.Lmin), Lmax(state.Lmax), prevLength(state.prevLength),
@@ -274,6 +273,10 @@ public:
 
     float length() const { return state.length(); }
 
+    // The length measured at the previous step is set too, so the next step's D1 term sees
+    // the link as having grown from the new rest length.
+    void setRestLength(float v) { L = prevLength = v; }
+
     // The link on its own: measured, then pushed into mass1 and mass2, in that order.
     void compute()
     {
@@ -284,7 +287,6 @@ public:
         share.pushSecond(state.b->force, state.b->speed);
     }
 
-    static double elastic(float base, float exponent) { return LinkState<N>::elastic(base, exponent); }
     static float root(float sum) { return float(std::sqrt(double(sum))); }
 };
 

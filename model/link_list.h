@@ -18,12 +18,6 @@ template <int N> struct Link;
 template <int N>
 class LinkList {
 public:
-    void insert(Link<N> *l)
-    {
-        if (contains(l)) return;
-        reserveOne();
-        append(l);
-    }
     // Room for one more link; the only operation that allocates.
     void reserveOne()
     {

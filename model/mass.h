@@ -2,14 +2,9 @@
 #ifndef VELK_MODEL_MASS_H
 #define VELK_MODEL_MASS_H
 
-#include <cmath>
 #include <cstdint>
 
-// t_symbol: Ids are interned host symbols, compared by identity. flext's own header brings
-// the host's (m_pd.h in Pd, the Max SDK's in Max).
-#include <flprefix.h>
-#include <flstdc.h>
-
+#include "id.h"
 #include "link_list.h"
 
 namespace velk {
@@ -54,19 +49,6 @@ struct MassState {
     }
 };
 
-// |a - b|: Euclidean from two axes on (float sum, double root), a plain difference in 1-D.
-template <int N>
-float distance(const float *a, const float *b)
-{
-    if (N == 1) return std::fabs(a[0] - b[0]);
-    float sum = 0;
-    for (int i = 0; i < N; ++i) {
-        const float d = a[i] - b[i];
-        sum = sum + d * d;
-    }
-    return float(std::sqrt(double(sum)));
-}
-
 template <int N>
 struct Mass {
 private:
@@ -75,7 +57,7 @@ private:
 public:
     MassState<N> &state;
     int32_t nr;
-    const t_symbol *Id;
+    velk::Id Id;  // the group it is filed under
     float M;  // as given at creation, reported but never used by the dynamics
     float &invM;
     float (&speed)[N];
@@ -89,7 +71,7 @@ public:
     Mass *nextDead = nullptr;  // the model's deleted masses awaiting collection
 
     // storage: where the state lives, in a model; null for a mass of its own
-    Mass(int32_t nr_, const t_symbol *id, bool mobile, float m, const float *position,
+    Mass(int32_t nr_, velk::Id id, bool mobile, float m, const float *position,
          MassState<N> *storage = nullptr)
         : state(storage ? *storage : own_), nr(nr_), Id(id), M(m), invM(state.invM), speed(state.speed),
           pos(state.pos), pos2(state.pos2), force(state.force), lastForce(state.lastForce)
@@ -112,10 +94,17 @@ public:
     }
 
     bool mobile() const { return invM != 0; }
+    // Fixed (false) or free to move (true).
+    void setMobile(bool on) { invM = inverseMass(on, M); }
+
+    // Both pos and pos2: a placed mass starts again from rest along that axis.
+    void place(int axis, float v)
+    {
+        pos[axis] = v;
+        pos2[axis] = v;
+    }
 
     void compute(const Bounds *limits) { state.integrate(limits); }
-
-    static float dist(const Mass &a, const Mass &b) { return distance<N>(a.pos, b.pos); }
 };
 
 } // namespace velk

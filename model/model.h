@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "link.h"
@@ -25,23 +26,33 @@
 
 namespace velk {
 
-// The links whose shares a mass adds up, in the order of the link registry (ascending
-// bit-reversed link numbers): link slots, with the mass's end in the top bit. Short lists
-// stay inline; the list of a mass with many links spills into the model's spill table.
+// One entry of a mass's share list: the slot of the link, with the top bit set where the
+// mass is the link's mass2.
+struct ShareEntry {
+    static constexpr uint32_t secondEnd = 0x80000000u;
+    static uint32_t slotOf(uint32_t entry) { return entry & ~secondEnd; }
+};
+
+// What the step keeps of a mass: its state, and the entries of the links whose shares it
+// adds up, in the order of the link registry (ascending bit-reversed link numbers). Short
+// lists stay inline; the list of a mass with more links spills into the model's spill
+// table, and the cell keeps the index of its spill where its first entry would be.
 template <int N>
 struct MassCell {
     static constexpr uint32_t inlineShares = 8;
-    static constexpr uint32_t secondEnd = 0x80000000u;
     static constexpr uint32_t steppedBit = 0x80000000u;
 
     MassState<N> state;
     uint32_t flags = 0;     // the share count, and whether the mass is live and filed
     uint32_t lastLink = 0;  // one past the highest link slot among the shares
-    uint32_t inlined[inlineShares] = {};  // the shares, or where they spilled to
+    uint32_t inlined[inlineShares] = {};  // the entries, or the spill's index first
 
     uint32_t count() const { return flags & ~steppedBit; }
     bool stepped() const { return (flags & steppedBit) != 0; }
     void setStepped(bool on) { flags = on ? flags | steppedBit : flags & ~steppedBit; }
+    bool spilled() const { return count() > inlineShares; }
+    uint32_t spill() const { return inlined[0]; }  // only where spilled()
+    void setSpill(uint32_t s) { inlined[0] = s; }
 };
 
 // Items leave the registries at once when they are deleted, but their memory is kept until
@@ -53,9 +64,9 @@ struct MassCell {
 // lives in two pools of dense memory, which the step walks in memory order.
 template <int N>
 struct Model {
-    IndexMap<Link<N>> linkIndex;  // owns the live links
+    IndexMap<Link<N>> linkIndex;  // the live links
     IDMap<Link<N>> linkIds;
-    IndexMap<Mass<N>> massIndex;  // owns the live masses
+    IndexMap<Mass<N>> massIndex;  // the live masses
     IDMap<Mass<N>> massIds;
     uint32_t nextMassNr = 0;
     uint32_t nextLinkNr = 0;
@@ -76,13 +87,13 @@ struct Model {
 
     // A new mass, numbered and filed. All or nothing: whatever can fail (run out of memory)
     // comes before the mass is numbered and its slot is stepped, and undoes what it did.
-    Mass<N> *addMass(const t_symbol *id, bool mobile, float m, const float *position)
+    Mass<N> *addMass(Id id, bool mobile, float m, const float *position)
     {
         return addMass(nextMassNr, id, mobile, m, position);
     }
 
     // ... under a number that no live mass carries, below 2^31 - 1; the counter moves past it.
-    Mass<N> *addMass(uint32_t nr, const t_symbol *id, bool mobile, float m, const float *position)
+    Mass<N> *addMass(uint32_t nr, Id id, bool mobile, float m, const float *position)
     {
         const uint32_t slot = massCells.acquire();
         Mass<N> *mass = nullptr;
@@ -110,7 +121,7 @@ struct Model {
 
     // A new link, numbered, filed and attached to both of its masses. All or nothing, as a
     // mass: the room that attaching it takes is made first, so attaching cannot fail.
-    Link<N> *addLink(const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
+    Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
                      const float *direction, float pow, float lmin, float lmax)
     {
         return addLink(nextLinkNr, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
@@ -118,7 +129,7 @@ struct Model {
 
     // ... under a number that no live link carries, below 2^31 - 1; the counter moves past it.
     // Its place among the shares of its masses follows the number, wherever it was made.
-    Link<N> *addLink(uint32_t nr, const t_symbol *id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
+    Link<N> *addLink(uint32_t nr, Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
                      const float *direction, float pow, float lmin, float lmax)
     {
         const uint32_t slot = linkStates.acquire();
@@ -162,20 +173,57 @@ struct Model {
         retire(link);
     }
 
-    // Takes a mass out of the registries, so that no message can select it any more; its
-    // links stay until deleteLink, and the mass is dead from here on. The masses are no
-    // longer numbered 0 to count-1.
-    void unfileMass(Mass<N> *mass)
+    // Deletes a link that announce(link) is told of first, while it still stands; announce
+    // may delete it itself (or empty the model), and then it is not deleted twice.
+    template <typename Announce>
+    void deleteLink(Link<N> *link, Announce &&announce)
+    {
+        announce(*link);
+        if (!link->dead) deleteLink(link);
+    }
+
+    // Deletes a mass with its links. The mass leaves the registries first, so that nothing
+    // done while its links are announced can select it, link to it or delete it twice; then
+    // its links go, in order of attachment, each announced by announceLink as deleteLink does,
+    // and announceMass(mass) is told last. From the first deletion of a mass on, the masses
+    // are no longer numbered 0 to count-1.
+    template <typename AnnounceLink, typename AnnounceMass>
+    void deleteMass(Mass<N> *mass, AnnounceLink &&announceLink, AnnounceMass &&announceMass)
     {
         massIds.erase(mass);
         massIndex.remove(uint32_t(mass->nr));
         mass->dead = true;
         massCells[mass->slot].setStepped(false);
         massDeleted = true;
+        while (!mass->links.empty()) deleteLink(mass->links.front(), announceLink);
+        announceMass(*mass);
+        retire(mass);
+    }
+    void deleteMass(Mass<N> *mass)
+    {
+        deleteMass(mass, [](Link<N> &) {}, [](Mass<N> &) {});
     }
 
-    // Deletes an unfiled mass whose links are gone.
-    void deleteMass(Mass<N> *mass) { retire(mass); }
+    // The mass nearest to (x, y) in the plane of the first two axes, by the float sum of the
+    // squared differences; of equally near masses the first in registry order. Null for a
+    // model without masses.
+    template <int n = N, typename = std::enable_if_t<(n >= 2)>>
+    Mass<N> *nearestMass(float x, float y) const
+    {
+        Mass<N> *nearest = nullptr;
+        float best = 0;
+        for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) {
+            Mass<N> *m = it.data();
+            const float dx = m->pos[0] - x;
+            const float dy = m->pos[1] - y;
+            const float d = dx * dx + dy * dy;
+            if (!nearest || d < best) {
+                nearest = m;
+                best = d;
+            }
+        }
+        return nearest;
+    }
 
     // Empties the model: links first, then the masses. Every link goes, so the lists of its
     // masses are emptied whole, which also holds for a mass that a running deletion has
@@ -190,13 +238,13 @@ struct Model {
             link->mass2->links.clear();
             retire(link);
         }
-        linkIndex.release();
+        linkIndex.clear();
         massIds.reset();
         for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) {
             massCells[it.data()->slot].setStepped(false);
             retire(it.data());
         }
-        massIndex.release();
+        massIndex.clear();
         nextMassNr = 0;
         nextLinkNr = 0;
         massDeleted = false;
@@ -219,7 +267,7 @@ struct Model {
         for (Mass<N> *m = deadMasses.first; m;) {
             Mass<N> *next = m->nextDead;
             MassCell<N> &cell = massCells[m->slot];
-            if (cell.count() > MassCell<N>::inlineShares) dropSpill(cell.inlined[0]);
+            if (cell.spilled()) dropSpill(cell.spill());
             massCells.release(m->slot);
             delete m;
             m = next;
@@ -232,12 +280,33 @@ struct Model {
         if (massIndex.size() == 0 && linkIndex.size() == 0) giveBackMemory();
     }
 
-    // One simulation step. Every link measures its force from the positions of the last
-    // step before any of its masses moves; each mass adds the shares of its links in the
-    // order of the link registry (bit-reversed link numbers), exactly as if the links had
-    // added them one after the other, and integrates. Only the order of additions into one
-    // mass matters, so the link states are walked in memory order, and each mass is stepped
-    // as soon as all of its links have been measured, while they are still in the cache.
+    // One simulation step ("bang").
+    //
+    // What it computes: the literal step, which is every link's Link::compute in the order
+    // of the link registry (ascending bit-reversed link number), each pushing its share into
+    // the force of mass1 and then mass2, followed by every mass's Mass::compute (integration
+    // and bounds) in the order of the mass registry.
+    //
+    // How: a link's force depends only on the positions of the last step, and a mass moves
+    // only once every share is in its force; so the link pass (LinkState::measure, into
+    // linkShares by slot) may run in memory order of the link pool, and a mass may be
+    // integrated as soon as every link it lists has been measured (lastLink), which is while
+    // those shares are still in the cache. Masses do not read one another during
+    // integration, so their order does not matter either.
+    //
+    // Why the bits are the literal step's: the only order that changes a float result is
+    // the order of the additions into one mass's force, and each mass adds its shares from
+    // its share list, which is kept in the registry's order (attach, insertShare, sortSpills
+    // before the step). The shares are added branch-free (stepMass explains why that is
+    // exact, and falls back to the literal additions where it might not be).
+    //
+    // Invariants on entry: every live mass is stepped() and lists exactly the live links
+    // that name it, once per end (compactSpills takes deleted ones out first); released
+    // link slots point at `nowhere` and measure to a zero share.
+    //
+    // Vector lanes: where SSE2 is there the N axes of a share sit in the lanes of one
+    // register, D2 in the lane after them (LinkShare's layout), and the lanes past N are
+    // masked to zero; each lane does the same float operations as the scalar code.
     void step(const Bounds *limits)
     {
         compactSpills();
@@ -266,23 +335,38 @@ struct Model {
         settle(SIZE_MAX);
     }
 
-    // The live items in iteration order, for loops that emit while they run.
-    template <typename T>
-    static std::vector<T *> snapshot(const IndexMap<T> &index)
+    // Walks that survive re-entrant deletion. A walk that emits lets the patch send messages
+    // back before it goes on; so it runs over a copy of its selection taken when it starts,
+    // and passes over what was deleted meanwhile (deleted items stay in memory until collect).
+    //
+    // The copies, in registry order: every live mass or link, or those of one Id.
+    std::vector<Mass<N> *> masses() const { return copyOf(massIndex); }
+    std::vector<Link<N> *> links() const { return copyOf(linkIndex); }
+    std::vector<Mass<N> *> massesOf(Id id) const { return copyOf(massIds, id); }
+    std::vector<Link<N> *> linksOf(Id id) const { return copyOf(linkIds, id); }
+
+    // f(item) for each item of a copy that is still live when its turn comes.
+    template <typename T, typename F>
+    static void forEachLive(const std::vector<T *> &items, F &&f)
     {
-        std::vector<T *> items;
-        items.reserve(size_t(index.size()));
-        for (typename IndexMap<T>::iterator it(index); it; ++it) items.push_back(it.data());
-        return items;
+        for (T *item : items)
+            if (!item->dead) f(*item);
     }
-    template <typename T>
-    static std::vector<T *> snapshot(const IDMap<T> &ids, const t_symbol *id)
+    // f(m1, m2) for each pair of two copies, in order, whose masses are both live when its
+    // turn comes.
+    template <typename F>
+    static void forEachLivePair(const std::vector<Mass<N> *> &first, const std::vector<Mass<N> *> &second, F &&f)
     {
-        std::vector<T *> items;
-        if (const auto *group = ids.find(id))
-            for (typename IDMap<T>::Group::iterator it(*group); it; ++it) items.push_back(it.data());
-        return items;
+        for (Mass<N> *m1 : first)
+            for (Mass<N> *m2 : second) {
+                if (m1->dead) break;
+                if (!m2->dead) f(*m1, *m2);
+            }
     }
+    template <typename F> void forEachMass(F &&f) const { forEachLive(masses(), f); }
+    template <typename F> void forEachLink(F &&f) const { forEachLive(links(), f); }
+    template <typename F> void forEachMassOf(Id id, F &&f) const { forEachLive(massesOf(id), f); }
+    template <typename F> void forEachLinkOf(Id id, F &&f) const { forEachLive(linksOf(id), f); }
 
 private:
     // Deleted items awaiting collection, in order of deletion, chained through the items
@@ -301,6 +385,23 @@ private:
             last = item;
         }
     };
+    template <typename T>
+    static std::vector<T *> copyOf(const IndexMap<T> &index)
+    {
+        std::vector<T *> items;
+        items.reserve(size_t(index.size()));
+        for (typename IndexMap<T>::iterator it(index); it; ++it) items.push_back(it.data());
+        return items;
+    }
+    template <typename T>
+    static std::vector<T *> copyOf(const IDMap<T> &ids, Id id)
+    {
+        std::vector<T *> items;
+        if (const auto *group = ids.find(id))
+            for (typename IDMap<T>::Group::iterator it(*group); it; ++it) items.push_back(it.data());
+        return items;
+    }
+
     DeadList<Link<N>> deadLinks;
     DeadList<Mass<N>> deadMasses;
     Pool<MassCell<N>> massCells;
@@ -322,7 +423,7 @@ private:
         linkStates.release(slot);
         linkStates[slot].a = linkStates[slot].b = &nowhere;
         if (slot < linkShares.size()) linkShares[slot] = LinkShare<N>();
-        if (slot < slotNumbers.size()) slotNumbers[slot] = 0;
+        if (slot < slotKeys.size()) slotKeys[slot] = 0;
     }
 
     // Room for at least n in v, growing geometrically.
@@ -372,8 +473,8 @@ private:
 #endif
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
-            const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
-            const float sign = withSignBit(1.0f, entry & MassCell<N>::secondEnd);
+            const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
+            const float sign = withSignBit(1.0f, entry & ShareEntry::secondEnd);
             for (int i = 0; i < N; ++i) f[i] = f[i] - (share.D2 * v[i] + share.h[i] * sign);
         }
         bool exact = true;
@@ -393,9 +494,9 @@ private:
         const __m128 V = _mm_set_ps(0, n > 2 ? v[n - 1] : 0, v[1], v[0]);
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
-            const __m128 x = _mm_loadu_ps(shares[entry & ~MassCell<n>::secondEnd].h);  // h..., D2, ...
+            const __m128 x = _mm_loadu_ps(shares[ShareEntry::slotOf(entry)].h);  // h..., D2, ...
             const __m128 D2 = _mm_shuffle_ps(x, x, _MM_SHUFFLE(n, n, n, n));
-            const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(entry & MassCell<n>::secondEnd)));
+            const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(entry & ShareEntry::secondEnd)));
             const __m128 h = _mm_and_ps(_mm_xor_ps(x, sign), axes);
             F = _mm_sub_ps(F, _mm_add_ps(_mm_mul_ps(D2, V), h));
         }
@@ -413,9 +514,9 @@ private:
     {
         for (uint32_t k = 0; k < count; ++k) {
             const uint32_t entry = list[k];
-            const LinkShare<N> &share = shares[entry & ~MassCell<N>::secondEnd];
+            const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
             if (!share.active) continue;
-            if (entry & MassCell<N>::secondEnd)
+            if (entry & ShareEntry::secondEnd)
                 share.pushSecond(f, v);
             else
                 share.pushFirst(f, v);
@@ -429,22 +530,22 @@ private:
         std::memcpy(&x, &bits, sizeof x);
         return x;
     }
-    std::vector<uint32_t> slotNumbers;  // the bit-reversed number of the link in each slot
+    std::vector<uint32_t> slotKeys;  // by link slot: the link's key in the registry, its bit-reversed number
 
     // Files the link's shares with both masses, each list kept in the registry's order; a
     // link from a mass to itself is pushed as mass1, then as mass2.
     void attach(Link<N> *link)
     {
-        slotNumbers[link->slot] = reverseBits(uint32_t(link->nr));
+        slotKeys[link->slot] = IndexMap<Link<N>>::keyOf(uint32_t(link->nr));
         for (MassCell<N> *cell : {&massCells[link->mass1->slot], &massCells[link->mass2->slot]})
             cell->lastLink = std::max(cell->lastLink, link->slot + 1);
         insertShare(link->mass1->slot, link->slot);
-        insertShare(link->mass2->slot, link->slot | MassCell<N>::secondEnd);
+        insertShare(link->mass2->slot, link->slot | ShareEntry::secondEnd);
     }
     bool before(uint32_t x, uint32_t y) const
     {
-        const uint32_t kx = slotNumbers[x & ~MassCell<N>::secondEnd], ky = slotNumbers[y & ~MassCell<N>::secondEnd];
-        return kx != ky ? kx < ky : (x & MassCell<N>::secondEnd) < (y & MassCell<N>::secondEnd);
+        const uint32_t kx = slotKeys[ShareEntry::slotOf(x)], ky = slotKeys[ShareEntry::slotOf(y)];
+        return kx != ky ? kx < ky : (x & ShareEntry::secondEnd) < (y & ShareEntry::secondEnd);
     }
 
     // Masses with more links than fit in their cell keep them here; the cell holds the index.
@@ -475,7 +576,7 @@ private:
     {
         const size_t slots = linkStates.used();
         if (linkShares.size() < slots) linkShares.resize(std::max(slots, 2 * linkShares.size()));
-        if (slotNumbers.size() < slots) slotNumbers.resize(linkShares.size());
+        if (slotKeys.size() < slots) slotKeys.resize(linkShares.size());
         if (staleSlots.size() < slots) staleSlots.resize(linkShares.size());
         makeRoom(staleList, slots);
         makeRoom(heldSlots, slots);
@@ -496,7 +597,7 @@ private:
         const uint32_t count = cell.count();
         if (count + extra <= MassCell<N>::inlineShares) return;
         if (count > MassCell<N>::inlineShares) {
-            makeRoom(spills[cell.inlined[0]].shares, count + extra);
+            makeRoom(spills[cell.spill()].shares, count + extra);
         }
         else {
             while (freeSpills.size() <= spare) {
@@ -522,7 +623,7 @@ private:
 
     const uint32_t *sharesOf(const MassCell<N> &cell) const
     {
-        return cell.count() > MassCell<N>::inlineShares ? spills[cell.inlined[0]].shares.data() : cell.inlined;
+        return cell.spilled() ? spills[cell.spill()].shares.data() : cell.inlined;
     }
     uint32_t newSpill(uint32_t owner)
     {
@@ -549,9 +650,9 @@ private:
             if (count == MassCell<N>::inlineShares) {
                 const uint32_t s = newSpill(massSlot);
                 spills[s].shares.assign(cell.inlined, cell.inlined + count);
-                cell.inlined[0] = s;
+                cell.setSpill(s);
             }
-            const uint32_t s = cell.inlined[0];
+            const uint32_t s = cell.spill();
             spills[s].shares.push_back(share);
             if (spills[s].sorted) {
                 spills[s].sorted = false;
@@ -585,7 +686,7 @@ private:
                     staleSlots[slot] = 1;
                     staleList.push_back(slot);
                 }
-                const uint32_t s = cell.inlined[0];
+                const uint32_t s = cell.spill();
                 if (!spills[s].dirty) {
                     spills[s].dirty = true;
                     dirtySpills.push_back(s);
@@ -596,9 +697,9 @@ private:
                 uint32_t kept = 0;
                 cell.lastLink = 0;
                 for (uint32_t k = 0; k < count; ++k)
-                    if ((list[k] & ~MassCell<N>::secondEnd) != slot) {
+                    if (ShareEntry::slotOf(list[k]) != slot) {
                         list[kept++] = list[k];
-                        cell.lastLink = std::max(cell.lastLink, (list[k] & ~MassCell<N>::secondEnd) + 1);
+                        cell.lastLink = std::max(cell.lastLink, ShareEntry::slotOf(list[k]) + 1);
                     }
                 cell.flags = (cell.flags & MassCell<N>::steppedBit) | kept;
             }
@@ -619,7 +720,7 @@ private:
             uint32_t kept = 0;
             cell.lastLink = 0;
             for (uint32_t share : spill.shares) {
-                const uint32_t slot = share & ~MassCell<N>::secondEnd;
+                const uint32_t slot = ShareEntry::slotOf(share);
                 if (staleSlots[slot]) continue;
                 spill.shares[kept++] = share;
                 cell.lastLink = std::max(cell.lastLink, slot + 1);
@@ -648,7 +749,7 @@ private:
         massCells.clear();
         linkStates.clear();
         std::vector<LinkShare<N>>().swap(linkShares);
-        std::vector<uint32_t>().swap(slotNumbers);
+        std::vector<uint32_t>().swap(slotKeys);
         std::vector<Spill>().swap(spills);
         std::vector<uint32_t>().swap(freeSpills);
         std::vector<uint32_t>().swap(unsortedSpills);

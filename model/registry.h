@@ -7,8 +7,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
-#include "table_map.h"
+#include "id.h"
 
 namespace velk {
 
@@ -23,44 +24,134 @@ inline uint32_t reverseBits(uint32_t n)
     return r;
 }
 
-// Items by number. The map owns its items. Keys are the bit-reversed numbers, held in a
-// size_t because flext's map reads every key as a size_t.
+// Items by number, visited in ascending order of the bit-reversed number. The map does not
+// own its items: the model frees them.
+//
+// The model numbers items from 0 up, so most numbers index a vector directly; a number far
+// beyond the count of items (one given explicitly) goes to an ordered map instead, so that
+// the vector never holds more than four slots per item (and a few thousand to start with). Visiting the vector in bit-reversed order of its indices and the
+// map in order of its keys, and taking the smaller key of the two each time, gives one order.
 template <typename T>
 class IndexMap {
-public:
-    using Table = TablePtrMap<size_t, T *, 64>;
+    using Sparse = std::map<uint32_t, T *>;  // by bit-reversed number
 
+public:
     IndexMap() = default;
     IndexMap(const IndexMap &) = delete;
     IndexMap &operator=(const IndexMap &) = delete;
-    ~IndexMap() { reset(); }
 
-    static size_t keyOf(uint32_t nr) { return size_t(reverseBits(nr)); }
+    static uint32_t keyOf(uint32_t nr) { return reverseBits(nr); }
 
-    void insert(uint32_t nr, T *item) { table.insert(keyOf(nr), item); }
-    T *find(uint32_t nr) const { return table.find(keyOf(nr)); }
-    T *remove(uint32_t nr) { return table.remove(keyOf(nr)); }
-    int size() const { return table.size(); }
-
-    // Deletes every item, in iteration order, then empties the map.
-    void reset()
+    // nr names no item yet.
+    void insert(uint32_t nr, T *item)
     {
-        for (iterator it(table); it; ++it) delete it.data();
-        table.clear();
+        if (nr < dense.size()) {
+            dense[nr] = item;
+        }
+        else if (size_t(nr) < 4 * (count + 1) + denseReach) {
+            dense.resize(size_t(nr) + 1);
+            dense[nr] = item;
+            while ((size_t(1) << denseBits) < dense.size()) ++denseBits;
+        }
+        else {
+            sparse.emplace(keyOf(nr), item);
+        }
+        ++count;
+    }
+    T *find(uint32_t nr) const
+    {
+        if (nr < dense.size() && dense[nr]) return dense[nr];
+        if (sparse.empty()) return nullptr;
+        auto it = sparse.find(keyOf(nr));
+        return it == sparse.end() ? nullptr : it->second;
+    }
+    T *remove(uint32_t nr)
+    {
+        if (nr < dense.size() && dense[nr]) {
+            T *item = dense[nr];
+            dense[nr] = nullptr;
+            --count;
+            return item;
+        }
+        if (sparse.empty()) return nullptr;
+        auto it = sparse.find(keyOf(nr));
+        if (it == sparse.end()) return nullptr;
+        T *item = it->second;
+        sparse.erase(it);
+        --count;
+        return item;
+    }
+    int size() const { return int(count); }
+
+    // Empties the map and gives its memory back; the items are the caller's.
+    void clear()
+    {
+        std::vector<T *>().swap(dense);
+        sparse.clear();
+        denseBits = 0;
+        count = 0;
     }
 
-    // Empties the map, leaving the items to the caller.
-    void release() { table.clear(); }
-
     // Visits the items in ascending order of the bit-reversed number.
-    class iterator : public Table::iterator {
+    class iterator {
     public:
-        explicit iterator(const IndexMap &m) : Table::iterator(m.table) {}
-        explicit iterator(const Table &t) : Table::iterator(t) {}
+        explicit iterator(const IndexMap &m)
+            : map(m), at(m.sparse.begin()), end(m.sparse.end()), span(uint64_t(1) << m.denseBits)
+        {
+            if (m.dense.empty()) span = 0;
+            settle();
+        }
+        explicit operator bool() const { return position < span || at != end; }
+        iterator &operator++()
+        {
+            if (fromDense()) {
+                next();
+                settle();
+            }
+            else {
+                ++at;
+            }
+            return *this;
+        }
+        T *data() const { return fromDense() ? map.dense[nr] : at->second; }
+        uint32_t key() const { return fromDense() ? denseKey() : at->first; }
+
+    private:
+        const IndexMap &map;
+        typename Sparse::const_iterator at, end;
+        uint64_t span;          // 2^denseBits positions, or none for an empty vector
+        uint64_t position = 0;  // counts up; nr is its bit-reversed value in denseBits bits
+        uint32_t nr = 0;
+
+        uint32_t denseKey() const { return uint32_t(position << (32 - map.denseBits)); }
+        bool fromDense() const { return position < span && (at == end || denseKey() < at->first); }
+        // Adds one to nr from its top bit down, as counting up position does from the bottom.
+        void next()
+        {
+            ++position;
+            if (position >= span) return;
+            uint32_t bit = uint32_t(1) << (map.denseBits - 1);
+            while (nr & bit) {
+                nr ^= bit;
+                bit >>= 1;
+            }
+            nr |= bit;
+        }
+        // On to the next number that the vector holds an item for.
+        void settle()
+        {
+            while (position < span && (nr >= map.dense.size() || !map.dense[nr])) next();
+        }
     };
 
 private:
-    Table table;
+    // The vector is extended to a number below 4 (count + 1) + denseReach.
+    static constexpr size_t denseReach = 4096;
+
+    std::vector<T *> dense;  // by number; nullptr where no item is
+    Sparse sparse;
+    int denseBits = 0;  // 2^denseBits >= dense.size()
+    size_t count = 0;
 };
 
 // The items of one Id, in the order of their numbers: the same order on every host and
@@ -103,7 +194,7 @@ private:
 };
 
 // Items by Id. Groups are owned, their items are not. A group stays, possibly empty, until
-// reset. Symbols too are allocated at rising addresses, so the Ids are kept in a balanced map.
+// reset. Ids are kept in a balanced map: hosts intern their symbols at rising addresses.
 template <typename T>
 class IDMap {
 public:
@@ -117,7 +208,7 @@ public:
     void insert(T *item) { insertUnder(item->Id, item); }
 
     // The group of Id, or null for an Id that never had one.
-    const Group *find(const t_symbol *id) const
+    const Group *find(Id id) const
     {
         auto it = table.find(id);
         return it == table.end() ? nullptr : it->second.get();
@@ -131,7 +222,7 @@ public:
 
     // Filed under the new Id before it leaves the old one, so that failing to file it (out
     // of memory) changes nothing.
-    void refile(T *item, const t_symbol *newId)
+    void refile(T *item, Id newId)
     {
         if (newId == item->Id) return;
         insertUnder(newId, item);
@@ -144,9 +235,9 @@ public:
     int groupCount() const { return int(table.size()); }
 
 private:
-    std::map<const t_symbol *, std::unique_ptr<Group>> table;
+    std::map<Id, std::unique_ptr<Group>> table;
 
-    void insertUnder(const t_symbol *id, T *item)
+    void insertUnder(Id id, T *item)
     {
         auto it = table.find(id);
         if (it != table.end()) {

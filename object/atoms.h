@@ -6,6 +6,8 @@
 
 #include "flext_host.h"
 
+#include "../model/id.h"
+
 namespace velk {
 
 // The whole value of an integer atom. Max's are 64 bits wide, and flext's GetInt() keeps only
@@ -61,6 +63,9 @@ inline int32_t readItemNumber(const t_atom &a)
 inline bool isNumber(const t_atom &a) { return flext::IsFloat(a) || flext::IsInt(a); }
 inline bool isSymbol(const t_atom &a) { return flext::IsSymbol(a); }
 inline const t_symbol *symbolOf(const t_atom &a) { return flext::GetSymbol(a); }
+
+// The model's Ids are the host's interned symbols, handed over as opaque handles.
+inline const t_symbol *symbolOfId(Id id) { return static_cast<const t_symbol *>(id); }
 
 }  // namespace velk
 

@@ -19,13 +19,13 @@ struct EndSelection {
     bool missing = false;  // a number that no mass carries
 };
 
-// A symbol selects its group (a snapshot, in group order); anything else one mass by number.
+// A symbol selects its group (a copy, in group order); anything else one mass by number.
 template <int N>
 EndSelection<N> selectEnd(const Model<N> &model, const t_atom &a, bool byIdOnly)
 {
     EndSelection<N> sel;
     if (isSymbol(a))
-        sel.masses = Model<N>::snapshot(model.massIds, symbolOf(a));
+        sel.masses = model.massesOf(symbolOf(a));
     else if (!byIdOnly) {
         if (Mass<N> *m = model.findMass(readItemNumber(a)))
             sel.masses.push_back(m);
@@ -117,11 +117,9 @@ void velkN<N>::createLinks(const char *sel, int argc, const t_atom *argv, int32_
     const t_symbol *id = symbolOf(argv[0]);
     // Each link is announced before the next is made; a receiver may delete masses (or
     // reset) meanwhile, and the loop goes on with the masses that are still there.
-    for (MassT *m1 : ends1.masses)
-        for (MassT *m2 : ends2.masses) {
-            if (m1->dead) break;
-            if (!m2->dead) createLink(echo, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
-        }
+    Model<N>::forEachLivePair(ends1.masses, ends2.masses, [&](MassT &m1, MassT &m2) {
+        createLink(echo, id, &m1, &m2, k, d1, kind, direction, pow, lmin, lmax);
+    });
 }
 
 template <int N>

@@ -7,13 +7,17 @@ namespace velk {
 // Announced once, while the link still stands; a receiver may delete it meanwhile, and
 // a deletion nested in the announcement deletes it without a second notice.
 template <int N>
-void velkN<N>::deleteLinkNoticed(LinkT *l)
+void velkN<N>::announceLinkDeleted(const LinkT &l)
 {
-    if (!l->leaving) {
-        l->leaving = true;
-        outlink(out[selLinkDeleted], *l);
-    }
-    if (!l->dead) model.deleteLink(l);
+    for (const Announcement *a = announcing; a; a = a->outer)
+        if (a->link == &l) return;
+    struct Scope {
+        velkN &o;
+        Announcement here;
+        Scope(velkN &obj, const LinkT &link) : o(obj), here{&link, obj.announcing} { o.announcing = &here; }
+        ~Scope() { o.announcing = here.outer; }
+    } scope(*this, l);
+    outlink(out[selLinkDeleted], l);
 }
 
 template <int N>
@@ -24,12 +28,10 @@ void velkN<N>::m_delete_link(int, const t_atom *argv)
         reportIndexNotFound("deleteLink");
         return;
     }
-    deleteLinkNoticed(l);
+    model.deleteLink(l, [this](const LinkT &link) { announceLinkDeleted(link); });
 }
 
-// The mass leaves the registries first, so that nothing sent back while its links are
-// announced can select it, link to it or delete it twice; then its links go, in order of
-// attachment, and it is announced last.
+// Its links are announced one by one as they go, and the mass last (Model::deleteMass).
 template <int N>
 void velkN<N>::m_delete_mass(int, const t_atom *argv)
 {
@@ -38,10 +40,9 @@ void velkN<N>::m_delete_mass(int, const t_atom *argv)
         reportIndexNotFound("deleteMass");
         return;
     }
-    model.unfileMass(m);
-    while (!m->links.empty()) deleteLinkNoticed(m->links.front());
-    outmass(out[selMassDeleted], *m);
-    model.deleteMass(m);
+    model.deleteMass(
+        m, [this](const LinkT &link) { announceLinkDeleted(link); },
+        [this](const MassT &mass) { outmass(out[selMassDeleted], mass); });
 }
 
 }  // namespace velk

@@ -10,7 +10,7 @@ void velkN<N>::outmass(const t_symbol *sel, const MassT &m) const
 {
     t_atom atoms[4 + N];
     SetInt(atoms[0], m.nr);
-    SetSymbol(atoms[1], m.Id);
+    SetSymbol(atoms[1], symbolOfId(m.Id));
     SetInt(atoms[2], m.invM != 0 ? 1 : 0);
     SetFloat(atoms[3], m.M);
     for (int i = 0; i < N; ++i) SetFloat(atoms[4 + i], m.pos[i]);
@@ -24,7 +24,7 @@ void velkN<N>::outlink(const t_symbol *sel, const LinkT &l) const
     t_atom atoms[15];
     int n = 0;
     SetInt(atoms[n++], l.nr);
-    SetSymbol(atoms[n++], l.Id);
+    SetSymbol(atoms[n++], symbolOfId(l.Id));
     SetInt(atoms[n++], l.mass1->nr);
     SetInt(atoms[n++], l.mass2->nr);
     SetFloat(atoms[n++], l.K);
@@ -50,12 +50,10 @@ template <int N>
 void velkN<N>::m_info_dumpl()
 {
     // Taken before the first reply: receivers may change the model while the list goes out.
-    const std::vector<MassT *> masses = Model<N>::snapshot(model.massIndex);
-    const std::vector<LinkT *> links = Model<N>::snapshot(model.linkIndex);
-    for (MassT *m : masses)
-        if (!m->dead) outmass(out[selMass], *m);
-    for (LinkT *l : links)
-        if (!l->dead) outlink(out[selLink], *l);
+    const std::vector<MassT *> masses = model.masses();
+    const std::vector<LinkT *> links = model.links();
+    Model<N>::forEachLive(masses, [this](const MassT &m) { outmass(out[selMass], m); });
+    Model<N>::forEachLive(links, [this](const LinkT &l) { outlink(out[selLink], l); });
 }
 
 }  // namespace velk

@@ -12,21 +12,13 @@ void velkN<N>::m_force(int, const t_atom *argv, int axis, const char *sel)
     forMasses(sel, argv[0], [&](MassT &m) { m.force[axis] = v; });
 }
 
-// Both pos and pos2: a placed mass starts again from rest along that axis.
-template <int N>
-void velkN<N>::placeAxis(MassT &m, int axis, float v) const
-{
-    m.pos[axis] = v;
-    m.pos2[axis] = v;
-}
-
 template <int N>
 void velkN<N>::m_pos(int, const t_atom *argv, int axis, const char *sel)
 {
     const float v = readNumber(argv[1]);
     // outside the bounds: refused before any mass is looked up, and without a report
     if (v > limits[axis].max || v < limits[axis].min) return;
-    forMasses(sel, argv[0], [&](MassT &m) { placeAxis(m, axis, v); });
+    forMasses(sel, argv[0], [&](MassT &m) { m.place(axis, v); });
 }
 
 template <int N>
@@ -64,7 +56,7 @@ void velkN<N>::m_limitN(int, const t_atom *argv, int bound, const char *sel)
 template <int N>
 void velkN<N>::m_set_mobile(int, const t_atom *argv, bool mobile, const char *sel)
 {
-    forMasses(sel, argv[0], [&](MassT &m) { m.invM = MassT::inverseMass(mobile, m.M); });
+    forMasses(sel, argv[0], [&](MassT &m) { m.setMobile(mobile); });
 }
 
 template <int N>
@@ -86,29 +78,14 @@ void velkN<N>::m_grab_mass(int, const t_atom *argv)
         grabbing = false;
         return;
     }
-    if (!grabbing) {
-        // the first mass visited wins ties: only a strictly nearer one replaces it
-        MassT *nearest = nullptr;
-        float best = 0;
-        for (typename IndexMap<MassT>::iterator it(model.massIndex); it; ++it) {
-            MassT *m = it.data();
-            const float dx = m->pos[0] - x;
-            const float dy = m->pos[1] - y;
-            const float d = dx * dx + dy * dy;
-            if (!nearest || d < best) {
-                nearest = m;
-                best = d;
-            }
-        }
-        grabbedNr = nearest->nr;
-    }
+    if (!grabbing) grabbedNr = model.nearestMass(x, y)->nr;
     MassT *held = model.findMass(grabbedNr);
     if (!held) {  // deleted while held
         grabbing = false;
         return;
     }
-    if (!(x > limits[0].max || x < limits[0].min)) placeAxis(*held, 0, x);
-    if (!(y > limits[1].max || y < limits[1].min)) placeAxis(*held, 1, y);
+    if (!(x > limits[0].max || x < limits[0].min)) held->place(0, x);
+    if (!(y > limits[1].max || y < limits[1].min)) held->place(1, y);
     grabbing = true;
 }
 

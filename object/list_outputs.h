@@ -80,7 +80,7 @@ void velkN<N>::linkListOut(const char *sel, const t_symbol *reply, int perLink, 
         report("%s - %s : Message Forbidden when deletion is used", className, sel);
         return;
     }
-    std::vector<LinkT *> links = Model<N>::snapshot(model.linkIndex);
+    std::vector<LinkT *> links = model.links();
     std::sort(links.begin(), links.end(), [](const LinkT *a, const LinkT *b) { return a->nr < b->nr; });
     std::vector<t_atom> atoms(links.size() * size_t(perLink));
     for (size_t k = 0; k < links.size(); ++k) write(*links[k], &atoms[k * size_t(perLink)]);

@@ -141,34 +141,26 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
         ToOutAnything(0, out[sel], 1 + writeValues(it, q, atoms + 1), atoms);
     };
     auto replyId = [&](const auto &it) {
-        SetSymbol(atoms[0], it.Id);
+        SetSymbol(atoms[0], symbolOfId(it.Id));
         ToOutAnything(0, out[item->byId], 1 + writeValues(it, q, atoms + 1), atoms);
     };
     // Receivers may change the model between replies: loops run over copies of their
     // selection and pass over what was deleted meanwhile.
     const bool links = isLinkQuantity(q);
     if (argc == 1) {
-        if (links) {
-            for (LinkT *l : Model<N>::snapshot(model.linkIndex))
-                if (!l->dead) replyNr(item->all, *l);
-        }
-        else {
-            for (MassT *m : Model<N>::snapshot(model.massIndex))
-                if (!m->dead) replyNr(item->all, *m);
-        }
+        if (links)
+            model.forEachLink([&](const LinkT &l) { replyNr(item->all, l); });
+        else
+            model.forEachMass([&](const MassT &m) { replyNr(item->all, m); });
         return;
     }
     for (int i = 1; i < argc; ++i) {
         const t_atom &a = argv[i];
         if (isSymbol(a)) {
-            if (links) {
-                for (LinkT *l : Model<N>::snapshot(model.linkIds, symbolOf(a)))
-                    if (!l->dead) replyId(*l);
-            }
-            else {
-                for (MassT *m : Model<N>::snapshot(model.massIds, symbolOf(a)))
-                    if (!m->dead) replyId(*m);
-            }
+            if (links)
+                model.forEachLinkOf(symbolOf(a), replyId);
+            else
+                model.forEachMassOf(symbolOf(a), replyId);
         }
         else if (links) {
             if (LinkT *l = model.findLink(readItemNumber(a))) replyNr(item->byNumber, *l);

@@ -173,15 +173,15 @@ void velkN<N>::m_save()
     ToOutAnything(1, out[selRestoreLimits], 2 * N, a);
 
     // Taken before the first message: receivers may change the model while it goes out.
-    std::vector<MassT *> masses = Model<N>::snapshot(model.massIndex);
-    std::vector<LinkT *> links = Model<N>::snapshot(model.linkIndex);
+    std::vector<MassT *> masses = model.masses();
+    std::vector<LinkT *> links = model.links();
     std::sort(masses.begin(), masses.end(), [](const MassT *x, const MassT *y) { return x->nr < y->nr; });
     std::sort(links.begin(), links.end(), [](const LinkT *x, const LinkT *y) { return x->nr < y->nr; });
     for (const MassT *m : masses) {
         if (m->dead) continue;
         int n = 0;
         exact::setCount(a[n++], uint32_t(m->nr));
-        SetSymbol(a[n++], m->Id);
+        SetSymbol(a[n++], symbolOfId(m->Id));
         exact::setCount(a[n++], m->invM != 0 ? 1 : 0);
         exact::setFloat(a[n++], m->M);
         for (const float *v : {m->pos, m->pos2, m->speed, m->force, m->lastForce})
@@ -192,7 +192,7 @@ void velkN<N>::m_save()
         if (l->dead) continue;
         int n = 0;
         exact::setCount(a[n++], uint32_t(l->nr));
-        SetSymbol(a[n++], l->Id);
+        SetSymbol(a[n++], symbolOfId(l->Id));
         exact::setCount(a[n++], uint32_t(l->kind));
         exact::setCount(a[n++], uint32_t(l->mass1->nr));
         exact::setCount(a[n++], uint32_t(l->mass2->nr));

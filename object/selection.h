@@ -6,13 +6,13 @@ namespace velk {
 
 // A symbol selects every member of its group, in group order, and an unknown Id nothing;
 // anything else names one item by number, and a number that no item carries is reported.
-// The group is copied first: f may move items to another Id.
+// The group is copied first (Model::forEachMassOf): f may move items to another Id.
 template <int N>
 template <typename F>
 bool velkN<N>::forMasses(const char *sel, const t_atom &a, F &&f)
 {
     if (isSymbol(a)) {
-        for (MassT *m : Model<N>::snapshot(model.massIds, symbolOf(a))) f(*m);
+        model.forEachMassOf(symbolOf(a), f);
         return true;
     }
     MassT *m = model.findMass(readItemNumber(a));
@@ -29,7 +29,7 @@ template <typename F>
 bool velkN<N>::forLinks(const char *sel, const t_atom &a, F &&f)
 {
     if (isSymbol(a)) {
-        for (LinkT *l : Model<N>::snapshot(model.linkIds, symbolOf(a))) f(*l);
+        model.forEachLinkOf(symbolOf(a), f);
         return true;
     }
     LinkT *l = model.findLink(readItemNumber(a));

@@ -25,12 +25,10 @@ void velkN<N>::m_setD(int argc, const t_atom *argv)
     tuneLinks(argc, argv, "setD", [](LinkT &l, float v) { l.D1 = v; });
 }
 
-// The length measured at the previous step is set too, so the next step's D1 term sees the
-// link as having grown from the new rest length.
 template <int N>
 void velkN<N>::m_setL(int argc, const t_atom *argv)
 {
-    tuneLinks(argc, argv, "setL", [](LinkT &l, float v) { l.L = l.prevLength = v; });
+    tuneLinks(argc, argv, "setL", [](LinkT &l, float v) { l.setRestLength(v); });
 }
 
 // By Id only: a number selects nothing.
@@ -39,7 +37,7 @@ void velkN<N>::m_setD2(int, const t_atom *argv)
 {
     if (!isSymbol(argv[0])) return;
     const float v = readNumber(argv[1]);
-    for (LinkT *l : Model<N>::snapshot(model.linkIds, symbolOf(argv[0]))) l->D2 = v;
+    model.forEachLinkOf(symbolOf(argv[0]), [v](LinkT &l) { l.D2 = v; });
 }
 
 template <int N>

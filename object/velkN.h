@@ -165,6 +165,14 @@ private:
     int32_t grabbedNr = 0;
     int running = 0;  // handlers on the stack: outlets call into the patch, which may call back
 
+    // The links whose deletion is being announced, innermost first, chained through the
+    // stack so that deleting allocates nothing.
+    struct Announcement {
+        const LinkT *link;
+        const Announcement *outer;
+    };
+    const Announcement *announcing = nullptr;
+
     // Held by every handler: deleted items are freed once the outermost handler returns.
     struct Running {
         velkN &o;
@@ -204,7 +212,7 @@ private:
     // --- deletion
     void m_delete_link(int argc, const t_atom *argv);
     void m_delete_mass(int argc, const t_atom *argv);
-    void deleteLinkNoticed(LinkT *l);
+    void announceLinkDeleted(const LinkT &l);
 
     // --- selection by a No/Id argument; false when a number names no item (reported)
     template <typename F>
@@ -223,7 +231,6 @@ private:
     void m_set_mobile(int argc, const t_atom *argv, bool mobile, const char *sel);
     void m_setMassId(int argc, const t_atom *argv);
     void m_grab_mass(int argc, const t_atom *argv);
-    void placeAxis(MassT &m, int axis, float v) const;
 
     // --- tuning links
     template <typename F>

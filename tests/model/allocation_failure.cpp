@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 
@@ -71,6 +71,12 @@ protected:
     velk_test::Symbols sym;
     const float none[3] = {0, 0, 0};
 
+    // Interned before any allocation is counted: interning allocates.
+    AllocationFailure()
+    {
+        for (const char *id : {"a", "b", "c", "hub", "l", "new", "g", "z", "post"}) sym(id);
+    }
+
     Mass<N> *mass(Model<N> &model, const char *id, float x, bool mobile = true)
     {
         const auto p = velk_test::point<N>(x, x * 0.5f - 1, 2 - x);
@@ -86,8 +92,6 @@ protected:
     void deleteMass(Model<N> &model, int nr)
     {
         Mass<N> *m = model.findMass(nr);
-        model.unfileMass(m);
-        while (!m->links.empty()) model.deleteLink(m->links.front());
         model.deleteMass(m);
     }
 
@@ -111,7 +115,7 @@ protected:
     void checkWhole(const Model<N> &model, const std::vector<const char *> &ids)
     {
         std::set<const Mass<N> *> masses;
-        for (Mass<N> *m : Model<N>::snapshot(model.massIndex)) {
+        for (Mass<N> *m : model.masses()) {
             EXPECT_FALSE(m->dead);
             EXPECT_EQ(model.findMass(m->nr), m);
             EXPECT_LT(uint32_t(m->nr), model.nextMassNr);
@@ -120,7 +124,7 @@ protected:
         int listed = 0;
         for (const Mass<N> *m : masses) listed += m->links.size();
         int ends = 0;
-        for (Link<N> *l : Model<N>::snapshot(model.linkIndex)) {
+        for (Link<N> *l : model.links()) {
             EXPECT_FALSE(l->dead);
             EXPECT_EQ(model.findLink(l->nr), l);
             EXPECT_LT(uint32_t(l->nr), model.nextLinkNr);
@@ -132,12 +136,12 @@ protected:
         EXPECT_EQ(listed, ends);  // no list holds a link that is not filed
         size_t inGroups = 0, linksInGroups = 0;
         for (const char *id : ids) {
-            for (Mass<N> *m : Model<N>::snapshot(model.massIds, sym(id))) {
+            for (Mass<N> *m : model.massesOf(sym(id))) {
                 EXPECT_TRUE(masses.count(m));
                 EXPECT_EQ(m->Id, sym(id));
                 ++inGroups;
             }
-            for (Link<N> *l : Model<N>::snapshot(model.linkIds, sym(id))) {
+            for (Link<N> *l : model.linksOf(sym(id))) {
                 EXPECT_EQ(model.findLink(l->nr), l);
                 EXPECT_EQ(l->Id, sym(id));
                 ++linksInGroups;
@@ -155,20 +159,20 @@ protected:
         link(model, "post", 10, m->nr, velk::tangentialLink);
         const auto limits = velk_test::openLimits<N>();
         for (int s = 0; s < 3; ++s) {
-            for (Mass<N> *x : Model<N>::snapshot(model.massIndex)) x->force[N - 1] = float(x->nr % 4) - 1.5f;
+            for (Mass<N> *x : model.masses()) x->force[N - 1] = float(x->nr % 4) - 1.5f;
             model.step(limits.data());
         }
         std::vector<uint32_t> bits = {model.nextMassNr, model.nextLinkNr, uint32_t(model.massDeleted)};
-        for (Mass<N> *x : Model<N>::snapshot(model.massIndex)) {
+        for (Mass<N> *x : model.masses()) {
             bits.push_back(uint32_t(x->nr));
-            bits.push_back(uint32_t(std::hash<std::string>()(x->Id->s_name)));
+            bits.push_back(uint32_t(std::hash<std::string>()(velk_test::Symbols::textOf(x->Id))));
             bits.push_back(bitsOf(x->invM));
             for (int i = 0; i < N; ++i)
                 for (float v : {x->pos[i], x->pos2[i], x->speed[i], x->force[i], x->lastForce[i]})
                     bits.push_back(bitsOf(v));
             for (int i = 0; i < x->links.size(); ++i) bits.push_back(uint32_t(x->links[i]->nr));
         }
-        for (Link<N> *l : Model<N>::snapshot(model.linkIndex)) {
+        for (Link<N> *l : model.links()) {
             for (int v : {l->nr, l->mass1->nr, l->mass2->nr, l->kind}) bits.push_back(uint32_t(v));
             for (float v : {l->K, l->D1, l->L, l->prevLength, l->dir1[0], l->dir2[2]}) bits.push_back(bitsOf(v));
         }
@@ -244,7 +248,7 @@ TYPED_TEST(AllocationFailure, LinksBetweenGroups)
 {
     using M = Model<TestFixture::N>;
     this->everyFailure("links between the masses of a and b", [this](M &m, int most) {
-        auto a = M::snapshot(m.massIds, this->sym("a")), b = M::snapshot(m.massIds, this->sym("b"));
+        auto a = m.massesOf(this->sym("a")), b = m.massesOf(this->sym("b"));
         // in the order of their numbers: both models must make the same first links
         for (auto *g : {&a, &b})
             std::sort(g->begin(), g->end(), [](const auto *x, const auto *y) { return x->nr < y->nr; });

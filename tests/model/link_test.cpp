@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TYPED_TEST(LinkTest, ConstructionStoresParametersAndStartsAtRestLength)
     for (int kind : {int(plainLink), int(tangentialLink)}) {
         SCOPED_TRACE(::testing::Message() << "kind " << kind);
         Ends<N> e({0, 0, 0}, far);
-        const t_symbol *id = sym("springs");
+        const velk::Id id = sym("springs");
         const Link<N> l(9, id, &e.a, &e.b, 0.25f, 0.125f, kind, kind ? 1.0f : 0.0f, 0, 0, 1.5f,
                         0.5f, 20);
         EXPECT_EQ(l.nr, 9);
@@ -393,7 +393,7 @@ TYPED_TEST(LinkTest, WorkedExampleThroughOneModelStep)
     const float none[3] = {0, 0, 0};
     auto *l = model.addLink(nullptr, m1, m2, 1, 0, plainLink, none, 1, 0, 1e10f);
     ASSERT_EQ(l->L, 3.0f);
-    l->L = l->prevLength = 2;  // as "setL" does
+    l->setRestLength(2);  // as "setL" does
 
     model.step(limits.data());
     EXPECT_EQ(m1->lastForce[0], 1.0f);
@@ -676,7 +676,7 @@ TEST(LinkWeights3D, SelectAndReverseAxesInTheForce)
         Ends<3> e({0, 0, 0}, {3, 1, 4});
         Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, 0, 2, 0, 1, 0, 1e10f);
         EXPECT_EQ(l.L, 1.0f);
-        l.L = l.prevLength = 2;  // compressed to 1 along Y: pushed apart along Y only
+        l.setRestLength(2);  // compressed to 1 along Y: pushed apart along Y only
         l.compute();
         const Vec3 f1{0, -1, 0};
         for (int i = 0; i < 3; ++i) {
@@ -688,7 +688,7 @@ TEST(LinkWeights3D, SelectAndReverseAxesInTheForce)
         Ends<3> e({0, 0, 0}, {7, 3, 4});
         Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, -1, 0, 0, 1, 0, 1e10f);
         EXPECT_EQ(l.L, 5.0f);  // |(-3 * -1, -4 * 1)|
-        l.L = l.prevLength = 4;  // stretched by 1: F = 1/5
+        l.setRestLength(4);  // stretched by 1: F = 1/5
         l.compute();
         const float F = 0.2f;
         EXPECT_EQ(e.a.force[0], 0);

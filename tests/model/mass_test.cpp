@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 
@@ -280,30 +280,6 @@ TYPED_TEST(MassTest, BoundsClampEachAxis)
                 }
             }
         }
-    }
-}
-
-TYPED_TEST(MassTest, DistanceBetweenTwoMasses)
-{
-    constexpr int N = TypeParam::value;
-    struct Case {
-        float a[3], b[3];
-        float expected[3];  // per N
-    };
-    const Case cases[] = {
-        {{3, 0, 0}, {-1, 0, 0}, {4, 4, 4}},
-        {{0, 0, 0}, {3, 4, 0}, {3, 5, 5}},
-        {{1, 1, 1}, {2, 3, 3}, {1, float(std::sqrt(5.0)), 3}},
-        // In 1-D the distance is a plain difference: no square whose float value would
-        // underflow to 0.
-        {{1e-30f, 0, 0}, {0, 0, 0}, {1e-30f, 0, 0}},
-        {{-0.5f, 7, 0}, {-0.5f, 7, 0}, {0, 0, 0}},
-    };
-    for (const Case &c : cases) {
-        const Mass<N> a(0, nullptr, true, 1, c.a);
-        const Mass<N> b(1, nullptr, true, 1, c.b);
-        EXPECT_EQ(Mass<N>::dist(a, b), c.expected[N - 1]) << c.a[0] << " " << c.b[0];
-        EXPECT_EQ(Mass<N>::dist(b, a), c.expected[N - 1]);
     }
 }
 

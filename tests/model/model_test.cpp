@@ -1,7 +1,9 @@
 // velk model tests - the model of one object: numbering, deletion, clearing and the step.
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 
@@ -31,27 +33,21 @@ protected:
         const float none[3] = {0, 0, 0};
         return model.addLink(sym(id), a, b, 1, 0, plainLink, none, 1, 0, 1e10f);
     }
-    // Deleting a mass as the object does: out of the registries, its links, then the mass.
-    void deleteMass(Mass<N> *m)
-    {
-        model.unfileMass(m);
-        while (!m->links.empty()) model.deleteLink(m->links.front());
-        model.deleteMass(m);
-    }
+    void deleteMass(Mass<N> *m) { model.deleteMass(m); }
     std::vector<int> massOrder() const
     {
         std::vector<int> nrs;
-        for (Mass<N> *m : Model<N>::snapshot(model.massIndex)) nrs.push_back(m->nr);
+        for (Mass<N> *m : model.masses()) nrs.push_back(m->nr);
         return nrs;
     }
     std::vector<const Mass<N> *> massGroup(const char *id)
     {
-        const auto v = Model<N>::snapshot(model.massIds, sym(id));
+        const auto v = model.massesOf(sym(id));
         return {v.begin(), v.end()};
     }
     std::vector<const Link<N> *> linkGroup(const char *id)
     {
-        const auto v = Model<N>::snapshot(model.linkIds, sym(id));
+        const auto v = model.linksOf(sym(id));
         return {v.begin(), v.end()};
     }
     std::vector<const Link<N> *> linksOf(const Mass<N> *m) const
@@ -62,6 +58,70 @@ protected:
     }
 };
 TYPED_TEST_SUITE(ModelTest, velk_test::Dims, velk_test::DimName);
+
+// The announcements of deleteMass, and what a receiver may do meanwhile: its links one by
+// one in order of attachment, each while it still stands, then the mass, unfiled by then.
+// A receiver that deletes a link not yet announced, or the one being announced, is obeyed,
+// and no link is announced or deleted twice.
+TYPED_TEST(ModelTest, DeletingAMassAnnouncesItsLinksThenTheMass)
+{
+    using N_ = std::integral_constant<int, TestFixture::N>;
+    auto *hub = this->mass(0, "hub");
+    std::vector<Mass<N_::value> *> leaves;
+    for (int k = 1; k <= 5; ++k) leaves.push_back(this->mass(float(k)));
+    for (auto *leaf : leaves) this->link(hub, leaf);  // links 0 to 4
+    this->link(leaves[0], leaves[1]);                   // link 5, not the hub's
+    std::vector<std::string> told;
+    auto &model = this->model;
+    model.deleteMass(
+        hub,
+        [&](Link<N_::value> &l) {
+            EXPECT_FALSE(l.dead);
+            EXPECT_EQ(model.findLink(l.nr), &l);
+            EXPECT_EQ(model.findMass(0), nullptr);  // the mass left the registries first
+            told.push_back("link " + std::to_string(l.nr));
+            if (l.nr == 1) model.deleteLink(model.findLink(3));  // ahead of its turn
+            if (l.nr == 2) model.deleteLink(&l);                // itself
+        },
+        [&](Mass<N_::value> &m) {
+            EXPECT_EQ(&m, hub);
+            EXPECT_TRUE(m.links.empty());
+            told.push_back("mass " + std::to_string(m.nr));
+        });
+    EXPECT_EQ(told, (std::vector<std::string>{"link 0", "link 1", "link 2", "link 4", "mass 0"}));
+    EXPECT_EQ(model.linkIndex.size(), 1);
+    EXPECT_NE(model.findLink(5), nullptr);
+    EXPECT_TRUE(model.massDeleted);
+    model.collect();
+    EXPECT_EQ(model.massIndex.size(), 5);
+}
+
+// The walks run over the selection as it was when they began, and pass over what was
+// deleted before its turn came.
+TYPED_TEST(ModelTest, WalksPassOverWhatWasDeletedMeanwhile)
+{
+    auto *a = this->mass(0, "g");
+    auto *b = this->mass(1, "g");
+    auto *c = this->mass(2, "g");
+    std::vector<int> visited;
+    this->model.forEachMassOf(this->sym("g"), [&](Mass<TestFixture::N> &m) {
+        visited.push_back(m.nr);
+        if (m.nr == 0) {
+            this->model.deleteMass(b);
+            this->mass(3, "g");  // made after the walk began: not visited
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<int>{0, 2}));
+    std::vector<std::pair<int, int>> pairs;
+    const auto ends = this->model.massesOf(this->sym("g"));  // 0, 2, 3
+    Model<TestFixture::N>::forEachLivePair(ends, ends, [&](Mass<TestFixture::N> &x, Mass<TestFixture::N> &y) {
+        pairs.emplace_back(x.nr, y.nr);
+        if (x.nr == 0 && y.nr == 2) this->model.deleteMass(c);
+    });
+    EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{0, 0}, {0, 2}, {0, 3}, {3, 0}, {3, 3}}));
+    (void)a;
+    this->model.collect();
+}
 
 TYPED_TEST(ModelTest, NewItemsAreNumberedAndFiled)
 {
@@ -306,7 +366,7 @@ uint64_t goldenSceneHash()
         auto *l = model.addLink(sym("springs"), m[size_t(d.a)], m[size_t(d.b)], d.K, d.D1, d.kind,
                                 dir, d.pow, d.Lmin, d.Lmax);
         l->D2 = d.D2;
-        l->L = l->prevLength = d.L;
+        l->setRestLength(d.L);
     }
     m[0]->force[0] = 0.5f;
     m[6]->force[N - 1] = -0.3f;

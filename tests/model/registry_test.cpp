@@ -1,12 +1,13 @@
 // velk model tests - the registries: reverseBits, IndexMap, IDMap and LinkList.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using velk::reverseBits;
 
 // A registry item that logs its destruction, to see what a map deletes and in which order.
 struct Item {
-    explicit Item(int t, const t_symbol *id = nullptr, std::vector<int> *log_ = nullptr)
+    explicit Item(int t, velk::Id id = nullptr, std::vector<int> *log_ = nullptr)
         : tag(t), nr(t), Id(id), log(log_)
     {
     }
@@ -26,8 +27,18 @@ struct Item {
     }
     int tag;
     int32_t nr;  // an Id group orders its members by it
-    const t_symbol *Id;
+    velk::Id Id;
     std::vector<int> *log;
+};
+
+// Items for a map to hold; the map does not own them.
+struct Store {
+    std::deque<Item> items;
+    Item *make(int nr)
+    {
+        items.emplace_back(nr);
+        return &items.back();
+    }
 };
 
 std::vector<int> tagsOf(const IndexMap<Item> &map)
@@ -37,7 +48,7 @@ std::vector<int> tagsOf(const IndexMap<Item> &map)
     return tags;
 }
 
-std::vector<const Item *> groupOf(const IDMap<Item> &ids, const t_symbol *id)
+std::vector<const Item *> groupOf(const IDMap<Item> &ids, velk::Id id)
 {
     std::vector<const Item *> items;
     if (const auto *g = ids.find(id))
@@ -71,10 +82,11 @@ TEST(IndexMap, VisitsTenNumbersInBitReversedOrder)
 {
     const std::vector<int> expected = {0, 8, 4, 2, 6, 1, 9, 5, 3, 7};
     for (bool ascending : {true, false}) {
+        Store store;
         IndexMap<Item> map;
         for (int i = 0; i < 10; ++i) {
             const int nr = ascending ? i : 9 - i;
-            map.insert(uint32_t(nr), new Item(nr));
+            map.insert(uint32_t(nr), store.make(nr));
         }
         EXPECT_EQ(map.size(), 10);
         EXPECT_EQ(tagsOf(map), expected);
@@ -88,8 +100,9 @@ TEST(IndexMap, VisitsManyNumbersInAscendingBitReversedOrder)
     std::vector<int> order(count);
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), std::mt19937(12345));
+    Store store;
     IndexMap<Item> map;
-    for (int nr : order) map.insert(uint32_t(nr), new Item(nr));
+    for (int nr : order) map.insert(uint32_t(nr), store.make(nr));
     ASSERT_EQ(map.size(), count);
 
     std::vector<int> expected(count);
@@ -98,12 +111,12 @@ TEST(IndexMap, VisitsManyNumbersInAscendingBitReversedOrder)
               [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); });
     EXPECT_EQ(tagsOf(map), expected);
     for (IndexMap<Item>::iterator it(map); it; ++it)
-        EXPECT_EQ(it.key(), size_t(reverseBits(uint32_t(it.data()->tag))));
+        EXPECT_EQ(it.key(), reverseBits(uint32_t(it.data()->tag)));
 }
 
-TEST(IndexMap, InsertFindRemoveAcrossSeveralNodes)
+TEST(IndexMap, InsertFindRemove)
 {
-    std::vector<int> deleted;
+    Store store;
     IndexMap<Item> map;
     EXPECT_EQ(map.find(0), nullptr);
     EXPECT_EQ(map.remove(0), nullptr);
@@ -111,7 +124,7 @@ TEST(IndexMap, InsertFindRemoveAcrossSeveralNodes)
     EXPECT_FALSE(IndexMap<Item>::iterator(map));
 
     const int count = 300;
-    for (int nr = 0; nr < count; ++nr) map.insert(uint32_t(nr), new Item(nr, nullptr, &deleted));
+    for (int nr = 0; nr < count; ++nr) map.insert(uint32_t(nr), store.make(nr));
     EXPECT_EQ(map.size(), count);
     for (int nr = 0; nr < count; ++nr) {
         Item *item = map.find(uint32_t(nr));
@@ -121,7 +134,7 @@ TEST(IndexMap, InsertFindRemoveAcrossSeveralNodes)
     for (uint32_t absent : {300u, 301u, 1000u, 0x80000000u, 0xFFFFFFFFu})
         EXPECT_EQ(map.find(absent), nullptr) << absent;
 
-    // remove hands the item back without deleting it.
+    // remove hands the item back
     std::vector<Item *> removed;
     int size = count;
     for (int nr : {0, 63, 64, 65, 130, 200, 299}) {
@@ -134,7 +147,6 @@ TEST(IndexMap, InsertFindRemoveAcrossSeveralNodes)
         EXPECT_EQ(map.remove(uint32_t(nr)), nullptr) << nr;
         EXPECT_EQ(map.size(), size);
     }
-    EXPECT_TRUE(deleted.empty());
     for (int nr = 0; nr < count; ++nr) {
         const bool gone = std::any_of(removed.begin(), removed.end(),
                                       [nr](const Item *i) { return i->tag == nr; });
@@ -154,36 +166,66 @@ TEST(IndexMap, InsertFindRemoveAcrossSeveralNodes)
     removed.erase(removed.begin() + 2);
     EXPECT_EQ(map.find(64)->tag, 64);
     EXPECT_EQ(map.size(), size + 1);
-    for (Item *item : removed) delete item;
 }
 
-// The map owns its items: reset deletes them in iteration order, and so does its destructor.
-TEST(IndexMap, ResetDeletesItemsInIterationOrder)
+// Numbers far beyond the count (as a restored patch may give) and numbers made in the
+// ordinary way, filed in any order, come out in one order of bit-reversed numbers, and every
+// one is found and removed.
+TEST(IndexMap, FarNumbersAmongNearOnes)
+{
+    std::vector<uint32_t> numbers;
+    for (uint32_t nr = 0; nr < 200; ++nr) numbers.push_back(nr);
+    for (uint32_t nr : {0x7FFFFFFEu, 0x40000000u, 1u << 20, 70000u, 8191u, 8192u, 12289u, 0xFFFFFFFFu, 0x80000000u})
+        numbers.push_back(nr);
+    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
+    // and the near ones extended after a far one came
+    for (uint32_t nr = 200; nr < 5000; nr += 7) numbers.push_back(nr);
+    Store store;
+    IndexMap<Item> map;
+    for (uint32_t nr : numbers) map.insert(nr, store.make(int(nr)));
+    ASSERT_EQ(map.size(), int(numbers.size()));
+    std::vector<uint32_t> expected = numbers;
+    std::sort(expected.begin(), expected.end(), [](uint32_t a, uint32_t b) { return reverseBits(a) < reverseBits(b); });
+    std::vector<uint32_t> visited;
+    for (IndexMap<Item>::iterator it(map); it; ++it) {
+        visited.push_back(uint32_t(it.data()->tag));
+        EXPECT_EQ(it.key(), reverseBits(uint32_t(it.data()->tag)));
+    }
+    EXPECT_EQ(visited, expected);
+    for (uint32_t nr : numbers) ASSERT_EQ(map.find(nr)->tag, int(nr)) << nr;
+    for (uint32_t absent : {201u, 8190u, 70001u, 0x7FFFFFFFu}) EXPECT_EQ(map.find(absent), nullptr) << absent;
+    for (size_t k = 0; k < numbers.size(); k += 2) EXPECT_EQ(map.remove(numbers[k])->tag, int(numbers[k]));
+    for (size_t k = 0; k < numbers.size(); ++k) EXPECT_EQ(map.find(numbers[k]) != nullptr, k % 2 == 1) << numbers[k];
+    EXPECT_EQ(map.size(), int(numbers.size() / 2));
+}
+
+// clear empties the map and leaves the items to their owner.
+TEST(IndexMap, ClearLeavesTheItems)
 {
     std::vector<int> deleted;
     {
+        std::deque<Item> items;
         IndexMap<Item> map;
-        for (int nr = 0; nr < 10; ++nr) map.insert(uint32_t(nr), new Item(nr, nullptr, &deleted));
-        map.reset();
-        EXPECT_EQ(deleted, (std::vector<int>{0, 8, 4, 2, 6, 1, 9, 5, 3, 7}));
+        for (int nr = 0; nr < 10; ++nr) {
+            items.emplace_back(nr, nullptr, &deleted);
+            map.insert(uint32_t(nr), &items.back());
+        }
+        map.clear();
+        EXPECT_TRUE(deleted.empty());
         EXPECT_EQ(map.size(), 0);
         EXPECT_EQ(map.find(3), nullptr);
         EXPECT_FALSE(IndexMap<Item>::iterator(map));
 
-        deleted.clear();
-        map.insert(3, new Item(3, nullptr, &deleted));
+        map.insert(3, &items[3]);
         EXPECT_EQ(map.find(3)->tag, 3);
-        EXPECT_TRUE(deleted.empty());
     }
-    EXPECT_EQ(deleted, std::vector<int>{3});
+    EXPECT_EQ(deleted.size(), 10u);
 }
 
-// A group holds its members in the order of their numbers, which here is neither filing order
-// nor address order; numbers above 2^31 come after all the others, as unsigned numbers do.
 TEST(IDMap, GroupsHoldTheirItemsInNumberOrder)
 {
     velk_test::Symbols sym;
-    const t_symbol *even = sym("even"), *odd = sym("odd");
+    velk::Id even = sym("even"), odd = sym("odd");
     std::vector<Item> items;
     items.reserve(6);  // contiguous: ascending addresses, descending numbers
     for (int i = 0; i < 6; ++i) items.emplace_back(60 - i, i % 2 ? odd : even);
@@ -196,15 +238,14 @@ TEST(IDMap, GroupsHoldTheirItemsInNumberOrder)
     EXPECT_EQ(groupOf(ids, odd), (std::vector<const Item *>{&items[5], &items[3], &items[1]}));
     EXPECT_EQ(ids.find(sym("never")), nullptr);
     // An Id is a symbol's identity, not its name.
-    t_symbol lookalike{};
-    lookalike.s_name = "even";
+    const velk_support::Name lookalike{"even"};
     EXPECT_EQ(ids.find(&lookalike), nullptr);
 }
 
 TEST(IDMap, EraseLeavesTheGroupInPlace)
 {
     velk_test::Symbols sym;
-    const t_symbol *a = sym("a"), *b = sym("b");
+    velk::Id a = sym("a"), b = sym("b");
     Item x(1, a), y(2, a), stranger(3, a), loner(4, b);
     IDMap<Item> ids;
     ids.insert(&x);
@@ -236,7 +277,7 @@ TEST(IDMap, EraseLeavesTheGroupInPlace)
 TEST(IDMap, RefileMovesAnItemToItsNewGroup)
 {
     velk_test::Symbols sym;
-    const t_symbol *a = sym("a"), *b = sym("b"), *c = sym("c");
+    velk::Id a = sym("a"), b = sym("b"), c = sym("c");
     std::vector<Item> items;
     items.reserve(4);
     for (int i = 0; i < 4; ++i) items.emplace_back(i, a);
@@ -252,7 +293,7 @@ TEST(IDMap, RefileMovesAnItemToItsNewGroup)
     EXPECT_EQ(groupOf(ids, b), std::vector<const Item *>{&items[1]});
 
     // Refiling a whole group: take the selection first, since refiling changes the group.
-    for (Item *i : velk::Model<1>::snapshot(ids, a)) ids.refile(i, c);
+    for (const Item *i : groupOf(ids, a)) ids.refile(&items[size_t(i - items.data())], c);
     ASSERT_NE(ids.find(a), nullptr);
     EXPECT_TRUE(groupOf(ids, a).empty());
     EXPECT_EQ(groupOf(ids, c), (std::vector<const Item *>{&items[0], &items[2], &items[3]}));
@@ -287,7 +328,7 @@ std::vector<const velk::Link<1> *> entries(const velk::LinkList<1> &list)
     return v;
 }
 
-TEST(LinkList, KeepsAttachmentOrderWithoutDuplicates)
+TEST(LinkList, KeepsAttachmentOrder)
 {
     auto a = velk_test::massAt<1>(0), b = velk_test::massAt<1>(1);
     using L = velk::Link<1>;
@@ -297,21 +338,19 @@ TEST(LinkList, KeepsAttachmentOrderWithoutDuplicates)
     EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l2, &l3}));
     EXPECT_EQ(entries(b.links), (std::vector<const L *>{&l1, &l2, &l3}));
 
-    velk::LinkList<1> list;
-    EXPECT_TRUE(list.empty());
-    for (L *l : {&l1, &l2, &l3, &l2, &l1, &l3}) list.insert(l);
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l2, &l3}));
-
-    list.erase(&l2);
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3}));
-    EXPECT_FALSE(list.contains(&l2));
-    list.erase(&l2);  // absent: nothing happens
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3}));
-    list.insert(&l2);
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l1, &l3, &l2}));
-    list.erase(&l1);
-    EXPECT_EQ(entries(list), (std::vector<const L *>{&l3, &l2}));
-    EXPECT_EQ(list.front(), &l3);
+    a.links.erase(&l2);
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3}));
+    EXPECT_FALSE(a.links.contains(&l2));
+    EXPECT_TRUE(b.links.contains(&l2));
+    a.links.erase(&l2);  // absent: nothing happens
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3}));
+    a.links.reserveOne();
+    a.links.append(&l2);
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3, &l2}));
+    a.links.erase(&l1);
+    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l3, &l2}));
+    EXPECT_EQ(a.links.front(), &l3);
+    EXPECT_EQ(entries(b.links), (std::vector<const L *>{&l1, &l2, &l3}));
 }
 
 // A mass with hundreds of links, most of them taken away from the front (as deleting the

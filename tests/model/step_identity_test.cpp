@@ -1,6 +1,6 @@
 // velk model tests - Model::step gives the same bits as the step written out literally: every
 // link's Link::compute in linkIndex order, then every mass's Mass::compute in massIndex order
-// (bench/literal_step.h). Two models are built alike from the scenes of the benchmarks (and a
+// (tests/support/literal_step.h). Two models are built alike from the scenes of the benchmarks (and a
 // few small scenes of edge cases); one is stepped by Model::step, the other by the literal
 // step, and after every 50 steps the bit patterns of every mass's state and every link's
 // previous length must agree. Between steps both models are changed alike, the way the
@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/model_support.h"
 
-#include "bench/ideal_kernel.h"
-#include "bench/kernel_check.h"
-#include "bench/literal_step.h"
-#include "bench/scenes.h"
+#include "tests/support/ideal_kernel.h"
+#include "tests/support/kernel_check.h"
+#include "tests/support/literal_step.h"
+#include "tests/support/scenes.h"
 
 namespace {
 
@@ -108,8 +108,6 @@ void deleteMass(Model<N> &model, int32_t nr)
 {
     Mass<N> *m = model.findMass(nr);
     if (!m) return;
-    model.unfileMass(m);
-    while (!m->links.empty()) model.deleteLink(m->links.front());
     model.deleteMass(m);
     model.collect();
 }
@@ -127,7 +125,7 @@ void deleteLink(Model<N> &model, int32_t nr)
 template <int N>
 void setMobile(Model<N> &model, int32_t nr, bool mobile)
 {
-    if (Mass<N> *m = model.findMass(nr)) m->invM = Mass<N>::inverseMass(mobile, m->M);
+    if (Mass<N> *m = model.findMass(nr)) m->setMobile(mobile);
 }
 
 // "posX" and its kin: refused outside the bounds, else the mass is placed at rest on that axis.
@@ -135,7 +133,7 @@ template <int N>
 void place(Model<N> &model, const Bounds *limits, int32_t nr, int axis, float v)
 {
     if (v > limits[axis].max || v < limits[axis].min) return;
-    if (Mass<N> *m = model.findMass(nr)) m->pos[axis] = m->pos2[axis] = v;
+    if (Mass<N> *m = model.findMass(nr)) m->place(axis, v);
 }
 
 template <int N>
@@ -166,11 +164,11 @@ void churn(Scene<N> &scene, int step)
     case 70:  // retuned
         for (int32_t nr = 3; nr < links; nr += 101)
             if (Link<N> *l = model.findLink(nr)) {
-                l->L = l->prevLength = l->prevLength * 0.92f;  // "setL"
+                l->setRestLength(l->prevLength * 0.92f);  // "setL"
                 l->K = l->K * 1.5f;                            // "setK"
                 l->D1 = 0.02f;                                 // "setD"
             }
-        for (Link<N> *l : Model<N>::snapshot(model.linkIds, velk_bench::groupOf("l", 64)))
+        for (Link<N> *l : model.linksOf(velk_bench::groupOf("l", 64)))
             l->D2 = 0.05f;  // "setD2" by Id
         break;
     case 80:
@@ -268,7 +266,7 @@ Scene<N> edgeScene()
             Link<N> *l = model.addLink(symbol(c % 2 ? "springs" : "dampers"), a, b, 0.03f + 0.01f * float(c % 4),
                                        0.01f * float(c % 3), kind, dir, exponents[c % 4], lmin, lmax);
             if (c % 3 == 0) l->D2 = 0.04f;
-            if (c % 4 == 1) l->L = l->prevLength = l->L * 0.8f;
+            if (c % 4 == 1) l->setRestLength(l->L * 0.8f);
         }
     for (Bounds &b : scene.limits) b = {-0.9f, 0.9f};
     scene.drives.push_back(velk_bench::Drive{3, 0, 0.05f, 9});
@@ -292,10 +290,10 @@ void edgeChanges(Scene<N> &scene, int step)
         break;
     case 20: setMobile(model, 4, true); break;
     case 25:
-        if (Link<N> *l = model.findLink(5)) l->L = l->prevLength = 0.05f;  // "setL"
+        if (Link<N> *l = model.findLink(5)) l->setRestLength(0.05f);  // "setL"
         if (Link<N> *l = model.findLink(8)) l->K = 0.3f;                    // "setK"
         if (Link<N> *l = model.findLink(9)) l->D1 = 0.2f;                   // "setD"
-        for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("springs"))) l->D2 = 0.06f;  // "setD2"
+        for (Link<N> *l : model.linksOf(symbol("springs"))) l->D2 = 0.06f;  // "setD2"
         break;
     case 30: place(model, limits, 9, 0, 0.1f); break;   // the fixed, moving mass stops
     case 35: place(model, limits, 1, 0, 5.0f); break;   // outside the bounds: refused
@@ -334,7 +332,7 @@ void edgeChanges(Scene<N> &scene, int step)
         for (int k = 1; k < 6; ++k)
             for (int j = 0; j < k; ++j)
                 if (Link<N> *l = plainLink(model, "again", model.findMass(k), model.findMass(j), 0.04f, 0.01f))
-                    l->L = l->prevLength = l->L * 0.9f;
+                    l->setRestLength(l->L * 0.9f);
         break;
     }
     default: break;
@@ -508,7 +506,7 @@ Scene<N> hubScene()
         plainLink(model, "rim", ring[size_t(k)], ring[size_t((k + 1) % 48)], 0.2f, 0.02f);
         if (k % 6 == 0) plainLink(model, "spoke1", hub1, ring[size_t(k)], 0.04f, 0.0f);
     }
-    for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("spoke"))) l->L = l->prevLength = l->L * 0.8f;
+    for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->L * 0.8f);
     const float v[3] = {0.02f, -0.01f, 0.015f};
     velk_bench::kick(*ring[5], v);
     return scene;
@@ -528,7 +526,7 @@ void hubChanges(Scene<N> &scene, int step)
         // by number: an Id group is ordered by address, which differs between the two models
         auto byNumber = [&](const char *id) {
             std::vector<int32_t> nrs;
-            for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol(id))) nrs.push_back(l->nr);
+            for (Link<N> *l : model.linksOf(symbol(id))) nrs.push_back(l->nr);
             std::sort(nrs.begin(), nrs.end());
             return nrs;
         };
@@ -543,9 +541,9 @@ void hubChanges(Scene<N> &scene, int step)
             if (Mass<N> *m = ringMass((k * 7) % 48)) plainLink(model, "more", model.findMass(0), m, 0.02f, 0.0f);
         break;
     case 21:  // some of them again, some of the first
-        for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("more")))
+        for (Link<N> *l : model.linksOf(symbol("more")))
             if (l->nr % 3 == 0) deleteLink(model, l->nr);
-        for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("spoke")))
+        for (Link<N> *l : model.linksOf(symbol("spoke")))
             if (l->nr % 5 == 0) deleteLink(model, l->nr);
         break;
     case 40: deleteMass(model, 0); break;  // hub 0 and all its links
@@ -559,7 +557,7 @@ void hubChanges(Scene<N> &scene, int step)
             Mass<N> *m = model.addMass(symbol("ring"), true, 1.0f, all);
             plainLink(model, "spoke", k % 2 ? hub : m, k % 2 ? m : hub, 0.05f, 0.01f);
         }
-        for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("spoke"))) l->L = l->prevLength = l->L * 0.9f;
+        for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->L * 0.9f);
         break;
     }
     default: break;
@@ -592,7 +590,7 @@ Scene<N> bigHubScene()
         if (k % 10 == 0) plainLink(model, "twice", hub, m, 0.01f, 0.0f);
         if (k % 3 == 0 && k > 0) plainLink(model, "rim", m, model.findMass(k), 0.1f, 0.0f);
     }
-    for (Link<N> *l : Model<N>::snapshot(model.linkIds, symbol("spoke"))) l->L = l->prevLength = l->L * 0.9f;
+    for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->L * 0.9f);
     return scene;
 }
 
@@ -644,7 +642,7 @@ Scene<N> specialValueScene()
     velk_bench::kick(*m[9], infinite);
     for (int k = 0; k + 1 < 10; ++k) {
         Link<N> *l = plainLink(model, "next", m[size_t(k)], m[size_t(k + 1)], k % 2 ? 0.1f : 1e-37f, 0.0f);
-        if (k % 3 == 0) l->L = l->prevLength = l->L * 0.9f;  // "setL": pulls from the first step on
+        if (k % 3 == 0) l->setRestLength(l->L * 0.9f);  // "setL": pulls from the first step on
     }
     for (int k = 0; k + 2 < 10; ++k) {
         Link<N> *l = plainLink(model, "skip", m[size_t(k)], m[size_t(k + 2)], 0.05f, 0.01f);
@@ -792,10 +790,10 @@ TYPED_TEST(StepIdentity, OneChangedBitIsFound)
 template <int N>
 void stepInNumberOrder(Model<N> &model, const Bounds *limits)
 {
-    std::vector<Link<N> *> links = Model<N>::snapshot(model.linkIndex);
+    std::vector<Link<N> *> links = model.links();
     std::sort(links.begin(), links.end(), [](const Link<N> *a, const Link<N> *b) { return a->nr < b->nr; });
     for (Link<N> *l : links) l->compute();
-    for (Mass<N> *m : Model<N>::snapshot(model.massIndex)) m->compute(limits);
+    for (Mass<N> *m : model.masses()) m->compute(limits);
 }
 
 template <int N>

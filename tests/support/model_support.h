@@ -1,18 +1,18 @@
-// velk model tests - shared helpers: dimensions, symbols, vectors and bit patterns.
-#ifndef VELK_TESTS_MODEL_SUPPORT_H
-#define VELK_TESTS_MODEL_SUPPORT_H
+// velk model tests - shared helpers: dimensions, names, vectors and bit patterns.
+#ifndef VELK_TESTS_SUPPORT_MODEL_SUPPORT_H
+#define VELK_TESTS_SUPPORT_MODEL_SUPPORT_H
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <type_traits>
 
 #include <gtest/gtest.h>
 
 #include "model/model.h"
+#include "names.h"
 
 namespace velk_test {
 
@@ -25,25 +25,8 @@ struct DimName {
     static std::string GetName(int) { return std::to_string(T::value) + "D"; }
 };
 
-// Interned symbols without a host: one t_symbol per name, so that equal names give the
-// same address, as the host's gensym does. Ids are compared by identity only.
-class Symbols {
-public:
-    const t_symbol *operator()(const char *name)
-    {
-        for (const t_symbol &s : symbols)
-            if (std::strcmp(s.s_name, name) == 0) return &s;
-        names.emplace_back(name);
-        t_symbol s{};
-        s.s_name = names.back().c_str();
-        symbols.push_back(s);
-        return &symbols.back();
-    }
-
-private:
-    std::deque<std::string> names;  // deque: elements never move, so s_name stays valid
-    std::deque<t_symbol> symbols;
-};
+// Interned names: equal names give the same Id.
+using Symbols = velk_support::NameTable;
 
 inline uint32_t bitsOf(float f)
 {

@@ -12,8 +12,8 @@
 //
 // It is built by copying a model and does not write back; it exists to show how fast the
 // step's arithmetic can go when nothing else stands in the way.
-#ifndef VELK_BENCH_IDEAL_KERNEL_H
-#define VELK_BENCH_IDEAL_KERNEL_H
+#ifndef VELK_TESTS_SUPPORT_IDEAL_KERNEL_H
+#define VELK_TESTS_SUPPORT_IDEAL_KERNEL_H
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +44,7 @@ public:
     // dir1 + dir2 for a normal one (as Link::weight forms it), 0 for any other kind, whose
     // length is 0. Multiplying by 1 changes no bit, so plain links need no branch of their own.
     std::vector<float> weight[N];
-    // 1-D plain links measure |dx| without a root, as Mass::dist does.
+    // 1-D plain links measure |dx| without a root, as LinkState::lengthOf does.
     std::vector<uint8_t> absLength;
 
     explicit IdealKernel(const velk::Model<N> &model)

@@ -5,8 +5,8 @@
 // the same parameters and the same state, so that two ways of stepping can be compared bit
 // for bit. Parameters that vary from link to link or mass to mass come from an integer hash
 // of the item's number, never from a random generator.
-#ifndef VELK_BENCH_SCENES_H
-#define VELK_BENCH_SCENES_H
+#ifndef VELK_TESTS_SUPPORT_SCENES_H
+#define VELK_TESTS_SUPPORT_SCENES_H
 
 #include <array>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "names.h"
 
 namespace velk_bench {
 
@@ -29,63 +30,17 @@ using velk::Mass;
 using velk::Model;
 
 // ---------------------------------------------------------------------------------------
-// Symbols
+// Ids
 
-// Interned symbols without a host: equal names give the same t_symbol, as gensym does.
-//
-// The model files items by Id in flext maps keyed by the symbol's address, and those maps do
-// not rebalance: symbols handed out at rising addresses would line the Id table up into one
-// long chain. A scene of a million masses uses thousands of Ids (see groupOf), so the
-// symbols come from one pool, in bit-reversed order of first use, which keeps that table
-// shallow. The pool lives as long as the program, longer than any model.
-class SymbolTable {
-public:
-    static constexpr int poolBits = 20;
-
-    const t_symbol *operator()(const std::string &name)
-    {
-        auto it = byName.find(name);
-        if (it != byName.end()) return it->second;
-        if (used == pool.size()) {
-            std::fprintf(stderr, "velk_bench: more than %zu symbols\n", pool.size());
-            std::abort();
-        }
-        t_symbol &s = pool[slot(used++)];
-        names.push_back(name);
-        s.s_name = names.back().c_str();
-        s.s_thing = nullptr;
-        s.s_next = nullptr;
-        byName.emplace(name, &s);
-        return &s;
-    }
-
-private:
-    static size_t slot(uint32_t k)
-    {
-        uint32_t r = 0;
-        for (int i = 0; i < poolBits; ++i) {
-            r = (r << 1) | (k & 1u);
-            k >>= 1;
-        }
-        return r;
-    }
-
-    std::vector<t_symbol> pool = std::vector<t_symbol>(size_t(1) << poolBits);  // never resized
-    std::deque<std::string> names;  // deque: elements never move, so s_name stays valid
-    std::unordered_map<std::string, const t_symbol *> byName;
-    uint32_t used = 0;
-};
-
-inline const t_symbol *symbol(const std::string &name)
+// Interned names; they live as long as the program, longer than any model.
+inline velk::Id symbol(const std::string &name)
 {
-    static SymbolTable table;
+    static velk_support::NameTable table;
     return table(name);
 }
 
-// Ids of scene items: one group per 64 consecutive items. A group is a flext map ordered by
-// item address, and new items come at rising addresses, so every insertion walks the whole
-// group; small groups keep building a million-item scene linear.
-inline const t_symbol *groupOf(const char *prefix, uint32_t nr)
+// Ids of scene items: one group per 64 consecutive items, as a patch names its parts.
+inline velk::Id groupOf(const char *prefix, uint32_t nr)
 {
     return symbol(std::string(prefix) + std::to_string(nr / 64));
 }
@@ -179,13 +134,6 @@ void kick(Mass<N> &m, const float *v)
     for (int i = 0; i < N; ++i) m.pos2[i] = m.pos[i] - v[i];
 }
 
-// What "setL" does: a new rest length, also taken as the previous length.
-template <int N>
-void setRestLength(Link<N> &l, float v)
-{
-    l.L = l.prevLength = v;
-}
-
 // A plain link with the defaults of the creation messages (pow 1, window [0, 1e10]).
 template <int N>
 Link<N> *plain(Model<N> &model, Mass<N> *a, Mass<N> *b, float k, float d1)
@@ -262,7 +210,7 @@ Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
     default: break;
     }
     if ((h >> 16) % 6 == 0) l->D2 = 0.02f;
-    if ((h >> 28) % 4 == 0) setRestLength(*l, l0 * 0.9f);
+    if ((h >> 28) % 4 == 0) l->setRestLength(l0 * 0.9f);
     return l;
 }
 
@@ -274,7 +222,7 @@ Link<N> *sceneLink(Model<N> &model, Variant v, Mass<N> *a, Mass<N> *b, const flo
     if (v == Variant::mixed) return mixedLink(model, a, b, geo);
     const bool shortened = linkHash(model.nextLinkNr) % 5 == 0;
     Link<N> *l = plain(model, a, b, 0.05f, 0.005f);
-    if (shortened) setRestLength(*l, l->L * 0.95f);
+    if (shortened) l->setRestLength(l->L * 0.95f);
     return l;
 }
 
@@ -459,7 +407,7 @@ inline Scene<1> chain1D(int count, Variant v, const std::string &label)
             Link<1> *t = model.addLink(groupOf("l", model.nextLinkNr), at[size_t(i)], at[size_t(i) + 2],
                                        pushing ? 0.004f : 0.03f, 0.004f, velk::tangentialLink, dir, 1.0f,
                                        0.0f, 1e10f);
-            if (v == Variant::mixed && (h >> 8) % 3 == 0) setRestLength(*t, t->L * 0.9f);
+            if (v == Variant::mixed && (h >> 8) % 3 == 0) t->setRestLength(t->L * 0.9f);
         }
     }
     if (v == Variant::mixed) {

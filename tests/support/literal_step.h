@@ -5,8 +5,8 @@
 // The records' own compute functions stay the definition of the arithmetic; what this adds
 // is the order, taken straight from the registries' iterators. Model::step may be made
 // faster in any way that gives the same bits as this.
-#ifndef VELK_BENCH_LITERAL_STEP_H
-#define VELK_BENCH_LITERAL_STEP_H
+#ifndef VELK_TESTS_SUPPORT_LITERAL_STEP_H
+#define VELK_TESTS_SUPPORT_LITERAL_STEP_H
 
 #include "model/model.h"
 

@@ -2,8 +2,8 @@
 // computes: on small chains, where no mass takes more than two link contributions, so that
 // the order of summation cannot change a bit, the kernel and the literal step must agree
 // exactly, step after step.
-#ifndef VELK_BENCH_KERNEL_CHECK_H
-#define VELK_BENCH_KERNEL_CHECK_H
+#ifndef VELK_TESTS_SUPPORT_KERNEL_CHECK_H
+#define VELK_TESTS_SUPPORT_KERNEL_CHECK_H
 
 #include <cstdint>
 #include <cstring>
@@ -111,7 +111,7 @@ Scene<N> tinyChain(int count)
         Link<N> *l = model.addLink(symbol("chain"), at[size_t(k)], at[size_t(k) + 1], 0.05f + 0.02f * float(k % 3),
                                    0.01f * float(k % 4), kind, dir, pow, lmin, lmax);
         if (k % 2 == 0) l->D2 = 0.03f;
-        setRestLength(*l, l->L * (k % 3 == 0 ? 0.8f : k % 3 == 1 ? 1.15f : 1.0f));
+        l->setRestLength(l->L * (k % 3 == 0 ? 0.8f : k % 3 == 1 ? 1.15f : 1.0f));
     }
     // The chain's last masses are clamped, and so are those on y = 0; the bounds also keep the
     // 1-D chain, whose pushing link makes it unstable, finite.
