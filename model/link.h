@@ -116,58 +116,46 @@ struct LinkState {
     }
 };
 
+// A link as handlers see it. What the step reads and writes of it (state()) lives apart: in
+// a model's pool, or for a link made on its own in storage its maker keeps.
 template <int N>
 struct Link {
-private:
-    LinkState<N> own_;  // the state of a link made on its own, outside a model
-
-public:
-    LinkState<N> &state;
     int32_t nr;
-    velk::Id Id;  // the group it is filed under
+    velk::Id Id;     // the group it is filed under
     Mass<N> *mass1;  // not owned
     Mass<N> *mass2;  // not owned
-    float &K;
-    float &D1;
-    float &D2;
-    float &L;
-    float &Lmin;
-    float &Lmax;
-    float &prevLength;
-    float &pow;
-    int32_t kind;
-    float dir1[3];  // per-axis weights of tangential and normal links
-    float dir2[3];  // second weights of a 3-D normal link
+    float dir1[3];   // per-axis weights of tangential and normal links
+    float dir2[3];   // second weights of a 3-D normal link
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
-    uint32_t slot = 0;     // where a model keeps the state
+    uint32_t slot = 0;  // where a model keeps its state, in the model's pool of links
     uint32_t listAt[2] = {UINT32_MAX, UINT32_MAX};  // where it stands in the links of mass1, mass2
     Link *nextDead = nullptr;  // the model's deleted links awaiting collection
 
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
     // weights, so creators check it with checkDirection() first. Attaches the link to the
-    // lists of both masses. storage: where the state lives, in a model.
-    Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind_, float x,
-         float y, float z, float pow_, float lmin, float lmax, LinkState<N> *storage = nullptr)
-        : state(storage ? *storage : own_), nr(nr_), Id(id), mass1(m1), mass2(m2), K(state.K), D1(state.D1),
-          D2(state.D2), L(state.L), Lmin(state.Lmin), Lmax(state.Lmax), prevLength(state.prevLength),
-          pow(state.pow), kind(kind_), dir1{0, 0, 0}, dir2{0, 0, 0}
+    // lists of both masses. storage: where the state lives; it is reset here and must
+    // outlive the link.
+    Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, float x,
+         float y, float z, float pow, float lmin, float lmax, LinkState<N> &storage)
+        : nr(nr_), Id(id), mass1(m1), mass2(m2), dir1{0, 0, 0}, dir2{0, 0, 0}, state_(&storage)
     {
-        state = LinkState<N>();
-        state.a = &m1->state;
-        state.b = &m2->state;
-        state.kind = kind;
-        K = k;
-        D1 = d1;
-        Lmin = lmin;
-        Lmax = lmax;
-        pow = pow_;
+        LinkState<N> &s = storage;
+        s = LinkState<N>();
+        s.a = &m1->state();
+        s.b = &m2->state();
+        s.kind = kind;
+        s.K = k;
+        s.D1 = d1;
+        s.Lmin = lmin;
+        s.Lmax = lmax;
+        s.pow = pow;
         const Normalised n = normalise(kind, x, y, z);
         for (int i = 0; i < 3; ++i) {
             dir1[i] = n.dir1[i];
             dir2[i] = n.dir2[i];
         }
         renewWeights();
-        L = prevLength = length();
+        s.L = s.prevLength = length();
         // room in both lists first: a link is in both or in neither
         mass1->links.reserveOne();
         if (mass2 != mass1) mass2->links.reserveOne();
@@ -176,6 +164,9 @@ public:
     }
     Link(const Link &) = delete;
     Link &operator=(const Link &) = delete;
+
+    LinkState<N> &state() { return *state_; }
+    const LinkState<N> &state() const { return *state_; }
 
     // The weights of the direction (x, y, z) for this kind, and the sums of squares that
     // normalise it, in the order they are taken. A 3-D normal along Z alone needs none.
@@ -259,35 +250,39 @@ public:
     }
     void renewWeights()
     {
-        for (int i = 0; i < N; ++i) state.w[i] = weight(i);
+        for (int i = 0; i < N; ++i) state_->w[i] = weight(i);
     }
 
     // The weight of axis i in lengths and forces: 1 for a plain link, 0 for no known kind.
     float weight(int i) const
     {
+        const int32_t kind = state_->kind;
         if (kind == plainLink) return 1;
         if (kind == tangentialLink) return dir1[i];
         if (kind == normalLink) return dir1[i] + dir2[i];
         return 0;
     }
 
-    float length() const { return state.length(); }
+    float length() const { return state_->length(); }
 
     // The length measured at the previous step is set too, so the next step's D1 term sees
     // the link as having grown from the new rest length.
-    void setRestLength(float v) { L = prevLength = v; }
+    void setRestLength(float v) { state_->L = state_->prevLength = v; }
 
     // The link on its own: measured, then pushed into mass1 and mass2, in that order.
     void compute()
     {
         LinkShare<N> share;
-        state.measure(share);
+        state_->measure(share);
         if (!share.active) return;
-        share.pushFirst(state.a->force, state.a->speed);
-        share.pushSecond(state.b->force, state.b->speed);
+        share.pushFirst(state_->a->force, state_->a->speed);
+        share.pushSecond(state_->b->force, state_->b->speed);
     }
 
     static float root(float sum) { return float(std::sqrt(double(sum))); }
+
+private:
+    LinkState<N> *state_;
 };
 
 } // namespace velk

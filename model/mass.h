@@ -49,42 +49,34 @@ struct MassState {
     }
 };
 
+// A mass as handlers see it. What the step reads and writes of it (state()) lives apart: in
+// a model's pool, or for a mass made on its own in storage its maker keeps.
 template <int N>
 struct Mass {
-private:
-    MassState<N> own_;  // the state of a mass made on its own, outside a model
-
-public:
-    MassState<N> &state;
     int32_t nr;
     velk::Id Id;  // the group it is filed under
-    float M;  // as given at creation, reported but never used by the dynamics
-    float &invM;
-    float (&speed)[N];
-    float (&pos)[N];
-    float (&pos2)[N];
-    float (&force)[N];
-    float (&lastForce)[N];
+    float M;      // as given at creation, reported but never used by the dynamics
     LinkList<N> links;
-    bool dead = false;  // taken out of the model; freed once no handler can still hold it
-    uint32_t slot = 0;  // where a model keeps the state
+    bool dead = false;         // taken out of the model; freed once no handler can still hold it
+    uint32_t slot = 0;         // where a model keeps its state, in the model's pool of masses
     Mass *nextDead = nullptr;  // the model's deleted masses awaiting collection
 
-    // storage: where the state lives, in a model; null for a mass of its own
-    Mass(int32_t nr_, velk::Id id, bool mobile, float m, const float *position,
-         MassState<N> *storage = nullptr)
-        : state(storage ? *storage : own_), nr(nr_), Id(id), M(m), invM(state.invM), speed(state.speed),
-          pos(state.pos), pos2(state.pos2), force(state.force), lastForce(state.lastForce)
+    // storage: where the state lives; it is reset here and must outlive the mass
+    Mass(int32_t nr_, velk::Id id, bool mobile, float m, const float *position, MassState<N> &storage)
+        : nr(nr_), Id(id), M(m), state_(&storage)
     {
-        state = MassState<N>();
-        invM = inverseMass(mobile, m);
+        storage = MassState<N>();
+        storage.invM = inverseMass(mobile, m);
         for (int i = 0; i < N; ++i) {
-            pos[i] = position[i];
-            pos2[i] = position[i];
+            storage.pos[i] = position[i];
+            storage.pos2[i] = position[i];
         }
     }
     Mass(const Mass &) = delete;
     Mass &operator=(const Mass &) = delete;
+
+    MassState<N> &state() { return *state_; }
+    const MassState<N> &state() const { return *state_; }
 
     // A mobile mass of value 0 moves as if it weighed 1.
     static float inverseMass(bool mobile, float m)
@@ -93,18 +85,21 @@ public:
         return m == 0 ? 1.0f : 1.0f / m;
     }
 
-    bool mobile() const { return invM != 0; }
+    bool mobile() const { return state_->invM != 0; }
     // Fixed (false) or free to move (true).
-    void setMobile(bool on) { invM = inverseMass(on, M); }
+    void setMobile(bool on) { state_->invM = inverseMass(on, M); }
 
     // Both pos and pos2: a placed mass starts again from rest along that axis.
     void place(int axis, float v)
     {
-        pos[axis] = v;
-        pos2[axis] = v;
+        state_->pos[axis] = v;
+        state_->pos2[axis] = v;
     }
 
-    void compute(const Bounds *limits) { state.integrate(limits); }
+    void compute(const Bounds *limits) { state_->integrate(limits); }
+
+private:
+    MassState<N> *state_;
 };
 
 } // namespace velk

@@ -36,23 +36,31 @@ struct ShareEntry {
 // What the step keeps of a mass: its state, and the entries of the links whose shares it
 // adds up, in the order of the link registry (ascending bit-reversed link numbers). Short
 // lists stay inline; the list of a mass with more links spills into the model's spill
-// table, and the cell keeps the index of its spill where its first entry would be.
+// table, and the cell keeps the index of its spill in place of the entries.
 template <int N>
 struct MassCell {
     static constexpr uint32_t inlineShares = 8;
-    static constexpr uint32_t steppedBit = 0x80000000u;
 
     MassState<N> state;
-    uint32_t flags = 0;     // the share count, and whether the mass is live and filed
-    uint32_t lastLink = 0;  // one past the highest link slot among the shares
-    uint32_t inlined[inlineShares] = {};  // the entries, or the spill's index first
 
-    uint32_t count() const { return flags & ~steppedBit; }
-    bool stepped() const { return (flags & steppedBit) != 0; }
-    void setStepped(bool on) { flags = on ? flags | steppedBit : flags & ~steppedBit; }
+private:
+    uint32_t count_ : 31;   // of shares
+    uint32_t stepped_ : 1;  // live and filed: the step moves it
+
+public:
+    uint32_t lastLink = 0;  // one past the highest link slot among the shares
+    union {
+        uint32_t inlined[inlineShares] = {};  // the entries, where they fit
+        uint32_t spill;                       // the index of the spill, where spilled()
+    };
+
+    MassCell() : count_(0), stepped_(0) {}
+
+    uint32_t count() const { return count_; }
+    void setCount(uint32_t n) { count_ = n & 0x7fffffffu; }
+    bool stepped() const { return stepped_ != 0; }
+    void setStepped(bool on) { stepped_ = on ? 1u : 0u; }
     bool spilled() const { return count() > inlineShares; }
-    uint32_t spill() const { return inlined[0]; }  // only where spilled()
-    void setSpill(uint32_t s) { inlined[0] = s; }
 };
 
 // Items leave the registries at once when they are deleted, but their memory is kept until
@@ -98,7 +106,7 @@ struct Model {
         const uint32_t slot = massCells.acquire();
         Mass<N> *mass = nullptr;
         try {
-            mass = new Mass<N>(int32_t(nr), id, mobile, m, position, &massCells[slot].state);
+            mass = new Mass<N>(int32_t(nr), id, mobile, m, position, massCells[slot].state);
             mass->slot = slot;
             massIndex.insert(nr, mass);
             try {
@@ -137,7 +145,7 @@ struct Model {
         try {
             makeLinkRoom(m1, m2);
             link = new Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1], direction[2], pow,
-                               lmin, lmax, &linkStates[slot]);
+                               lmin, lmax, linkStates[slot]);
             link->slot = slot;
             linkIndex.insert(nr, link);
             try {
@@ -214,8 +222,8 @@ struct Model {
         float best = 0;
         for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) {
             Mass<N> *m = it.data();
-            const float dx = m->pos[0] - x;
-            const float dy = m->pos[1] - y;
+            const float dx = m->state().pos[0] - x;
+            const float dy = m->state().pos[1] - y;
             const float d = dx * dx + dy * dy;
             if (!nearest || d < best) {
                 nearest = m;
@@ -267,7 +275,7 @@ struct Model {
         for (Mass<N> *m = deadMasses.first; m;) {
             Mass<N> *next = m->nextDead;
             MassCell<N> &cell = massCells[m->slot];
-            if (cell.spilled()) dropSpill(cell.spill());
+            if (cell.spilled()) dropSpill(cell.spill);
             massCells.release(m->slot);
             delete m;
             m = next;
@@ -597,7 +605,7 @@ private:
         const uint32_t count = cell.count();
         if (count + extra <= MassCell<N>::inlineShares) return;
         if (count > MassCell<N>::inlineShares) {
-            makeRoom(spills[cell.spill()].shares, count + extra);
+            makeRoom(spills[cell.spill].shares, count + extra);
         }
         else {
             while (freeSpills.size() <= spare) {
@@ -623,7 +631,7 @@ private:
 
     const uint32_t *sharesOf(const MassCell<N> &cell) const
     {
-        return cell.spilled() ? spills[cell.spill()].shares.data() : cell.inlined;
+        return cell.spilled() ? spills[cell.spill].shares.data() : cell.inlined;
     }
     uint32_t newSpill(uint32_t owner)
     {
@@ -650,18 +658,18 @@ private:
             if (count == MassCell<N>::inlineShares) {
                 const uint32_t s = newSpill(massSlot);
                 spills[s].shares.assign(cell.inlined, cell.inlined + count);
-                cell.setSpill(s);
+                cell.spill = s;
             }
-            const uint32_t s = cell.spill();
+            const uint32_t s = cell.spill;
             spills[s].shares.push_back(share);
             if (spills[s].sorted) {
                 spills[s].sorted = false;
                 unsortedSpills.push_back(s);
             }
-            ++cell.flags;
+            cell.setCount(count + 1);
             return;
         }
-        ++cell.flags;
+        cell.setCount(count + 1);
         // insertion sort step: shift later shares up by one
         uint32_t *list = cell.inlined;
         uint32_t at = count;
@@ -686,7 +694,7 @@ private:
                     staleSlots[slot] = 1;
                     staleList.push_back(slot);
                 }
-                const uint32_t s = cell.spill();
+                const uint32_t s = cell.spill;
                 if (!spills[s].dirty) {
                     spills[s].dirty = true;
                     dirtySpills.push_back(s);
@@ -701,7 +709,7 @@ private:
                         list[kept++] = list[k];
                         cell.lastLink = std::max(cell.lastLink, ShareEntry::slotOf(list[k]) + 1);
                     }
-                cell.flags = (cell.flags & MassCell<N>::steppedBit) | kept;
+                cell.setCount(kept);
             }
             if (link->mass1 == link->mass2) break;
         }
@@ -726,7 +734,7 @@ private:
                 cell.lastLink = std::max(cell.lastLink, slot + 1);
             }
             spill.shares.resize(kept);
-            cell.flags = (cell.flags & MassCell<N>::steppedBit) | kept;
+            cell.setCount(kept);
             if (kept <= MassCell<N>::inlineShares) {
                 if (!spill.sorted)
                     std::sort(spill.shares.begin(), spill.shares.end(),

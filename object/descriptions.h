@@ -11,9 +11,9 @@ void velkN<N>::outmass(const t_symbol *sel, const MassT &m) const
     t_atom atoms[4 + N];
     SetInt(atoms[0], m.nr);
     SetSymbol(atoms[1], symbolOfId(m.Id));
-    SetInt(atoms[2], m.invM != 0 ? 1 : 0);
+    SetInt(atoms[2], m.state().invM != 0 ? 1 : 0);
     SetFloat(atoms[3], m.M);
-    for (int i = 0; i < N; ++i) SetFloat(atoms[4 + i], m.pos[i]);
+    for (int i = 0; i < N; ++i) SetFloat(atoms[4 + i], m.state().pos[i]);
     ToOutAnything(1, sel, 4 + N, atoms);
 }
 
@@ -27,21 +27,21 @@ void velkN<N>::outlink(const t_symbol *sel, const LinkT &l) const
     SetSymbol(atoms[n++], symbolOfId(l.Id));
     SetInt(atoms[n++], l.mass1->nr);
     SetInt(atoms[n++], l.mass2->nr);
-    SetFloat(atoms[n++], l.K);
-    SetFloat(atoms[n++], l.D1);
-    if (l.kind == tangentialLink || l.kind == normalLink) {
+    SetFloat(atoms[n++], l.state().K);
+    SetFloat(atoms[n++], l.state().D1);
+    if (l.state().kind == tangentialLink || l.state().kind == normalLink) {
         for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir1[i]);
-        if (l.kind == normalLink && N == 3)
+        if (l.state().kind == normalLink && N == 3)
             for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir2[i]);
     }
     int tail = 0;
-    if (l.Lmax != 1e10f)
+    if (l.state().Lmax != 1e10f)
         tail = 3;
-    else if (l.Lmin != 0)
+    else if (l.state().Lmin != 0)
         tail = 2;
-    else if (l.pow != 1)
+    else if (l.state().pow != 1)
         tail = 1;
-    const float optional[3] = {l.pow, l.Lmin, l.Lmax};
+    const float optional[3] = {l.state().pow, l.state().Lmin, l.state().Lmax};
     for (int i = 0; i < tail; ++i) SetFloat(atoms[n++], optional[i]);
     ToOutAnything(1, sel, n, atoms);
 }

@@ -9,7 +9,7 @@ template <int N>
 void velkN<N>::m_force(int, const t_atom *argv, int axis, const char *sel)
 {
     const float v = readNumber(argv[1]);
-    forMasses(sel, argv[0], [&](MassT &m) { m.force[axis] = v; });
+    forMasses(sel, argv[0], [&](MassT &m) { m.state().force[axis] = v; });
 }
 
 template <int N>

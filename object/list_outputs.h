@@ -30,35 +30,35 @@ template <int N>
 void velkN<N>::m_mass_dumpl()
 {
     listOut("massesPosL", out[selMassesPosL], N, [](const MassT &m, t_atom *a) {
-        for (int i = 0; i < N; ++i) SetFloat(a[i], m.pos[i]);
+        for (int i = 0; i < N; ++i) SetFloat(a[i], m.state().pos[i]);
     });
 }
 
 template <int N>
 void velkN<N>::m_mass_dump_xl()
 {
-    listOut("massesPosXL", out[selMassesPosXL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.pos[0]); });
+    listOut("massesPosXL", out[selMassesPosXL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[0]); });
 }
 
 template <int N>
 void velkN<N>::m_mass_dump_yl()
 {
     if constexpr (N >= 2)
-        listOut("massesPosYL", out[selMassesPosYL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.pos[1]); });
+        listOut("massesPosYL", out[selMassesPosYL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[1]); });
 }
 
 template <int N>
 void velkN<N>::m_mass_dump_zl()
 {
     if constexpr (N >= 3)
-        listOut("massesPosZL", out[selMassesPosZL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.pos[2]); });
+        listOut("massesPosZL", out[selMassesPosZL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[2]); });
 }
 
 template <int N>
 void velkN<N>::m_force_dumpl()
 {
     listOut("massesForcesL", out[selMassesForcesL], N, [](const MassT &m, t_atom *a) {
-        for (int i = 0; i < N; ++i) SetFloat(a[i], m.lastForce[i]);
+        for (int i = 0; i < N; ++i) SetFloat(a[i], m.state().lastForce[i]);
     });
 }
 
@@ -66,7 +66,7 @@ template <int N>
 void velkN<N>::m_speed_dumpl()
 {
     listOut("massesSpeedsL", out[selMassesSpeedsL], N, [](const MassT &m, t_atom *a) {
-        for (int i = 0; i < N; ++i) SetFloat(a[i], m.speed[i]);
+        for (int i = 0; i < N; ++i) SetFloat(a[i], m.state().speed[i]);
     });
 }
 
@@ -92,8 +92,8 @@ template <int N>
 void velkN<N>::m_link_pos_dumpl()
 {
     linkListOut("linksPosL", out[selLinksPosL], 2 * N, [](const LinkT &l, t_atom *a) {
-        for (int i = 0; i < N; ++i) SetFloat(a[i], l.mass1->pos[i]);
-        for (int i = 0; i < N; ++i) SetFloat(a[N + i], l.mass2->pos[i]);
+        for (int i = 0; i < N; ++i) SetFloat(a[i], l.mass1->state().pos[i]);
+        for (int i = 0; i < N; ++i) SetFloat(a[N + i], l.mass2->state().pos[i]);
     });
 }
 
@@ -101,7 +101,7 @@ template <int N>
 void velkN<N>::m_link_length_dumpl()
 {
     linkListOut("linksLenghtsL", out[selLinksLenghtsL], 1,
-                [](const LinkT &l, t_atom *a) { SetFloat(a[0], l.prevLength); });
+                [](const LinkT &l, t_atom *a) { SetFloat(a[0], l.state().prevLength); });
 }
 
 }  // namespace velk

@@ -39,9 +39,9 @@ inline bool isLinkQuantity(Quantity q) { return q == Quantity::linkPos || q == Q
 template <int N>
 const float *massValues(const Mass<N> &m, Quantity q)
 {
-    if (q == Quantity::massForce) return m.lastForce;
-    if (q == Quantity::massSpeed) return m.speed;
-    return m.pos;
+    if (q == Quantity::massForce) return m.state().lastForce;
+    if (q == Quantity::massSpeed) return m.state().speed;
+    return m.state().pos;
 }
 
 // The values of one item, as float atoms; returns how many.
@@ -57,11 +57,11 @@ template <int N>
 int writeValues(const Link<N> &l, Quantity q, t_atom *dst)
 {
     if (q == Quantity::linkLength) {
-        flext::SetFloat(dst[0], l.prevLength);
+        flext::SetFloat(dst[0], l.state().prevLength);
         return 1;
     }
-    for (int i = 0; i < N; ++i) flext::SetFloat(dst[i], l.mass1->pos[i]);
-    for (int i = 0; i < N; ++i) flext::SetFloat(dst[N + i], l.mass2->pos[i]);
+    for (int i = 0; i < N; ++i) flext::SetFloat(dst[i], l.mass1->state().pos[i]);
+    for (int i = 0; i < N; ++i) flext::SetFloat(dst[N + i], l.mass2->state().pos[i]);
     return 2 * N;
 }
 
@@ -121,7 +121,7 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
         int width = 1;
         if (isLinkQuantity(stat->quantity))
             statistic<N>(
-                model.linkIndex, stat->deviation, 1, [](const LinkT &l) { return &l.prevLength; }, result);
+                model.linkIndex, stat->deviation, 1, [](const LinkT &l) { return &l.state().prevLength; }, result);
         else {
             width = N;
             const Quantity q = stat->quantity;

@@ -182,9 +182,9 @@ void velkN<N>::m_save()
         int n = 0;
         exact::setCount(a[n++], uint32_t(m->nr));
         SetSymbol(a[n++], symbolOfId(m->Id));
-        exact::setCount(a[n++], m->invM != 0 ? 1 : 0);
+        exact::setCount(a[n++], m->state().invM != 0 ? 1 : 0);
         exact::setFloat(a[n++], m->M);
-        for (const float *v : {m->pos, m->pos2, m->speed, m->force, m->lastForce})
+        for (const float *v : {m->state().pos, m->state().pos2, m->state().speed, m->state().force, m->state().lastForce})
             for (int i = 0; i < N; ++i) exact::setFloat(a[n++], v[i]);
         ToOutAnything(1, out[selRestoreMass], n, a);
     }
@@ -193,10 +193,10 @@ void velkN<N>::m_save()
         int n = 0;
         exact::setCount(a[n++], uint32_t(l->nr));
         SetSymbol(a[n++], symbolOfId(l->Id));
-        exact::setCount(a[n++], uint32_t(l->kind));
+        exact::setCount(a[n++], uint32_t(l->state().kind));
         exact::setCount(a[n++], uint32_t(l->mass1->nr));
         exact::setCount(a[n++], uint32_t(l->mass2->nr));
-        for (float v : {l->K, l->D1, l->D2, l->L, l->prevLength, l->pow, l->Lmin, l->Lmax}) exact::setFloat(a[n++], v);
+        for (float v : {l->state().K, l->state().D1, l->state().D2, l->state().L, l->state().prevLength, l->state().pow, l->state().Lmin, l->state().Lmax}) exact::setFloat(a[n++], v);
         for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir1[i]);
         for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir2[i]);
         ToOutAnything(1, out[selRestoreLink], n, a);
@@ -246,10 +246,10 @@ void velkN<N>::m_restore_mass(int, const t_atom *argv)
     }
     MassT *m = model.addMass(nr, id, mobile, M, pos);
     for (int i = 0; i < N; ++i) {
-        m->pos2[i] = pos2[i];
-        m->speed[i] = speed[i];
-        m->force[i] = force[i];
-        m->lastForce[i] = lastForce[i];
+        m->state().pos2[i] = pos2[i];
+        m->state().speed[i] = speed[i];
+        m->state().force[i] = force[i];
+        m->state().lastForce[i] = lastForce[i];
     }
     // a gap in the numbers: lists by mass number would put masses in the wrong places
     if (uint32_t(model.massIndex.size()) != model.nextMassNr) model.massDeleted = true;
@@ -304,9 +304,9 @@ void velkN<N>::m_restore_link(int, const t_atom *argv)
     const float someDirection[3] = {1, 1, 1};
     LinkT *l = model.addLink(nr, id, m1, m2, f[0], f[1], int32_t(kind), someDirection, f[5], f[6], f[7]);
     l->setWeights(dir1, dir2);
-    l->D2 = f[2];
-    l->L = f[3];
-    l->prevLength = f[4];
+    l->state().D2 = f[2];
+    l->state().L = f[3];
+    l->state().prevLength = f[4];
 }
 
 // nextMassNr nextLinkNr massDeleted

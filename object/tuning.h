@@ -16,13 +16,13 @@ void velkN<N>::tuneLinks(int, const t_atom *argv, const char *sel, F &&set)
 template <int N>
 void velkN<N>::m_setK(int argc, const t_atom *argv)
 {
-    tuneLinks(argc, argv, "setK", [](LinkT &l, float v) { l.K = v; });
+    tuneLinks(argc, argv, "setK", [](LinkT &l, float v) { l.state().K = v; });
 }
 
 template <int N>
 void velkN<N>::m_setD(int argc, const t_atom *argv)
 {
-    tuneLinks(argc, argv, "setD", [](LinkT &l, float v) { l.D1 = v; });
+    tuneLinks(argc, argv, "setD", [](LinkT &l, float v) { l.state().D1 = v; });
 }
 
 template <int N>
@@ -37,7 +37,7 @@ void velkN<N>::m_setD2(int, const t_atom *argv)
 {
     if (!isSymbol(argv[0])) return;
     const float v = readNumber(argv[1]);
-    model.forEachLinkOf(symbolOf(argv[0]), [v](LinkT &l) { l.D2 = v; });
+    model.forEachLinkOf(symbolOf(argv[0]), [v](LinkT &l) { l.state().D2 = v; });
 }
 
 template <int N>

@@ -159,22 +159,22 @@ protected:
         link(model, "post", 10, m->nr, velk::tangentialLink);
         const auto limits = velk_test::openLimits<N>();
         for (int s = 0; s < 3; ++s) {
-            for (Mass<N> *x : model.masses()) x->force[N - 1] = float(x->nr % 4) - 1.5f;
+            for (Mass<N> *x : model.masses()) x->state().force[N - 1] = float(x->nr % 4) - 1.5f;
             model.step(limits.data());
         }
         std::vector<uint32_t> bits = {model.nextMassNr, model.nextLinkNr, uint32_t(model.massDeleted)};
         for (Mass<N> *x : model.masses()) {
             bits.push_back(uint32_t(x->nr));
             bits.push_back(uint32_t(std::hash<std::string>()(velk_test::Symbols::textOf(x->Id))));
-            bits.push_back(bitsOf(x->invM));
+            bits.push_back(bitsOf(x->state().invM));
             for (int i = 0; i < N; ++i)
-                for (float v : {x->pos[i], x->pos2[i], x->speed[i], x->force[i], x->lastForce[i]})
+                for (float v : {x->state().pos[i], x->state().pos2[i], x->state().speed[i], x->state().force[i], x->state().lastForce[i]})
                     bits.push_back(bitsOf(v));
             for (int i = 0; i < x->links.size(); ++i) bits.push_back(uint32_t(x->links[i]->nr));
         }
         for (Link<N> *l : model.links()) {
-            for (int v : {l->nr, l->mass1->nr, l->mass2->nr, l->kind}) bits.push_back(uint32_t(v));
-            for (float v : {l->K, l->D1, l->L, l->prevLength, l->dir1[0], l->dir2[2]}) bits.push_back(bitsOf(v));
+            for (int v : {l->nr, l->mass1->nr, l->mass2->nr, l->state().kind}) bits.push_back(uint32_t(v));
+            for (float v : {l->state().K, l->state().D1, l->state().L, l->state().prevLength, l->dir1[0], l->dir2[2]}) bits.push_back(bitsOf(v));
         }
         return bits;
     }

@@ -98,8 +98,9 @@ float refF(float l, float L, float K, float pw, float D1, float prevLength)
 // A link with the defaults of the creators: pow 1, window [0, 1e10].
 template <int N>
 struct Ends {
+    velk_test::LoneStates<N> states;
     Mass<N> a, b;
-    Ends(Vec3 pa, Vec3 pb) : a(massAt<N>(pa[0], pa[1], pa[2])), b(massAt<N>(pb[0], pb[1], pb[2])) {}
+    Ends(Vec3 pa, Vec3 pb) : a(massAt<N>(states, pa[0], pa[1], pa[2])), b(massAt<N>(states, pb[0], pb[1], pb[2])) {}
 };
 
 bool allFinite(const float *v, int n)
@@ -128,21 +129,21 @@ TYPED_TEST(LinkTest, ConstructionStoresParametersAndStartsAtRestLength)
         Ends<N> e({0, 0, 0}, far);
         const velk::Id id = sym("springs");
         const Link<N> l(9, id, &e.a, &e.b, 0.25f, 0.125f, kind, kind ? 1.0f : 0.0f, 0, 0, 1.5f,
-                        0.5f, 20);
+                        0.5f, 20, e.states.link());
         EXPECT_EQ(l.nr, 9);
         EXPECT_EQ(l.Id, id);
         EXPECT_EQ(l.mass1, &e.a);
         EXPECT_EQ(l.mass2, &e.b);
-        EXPECT_EQ(l.K, 0.25f);
-        EXPECT_EQ(l.D1, 0.125f);
-        EXPECT_EQ(l.D2, 0);
-        EXPECT_EQ(l.pow, 1.5f);
-        EXPECT_EQ(l.Lmin, 0.5f);
-        EXPECT_EQ(l.Lmax, 20.0f);
-        EXPECT_EQ(l.kind, kind);
+        EXPECT_EQ(l.state().K, 0.25f);
+        EXPECT_EQ(l.state().D1, 0.125f);
+        EXPECT_EQ(l.state().D2, 0);
+        EXPECT_EQ(l.state().pow, 1.5f);
+        EXPECT_EQ(l.state().Lmin, 0.5f);
+        EXPECT_EQ(l.state().Lmax, 20.0f);
+        EXPECT_EQ(l.state().kind, kind);
         const float length = kind == plainLink ? plainLength[N - 1] : alongX[N - 1];
-        EXPECT_EQ(l.L, length);
-        EXPECT_EQ(l.prevLength, length);
+        EXPECT_EQ(l.state().L, length);
+        EXPECT_EQ(l.state().prevLength, length);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(l.dir1[i], kind == tangentialLink && i == 0 ? 1.0f : 0.0f) << i;
             EXPECT_EQ(l.dir2[i], 0) << i;
@@ -189,7 +190,7 @@ TYPED_TEST(LinkTest, TangentialWeightsAreTheNormalisedDirection)
                                           << c.dir[2]);
         Ends<N> e(pa, pb);
         const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, c.dir[0], c.dir[1],
-                        c.dir[2], 1, 0, 1e10f);
+                        c.dir[2], 1, 0, 1e10f, e.states.link());
         const Vec3 ref = refTangential(c.dir[0], c.dir[1], c.dir[2]);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(l.dir1[i], ref[size_t(i)]) << "axis " << i;
@@ -199,10 +200,10 @@ TYPED_TEST(LinkTest, TangentialWeightsAreTheNormalisedDirection)
             EXPECT_EQ(l.dir2[i], 0);
         }
         float d[N];
-        for (int i = 0; i < N; ++i) d[i] = e.a.pos[i] - e.b.pos[i];
+        for (int i = 0; i < N; ++i) d[i] = e.a.state().pos[i] - e.b.state().pos[i];
         const float length = refLength<N>(d, ref.data());
-        EXPECT_EQ(l.L, length);
-        EXPECT_EQ(l.prevLength, length);
+        EXPECT_EQ(l.state().L, length);
+        EXPECT_EQ(l.state().prevLength, length);
     }
 }
 
@@ -222,7 +223,7 @@ TEST(NormalLink2D, WeightsSwapTheNormalsComponents)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "normal " << c.x << " " << c.y);
         Ends<2> e({0, 0, 0}, {3, 4, 0});
-        const Link<2> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, c.x, c.y, 0, 1, 0, 1e10f);
+        const Link<2> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, c.x, c.y, 0, 1, 0, 1e10f, e.states.link());
         const Vec3 ref = refNormalDir1(c.x, c.y);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(l.dir1[i], ref[size_t(i)]) << "axis " << i;
@@ -232,8 +233,8 @@ TEST(NormalLink2D, WeightsSwapTheNormalsComponents)
             EXPECT_EQ(l.dir2[i], 0);
         }
         const float d[2] = {-3, -4};
-        EXPECT_EQ(l.L, refLength<2>(d, ref.data()));
-        EXPECT_EQ(l.prevLength, l.L);
+        EXPECT_EQ(l.state().L, refLength<2>(d, ref.data()));
+        EXPECT_EQ(l.state().prevLength, l.state().L);
     }
 }
 
@@ -262,7 +263,7 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
         SCOPED_TRACE(::testing::Message() << "normal " << c.n[0] << " " << c.n[1] << " " << c.n[2]);
         Ends<3> e({0, 0, 0}, {3, 4, 12});
         const Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, c.n[0], c.n[1], c.n[2], 1, 0,
-                        1e10f);
+                        1e10f, e.states.link());
         Vec3 w;
         if (c.exact) {
             for (int i = 0; i < 3; ++i) {
@@ -281,8 +282,8 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
             }
         }
         const float d[3] = {-3, -4, -12};
-        EXPECT_EQ(l.L, refLength<3>(d, w.data()));
-        EXPECT_EQ(l.prevLength, l.L);
+        EXPECT_EQ(l.state().L, refLength<3>(d, w.data()));
+        EXPECT_EQ(l.state().prevLength, l.state().L);
     }
 }
 
@@ -353,7 +354,7 @@ TYPED_TEST(LinkTest, CheckDirectionAgreesWithTheWeights)
         EXPECT_EQ(int(Link<N>::checkDirection(c.kind, c.dir[0], c.dir[1], c.dir[2])), int(expected));
         Ends<N> e({0, 0, 0}, {1, 2, 3});
         const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0,
-                        1e10f);
+                        1e10f, e.states.link());
         const bool finite = allFinite(l.dir1, 3) && allFinite(l.dir2, 3);
         if (expected == ok) {
             EXPECT_TRUE(finite);
@@ -369,12 +370,12 @@ TYPED_TEST(LinkTest, ZeroDirectionAddsNotANumber)
 {
     constexpr int N = TypeParam::value;
     Ends<N> e({0, 0, 0}, {1, 2, 3});
-    Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, 0, 0, 0, 1, 0, 1e10f);
-    EXPECT_TRUE(std::isnan(l.L));
+    Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, 0, 0, 0, 1, 0, 1e10f, e.states.link());
+    EXPECT_TRUE(std::isnan(l.state().L));
     l.compute();
     for (int i = 0; i < N; ++i) {
-        EXPECT_TRUE(std::isnan(e.a.force[i])) << i;
-        EXPECT_TRUE(std::isnan(e.b.force[i])) << i;
+        EXPECT_TRUE(std::isnan(e.a.state().force[i])) << i;
+        EXPECT_TRUE(std::isnan(e.b.state().force[i])) << i;
     }
 }
 
@@ -392,20 +393,20 @@ TYPED_TEST(LinkTest, WorkedExampleThroughOneModelStep)
     auto *m2 = model.addMass(nullptr, true, 1, p2.data());
     const float none[3] = {0, 0, 0};
     auto *l = model.addLink(nullptr, m1, m2, 1, 0, plainLink, none, 1, 0, 1e10f);
-    ASSERT_EQ(l->L, 3.0f);
+    ASSERT_EQ(l->state().L, 3.0f);
     l->setRestLength(2);  // as "setL" does
 
     model.step(limits.data());
-    EXPECT_EQ(m1->lastForce[0], 1.0f);
-    EXPECT_EQ(m2->lastForce[0], -1.0f);
-    EXPECT_EQ(m1->pos[0], 1.0f);
-    EXPECT_EQ(m2->pos[0], 2.0f);
-    EXPECT_EQ(m1->speed[0], 1.0f);
-    EXPECT_EQ(m2->speed[0], -1.0f);
-    EXPECT_EQ(l->prevLength, 3.0f);
+    EXPECT_EQ(m1->state().lastForce[0], 1.0f);
+    EXPECT_EQ(m2->state().lastForce[0], -1.0f);
+    EXPECT_EQ(m1->state().pos[0], 1.0f);
+    EXPECT_EQ(m2->state().pos[0], 2.0f);
+    EXPECT_EQ(m1->state().speed[0], 1.0f);
+    EXPECT_EQ(m2->state().speed[0], -1.0f);
+    EXPECT_EQ(l->state().prevLength, 3.0f);
     for (int i = 1; i < N; ++i) {
-        EXPECT_EQ(m1->lastForce[i], 0) << i;
-        EXPECT_EQ(m2->pos[i], 0) << i;
+        EXPECT_EQ(m1->state().lastForce[i], 0) << i;
+        EXPECT_EQ(m2->state().pos[i], 0) << i;
     }
 }
 
@@ -438,18 +439,18 @@ TYPED_TEST(LinkTest, ForceLawExactCases)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Ends<N> e({c.x1, 0, 0}, {c.x2, 0, 0});
-        Link<N> l(0, nullptr, &e.a, &e.b, c.K, c.D1, c.kind, c.dirX, 0, 0, c.pow, 0, 1e10f);
-        l.L = c.L;
-        l.prevLength = c.prevLength;
+        Link<N> l(0, nullptr, &e.a, &e.b, c.K, c.D1, c.kind, c.dirX, 0, 0, c.pow, 0, 1e10f, e.states.link());
+        l.state().L = c.L;
+        l.state().prevLength = c.prevLength;
         l.compute();
-        EXPECT_EQ(e.a.force[0], c.force1);
-        EXPECT_EQ(e.b.force[0], -c.force1);
+        EXPECT_EQ(e.a.state().force[0], c.force1);
+        EXPECT_EQ(e.b.state().force[0], -c.force1);
         // An infinite F times a zero separation is not a number; other rows leave Y and Z alone.
         for (int i = 1; i < N && std::isfinite(c.force1); ++i) {
-            EXPECT_EQ(e.a.force[i], 0) << i;
-            EXPECT_EQ(e.b.force[i], 0) << i;
+            EXPECT_EQ(e.a.state().force[i], 0) << i;
+            EXPECT_EQ(e.b.state().force[i], 0) << i;
         }
-        EXPECT_EQ(l.prevLength, std::fabs(c.x1 - c.x2));
+        EXPECT_EQ(l.state().prevLength, std::fabs(c.x1 - c.x2));
     }
 }
 
@@ -498,22 +499,22 @@ TYPED_TEST(LinkTest, ForceLawMatchesReference)
                                               << " K " << p.K << " D1 " << p.D1 << " pow " << p.pow);
             Ends<N> e(pa, pb);
             Link<N> l(0, nullptr, &e.a, &e.b, p.K, p.D1, k.kind, k.dir[0], k.dir[1], k.dir[2],
-                      p.pow, 0, 1e10f);
-            l.L = p.L;
-            l.prevLength = p.prevLength;
+                      p.pow, 0, 1e10f, e.states.link());
+            l.state().L = p.L;
+            l.state().prevLength = p.prevLength;
             l.compute();
 
             float d[N];
-            for (int i = 0; i < N; ++i) d[i] = e.a.pos[i] - e.b.pos[i];
+            for (int i = 0; i < N; ++i) d[i] = e.a.state().pos[i] - e.b.state().pos[i];
             const float len = k.kind == plainLink ? refLength<N>(d) : refLength<N>(d, w);
             const float F = refF(len, p.L, p.K, p.pow, p.D1, p.prevLength);
             for (int i = 0; i < N; ++i) {
                 float h = F * d[i];
                 if (k.kind != plainLink) h = h * w[i];
-                EXPECT_EQ(e.a.force[i], 0 - (0 * e.a.speed[i] + h)) << "axis " << i;
-                EXPECT_EQ(e.b.force[i], 0 + (h - 0 * e.b.speed[i])) << "axis " << i;
+                EXPECT_EQ(e.a.state().force[i], 0 - (0 * e.a.state().speed[i] + h)) << "axis " << i;
+                EXPECT_EQ(e.b.state().force[i], 0 + (h - 0 * e.b.state().speed[i])) << "axis " << i;
             }
-            EXPECT_EQ(l.prevLength, len);
+            EXPECT_EQ(l.state().prevLength, len);
         }
     }
 }
@@ -542,18 +543,18 @@ TYPED_TEST(LinkTest, D2DampsEachEndsSpeedOnEveryAxisForEveryKind)
             SCOPED_TRACE(::testing::Message() << "kind " << k.kind << (moving ? " moving" : " at rest"));
             Ends<N> e({0, 0, 0}, {2, 1, 0.5f});
             Link<N> l(0, nullptr, &e.a, &e.b, 3, 0.75f, k.kind, k.dir[0], k.dir[1], k.dir[2], 1,
-                      0, 1e10f);
-            l.D2 = 0.5f;
+                      0, 1e10f, e.states.link());
+            l.state().D2 = 0.5f;
             for (int i = 0; i < N; ++i) {
-                e.a.speed[i] = moving ? v1[size_t(i)] : 0;
-                e.b.speed[i] = moving ? v2[size_t(i)] : 0;
-                e.a.force[i] = 1;
-                e.b.force[i] = 1;
+                e.a.state().speed[i] = moving ? v1[size_t(i)] : 0;
+                e.b.state().speed[i] = moving ? v2[size_t(i)] : 0;
+                e.a.state().force[i] = 1;
+                e.b.state().force[i] = 1;
             }
             l.compute();
             for (int i = 0; i < N; ++i) {
-                EXPECT_EQ(e.a.force[i], moving ? 1 - 0.5f * v1[size_t(i)] : 1.0f) << "axis " << i;
-                EXPECT_EQ(e.b.force[i], moving ? 1 - 0.5f * v2[size_t(i)] : 1.0f) << "axis " << i;
+                EXPECT_EQ(e.a.state().force[i], moving ? 1 - 0.5f * v1[size_t(i)] : 1.0f) << "axis " << i;
+                EXPECT_EQ(e.b.state().force[i], moving ? 1 - 0.5f * v2[size_t(i)] : 1.0f) << "axis " << i;
             }
         }
     }
@@ -575,32 +576,32 @@ TYPED_TEST(LinkTest, LengthWindow)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "window " << c.Lmin << " " << c.Lmax);
         Ends<N> e({0, 0, 0}, {3, 0, 0});  // length 3
-        Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, plainLink, 0, 0, 0, 1, c.Lmin, c.Lmax);
-        l.L = 2;
-        l.prevLength = 7;
-        l.D2 = 0.5f;
+        Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, plainLink, 0, 0, 0, 1, c.Lmin, c.Lmax, e.states.link());
+        l.state().L = 2;
+        l.state().prevLength = 7;
+        l.state().D2 = 0.5f;
         for (int i = 0; i < N; ++i) {
-            e.a.speed[i] = 0.5f;
-            e.b.speed[i] = -0.5f;
+            e.a.state().speed[i] = 0.5f;
+            e.b.state().speed[i] = -0.5f;
         }
         l.compute();
         // Inside: h = (1/3) * -3 = -1 on X; D2 adds -0.25 to mass1 and +0.25 to mass2 everywhere.
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(e.a.force[i], !c.acts ? 0.0f : i == 0 ? 0.75f : -0.25f) << "axis " << i;
-            EXPECT_EQ(e.b.force[i], !c.acts ? 0.0f : i == 0 ? -0.75f : 0.25f) << "axis " << i;
+            EXPECT_EQ(e.a.state().force[i], !c.acts ? 0.0f : i == 0 ? 0.75f : -0.25f) << "axis " << i;
+            EXPECT_EQ(e.b.state().force[i], !c.acts ? 0.0f : i == 0 ? -0.75f : 0.25f) << "axis " << i;
         }
-        EXPECT_EQ(l.prevLength, 3.0f);
+        EXPECT_EQ(l.state().prevLength, 3.0f);
 
         // Back inside the window at the same length: with D1 = 1 a stale prevLength of 7 would
         // add D1 * (3 - 7); the recorded one adds nothing.
         if (!c.acts) {
-            l.Lmin = 0;
-            l.Lmax = 1e10f;
-            l.D1 = 1;
-            l.D2 = 0;
+            l.state().Lmin = 0;
+            l.state().Lmax = 1e10f;
+            l.state().D1 = 1;
+            l.state().D2 = 0;
             l.compute();
-            EXPECT_EQ(e.a.force[0], 1.0f);
-            EXPECT_EQ(e.b.force[0], -1.0f);
+            EXPECT_EQ(e.a.state().force[0], 1.0f);
+            EXPECT_EQ(e.b.state().force[0], -1.0f);
         }
     }
 }
@@ -616,18 +617,19 @@ TYPED_TEST(LinkTest, FixedEnds)
     const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "mobile " << c.mobile1 << " " << c.mobile2);
-        auto a = massAt<N>(0, 0, 0, 1, c.mobile1);
-        auto b = massAt<N>(3, 0, 0, 1, c.mobile2);
-        Link<N> l(0, nullptr, &a, &b, 1, 0, plainLink, 0, 0, 0, 1, 0, 1e10f);
-        l.L = 2;
-        l.prevLength = 42;
-        l.D2 = 0.5f;
-        for (int i = 0; i < N; ++i) a.speed[i] = b.speed[i] = 1;
+        velk_test::LoneStates<N> states;
+        auto a = massAt<N>(states, 0, 0, 0, 1, c.mobile1);
+        auto b = massAt<N>(states, 3, 0, 0, 1, c.mobile2);
+        Link<N> l(0, nullptr, &a, &b, 1, 0, plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
+        l.state().L = 2;
+        l.state().prevLength = 42;
+        l.state().D2 = 0.5f;
+        for (int i = 0; i < N; ++i) a.state().speed[i] = b.state().speed[i] = 1;
         l.compute();
         const bool acts = c.mobile1 || c.mobile2;
-        EXPECT_EQ(l.prevLength, acts ? 3.0f : 42.0f);
-        EXPECT_EQ(a.force[0], acts ? 0.5f : 0.0f);   // -(0.5 + -1)
-        EXPECT_EQ(b.force[0], acts ? -1.5f : 0.0f);  // -1 - 0.5
+        EXPECT_EQ(l.state().prevLength, acts ? 3.0f : 42.0f);
+        EXPECT_EQ(a.state().force[0], acts ? 0.5f : 0.0f);   // -(0.5 + -1)
+        EXPECT_EQ(b.state().force[0], acts ? -1.5f : 0.0f);  // -1 - 0.5
     }
 }
 
@@ -653,17 +655,17 @@ TYPED_TEST(LinkTest, ZeroLengthExertsNothing)
         if (c.minN > N) continue;
         SCOPED_TRACE(c.what);
         Ends<N> e(c.pa, c.pb);
-        Link<N> l(0, nullptr, &e.a, &e.b, 1, 1, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0, 1e10f);
-        EXPECT_EQ(l.L, 0);
-        l.L = 1;
-        l.prevLength = 5;
-        l.D2 = 1;
-        for (int i = 0; i < N; ++i) e.a.speed[i] = e.b.speed[i] = 1;
+        Link<N> l(0, nullptr, &e.a, &e.b, 1, 1, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0, 1e10f, e.states.link());
+        EXPECT_EQ(l.state().L, 0);
+        l.state().L = 1;
+        l.state().prevLength = 5;
+        l.state().D2 = 1;
+        for (int i = 0; i < N; ++i) e.a.state().speed[i] = e.b.state().speed[i] = 1;
         l.compute();
-        EXPECT_EQ(l.prevLength, 0);
+        EXPECT_EQ(l.state().prevLength, 0);
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(e.a.force[i], 0) << i;
-            EXPECT_EQ(e.b.force[i], 0) << i;
+            EXPECT_EQ(e.a.state().force[i], 0) << i;
+            EXPECT_EQ(e.b.state().force[i], 0) << i;
         }
     }
 }
@@ -674,29 +676,29 @@ TEST(LinkWeights3D, SelectAndReverseAxesInTheForce)
 {
     {
         Ends<3> e({0, 0, 0}, {3, 1, 4});
-        Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, 0, 2, 0, 1, 0, 1e10f);
-        EXPECT_EQ(l.L, 1.0f);
+        Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, 0, 2, 0, 1, 0, 1e10f, e.states.link());
+        EXPECT_EQ(l.state().L, 1.0f);
         l.setRestLength(2);  // compressed to 1 along Y: pushed apart along Y only
         l.compute();
         const Vec3 f1{0, -1, 0};
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(e.a.force[i], f1[size_t(i)]) << i;
-            EXPECT_EQ(e.b.force[i], -f1[size_t(i)]) << i;
+            EXPECT_EQ(e.a.state().force[i], f1[size_t(i)]) << i;
+            EXPECT_EQ(e.b.state().force[i], -f1[size_t(i)]) << i;
         }
     }
     {
         Ends<3> e({0, 0, 0}, {7, 3, 4});
-        Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, -1, 0, 0, 1, 0, 1e10f);
-        EXPECT_EQ(l.L, 5.0f);  // |(-3 * -1, -4 * 1)|
+        Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, -1, 0, 0, 1, 0, 1e10f, e.states.link());
+        EXPECT_EQ(l.state().L, 5.0f);  // |(-3 * -1, -4 * 1)|
         l.setRestLength(4);  // stretched by 1: F = 1/5
         l.compute();
         const float F = 0.2f;
-        EXPECT_EQ(e.a.force[0], 0);
-        EXPECT_EQ(e.a.force[1], -((F * -3.0f) * -1.0f));
-        EXPECT_EQ(e.a.force[2], -((F * -4.0f) * 1.0f));
-        EXPECT_LT(e.a.force[1], 0);  // pushed away from mass2 along Y although stretched
-        EXPECT_GT(e.a.force[2], 0);  // pulled towards it along Z
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.b.force[i], -e.a.force[i]) << i;
+        EXPECT_EQ(e.a.state().force[0], 0);
+        EXPECT_EQ(e.a.state().force[1], -((F * -3.0f) * -1.0f));
+        EXPECT_EQ(e.a.state().force[2], -((F * -4.0f) * 1.0f));
+        EXPECT_LT(e.a.state().force[1], 0);  // pushed away from mass2 along Y although stretched
+        EXPECT_GT(e.a.state().force[2], 0);  // pulled towards it along Z
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.b.state().force[i], -e.a.state().force[i]) << i;
     }
 }
 

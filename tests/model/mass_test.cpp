@@ -35,17 +35,18 @@ TYPED_TEST(MassTest, ConstructionKeepsMAndDerivesTheInverseMass)
     const float position[3] = {1.5f, -2, 7};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "mobile " << c.mobile << " M " << c.M);
-        const Mass<N> m(17, nullptr, c.mobile, c.M, position);
+        velk_test::LoneStates<N> states;
+        const Mass<N> m(17, nullptr, c.mobile, c.M, position, states.mass());
         EXPECT_EQ(m.nr, 17);
         EXPECT_EQ(m.M, c.M);
-        EXPECT_EQ(m.invM, c.invM);
+        EXPECT_EQ(m.state().invM, c.invM);
         EXPECT_EQ(m.mobile(), c.mobile);
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(m.pos[i], position[i]);
-            EXPECT_EQ(m.pos2[i], position[i]);
-            EXPECT_EQ(m.speed[i], 0);
-            EXPECT_EQ(m.force[i], 0);
-            EXPECT_EQ(m.lastForce[i], 0);
+            EXPECT_EQ(m.state().pos[i], position[i]);
+            EXPECT_EQ(m.state().pos2[i], position[i]);
+            EXPECT_EQ(m.state().speed[i], 0);
+            EXPECT_EQ(m.state().force[i], 0);
+            EXPECT_EQ(m.state().lastForce[i], 0);
         }
         EXPECT_TRUE(m.links.empty());
     }
@@ -55,15 +56,16 @@ TYPED_TEST(MassTest, MassAtRestWithoutForceStaysPut)
 {
     constexpr int N = TypeParam::value;
     const auto limits = openLimits<N>();
-    auto m = massAt<N>(0.3f, -4.1f, 2.7f);
+    velk_test::LoneStates<N> states;
+    auto m = massAt<N>(states, 0.3f, -4.1f, 2.7f);
     const auto start = velk_test::point<N>(0.3f, -4.1f, 2.7f);
     for (int step = 0; step < 3; ++step) {
         m.compute(limits.data());
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(m.pos[i], start[size_t(i)]);
-            EXPECT_EQ(m.pos2[i], start[size_t(i)]);
-            EXPECT_EQ(m.speed[i], 0);
-            EXPECT_EQ(m.lastForce[i], 0);
+            EXPECT_EQ(m.state().pos[i], start[size_t(i)]);
+            EXPECT_EQ(m.state().pos2[i], start[size_t(i)]);
+            EXPECT_EQ(m.state().speed[i], 0);
+            EXPECT_EQ(m.state().lastForce[i], 0);
         }
     }
 }
@@ -73,27 +75,28 @@ TYPED_TEST(MassTest, UnitForceOnMassTwoMovesHalfAUnitAndKeepsGoing)
 {
     constexpr int N = TypeParam::value;
     const auto limits = openLimits<N>();
-    auto m = massAt<N>(1, -2, 3, 2);
-    m.force[0] = 1;
+    velk_test::LoneStates<N> states;
+    auto m = massAt<N>(states, 1, -2, 3, 2);
+    m.state().force[0] = 1;
 
     m.compute(limits.data());
-    EXPECT_EQ(m.pos[0], 1.5f);
-    EXPECT_EQ(m.pos2[0], 1.0f);
-    EXPECT_EQ(m.speed[0], 0.5f);
-    EXPECT_EQ(m.lastForce[0], 1.0f);
-    for (int i = 0; i < N; ++i) EXPECT_EQ(m.force[i], 0) << "axis " << i;
+    EXPECT_EQ(m.state().pos[0], 1.5f);
+    EXPECT_EQ(m.state().pos2[0], 1.0f);
+    EXPECT_EQ(m.state().speed[0], 0.5f);
+    EXPECT_EQ(m.state().lastForce[0], 1.0f);
+    for (int i = 0; i < N; ++i) EXPECT_EQ(m.state().force[i], 0) << "axis " << i;
     for (int i = 1; i < N; ++i) {
-        EXPECT_EQ(m.pos[i], i == 1 ? -2.0f : 3.0f);
-        EXPECT_EQ(m.speed[i], 0);
-        EXPECT_EQ(m.lastForce[i], 0);
+        EXPECT_EQ(m.state().pos[i], i == 1 ? -2.0f : 3.0f);
+        EXPECT_EQ(m.state().speed[i], 0);
+        EXPECT_EQ(m.state().lastForce[i], 0);
     }
 
     // No force now: the displacement of the last step carries on, and lastForce hands back to 0.
     m.compute(limits.data());
-    EXPECT_EQ(m.pos[0], 2.0f);
-    EXPECT_EQ(m.pos2[0], 1.5f);
-    EXPECT_EQ(m.speed[0], 0.5f);
-    EXPECT_EQ(m.lastForce[0], 0);
+    EXPECT_EQ(m.state().pos[0], 2.0f);
+    EXPECT_EQ(m.state().pos2[0], 1.5f);
+    EXPECT_EQ(m.state().speed[0], 0.5f);
+    EXPECT_EQ(m.state().lastForce[0], 0);
 }
 
 // One step from rest under a unit force on every axis: the displacement is invM.
@@ -113,14 +116,15 @@ TYPED_TEST(MassTest, FirstStepDisplacementFollowsTheInverseMass)
     const auto limits = openLimits<N>();
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "mobile " << c.mobile << " M " << c.M);
-        auto m = massAt<N>(1, 2, 3, c.M, c.mobile);
-        for (int i = 0; i < N; ++i) m.force[i] = 1;
+        velk_test::LoneStates<N> states;
+        auto m = massAt<N>(states, 1, 2, 3, c.M, c.mobile);
+        for (int i = 0; i < N; ++i) m.state().force[i] = 1;
         m.compute(limits.data());
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(m.speed[i], c.displacement);
-            EXPECT_EQ(m.pos[i], float(i + 1) + c.displacement);
-            EXPECT_EQ(m.lastForce[i], 1.0f);  // forces on fixed masses still show here
-            EXPECT_EQ(m.force[i], 0);
+            EXPECT_EQ(m.state().speed[i], c.displacement);
+            EXPECT_EQ(m.state().pos[i], float(i + 1) + c.displacement);
+            EXPECT_EQ(m.state().lastForce[i], 1.0f);  // forces on fixed masses still show here
+            EXPECT_EQ(m.state().force[i], 0);
         }
         EXPECT_EQ(m.M, c.M);
     }
@@ -145,17 +149,18 @@ TYPED_TEST(MassTest, StepCombinesTheTermsInAFixedOrder)
     const auto limits = openLimits<N>();
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "pos " << c.pos << " pos2 " << c.pos2);
-        auto m = massAt<N>(0);
+        velk_test::LoneStates<N> states;
+        auto m = massAt<N>(states, 0);
         for (int i = 0; i < N; ++i) {
-            m.pos[i] = c.pos;
-            m.pos2[i] = c.pos2;
-            m.force[i] = c.force;
+            m.state().pos[i] = c.pos;
+            m.state().pos2[i] = c.pos2;
+            m.state().force[i] = c.force;
         }
         m.compute(limits.data());
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(m.pos[i], c.expected);
-            EXPECT_EQ(m.pos2[i], c.pos);
-            EXPECT_EQ(m.speed[i], c.expected - c.pos);
+            EXPECT_EQ(m.state().pos[i], c.expected);
+            EXPECT_EQ(m.state().pos2[i], c.pos);
+            EXPECT_EQ(m.state().speed[i], c.expected - c.pos);
         }
     }
 }
@@ -168,29 +173,30 @@ TYPED_TEST(MassTest, FixedMassIgnoresForceButKeepsItsDrift)
     auto limits = openLimits<N>();
     limits[0].max = 2.2f;
 
-    auto standing = massAt<N>(1, 1, 1, 1, false);
-    auto drifting = massAt<N>(1, 1, 1, 1, false);
-    drifting.pos2[0] = 0.5f;  // made fixed while moving by +0.5 per step on X
+    velk_test::LoneStates<N> states;
+    auto standing = massAt<N>(states, 1, 1, 1, 1, false);
+    auto drifting = massAt<N>(states, 1, 1, 1, 1, false);
+    drifting.state().pos2[0] = 0.5f;  // made fixed while moving by +0.5 per step on X
 
     const float expectedX[] = {1.5f, 2.0f, 2.2f, 2.2f};
     const float expectedSpeed[] = {0.5f, 0.5f, 2.2f - 2.0f, 0.0f};
     for (int step = 0; step < 4; ++step) {
         SCOPED_TRACE(::testing::Message() << "step " << step);
         for (int i = 0; i < N; ++i) {
-            standing.force[i] = 100;
-            drifting.force[i] = -100;
+            standing.state().force[i] = 100;
+            drifting.state().force[i] = -100;
         }
         standing.compute(limits.data());
         drifting.compute(limits.data());
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(standing.pos[i], 1.0f);
-            EXPECT_EQ(standing.speed[i], 0);
-            EXPECT_EQ(standing.lastForce[i], 100.0f);
-            EXPECT_EQ(drifting.lastForce[i], -100.0f);
+            EXPECT_EQ(standing.state().pos[i], 1.0f);
+            EXPECT_EQ(standing.state().speed[i], 0);
+            EXPECT_EQ(standing.state().lastForce[i], 100.0f);
+            EXPECT_EQ(drifting.state().lastForce[i], -100.0f);
         }
-        EXPECT_EQ(drifting.pos[0], expectedX[step]);
-        EXPECT_EQ(drifting.speed[0], expectedSpeed[step]);
-        for (int i = 1; i < N; ++i) EXPECT_EQ(drifting.pos[i], 1.0f);
+        EXPECT_EQ(drifting.state().pos[0], expectedX[step]);
+        EXPECT_EQ(drifting.state().speed[0], expectedSpeed[step]);
+        for (int i = 1; i < N; ++i) EXPECT_EQ(drifting.state().pos[i], 1.0f);
     }
 }
 
@@ -208,20 +214,21 @@ TYPED_TEST(MassTest, ClampedMassComesToRestOnTheBound)
                 limits[size_t(axis)].min = -bound;
             else
                 limits[size_t(axis)].max = bound;
-            auto m = massAt<N>(0);
-            m.pos[axis] = s * 1.5f;
-            m.pos2[axis] = s * 0.75f;
+            velk_test::LoneStates<N> states;
+            auto m = massAt<N>(states, 0);
+            m.state().pos[axis] = s * 1.5f;
+            m.state().pos2[axis] = s * 0.75f;
 
             m.compute(limits.data());
-            EXPECT_EQ(m.pos[axis], s * bound);
-            EXPECT_EQ(m.speed[axis], s * 0.5f);
+            EXPECT_EQ(m.state().pos[axis], s * bound);
+            EXPECT_EQ(m.state().speed[axis], s * 0.5f);
             m.compute(limits.data());  // 2*2 - 1.5 = 2.5 overshoots again and is clamped
-            EXPECT_EQ(m.pos[axis], s * bound);
-            EXPECT_EQ(m.speed[axis], 0);
+            EXPECT_EQ(m.state().pos[axis], s * bound);
+            EXPECT_EQ(m.state().speed[axis], 0);
             m.compute(limits.data());
-            EXPECT_EQ(m.pos[axis], s * bound);
-            EXPECT_EQ(m.pos2[axis], s * bound);
-            EXPECT_EQ(m.speed[axis], 0);
+            EXPECT_EQ(m.state().pos[axis], s * bound);
+            EXPECT_EQ(m.state().pos2[axis], s * bound);
+            EXPECT_EQ(m.state().speed[axis], 0);
         }
     }
 }
@@ -262,21 +269,22 @@ TYPED_TEST(MassTest, BoundsClampEachAxis)
             SCOPED_TRACE(::testing::Message() << c.what << ", axis " << axis);
             auto limits = openLimits<N>();
             limits[size_t(axis)] = {c.min, c.max};
-            auto m = massAt<N>(0);
-            for (int i = 0; i < N; ++i) m.pos[i] = m.pos2[i] = 3;  // inside open limits
-            m.pos[axis] = c.pos;
-            m.pos2[axis] = c.pos2;
-            m.force[axis] = c.force;
+            velk_test::LoneStates<N> states;
+            auto m = massAt<N>(states, 0);
+            for (int i = 0; i < N; ++i) m.state().pos[i] = m.state().pos2[i] = 3;  // inside open limits
+            m.state().pos[axis] = c.pos;
+            m.state().pos2[axis] = c.pos2;
+            m.state().force[axis] = c.force;
             m.compute(limits.data());
             if (std::isnan(c.expected)) {
-                EXPECT_TRUE(std::isnan(m.pos[axis])) << m.pos[axis];
+                EXPECT_TRUE(std::isnan(m.state().pos[axis])) << m.state().pos[axis];
             }
             else {
-                EXPECT_EQ(bitsOf(m.pos[axis]), bitsOf(c.expected)) << m.pos[axis];
+                EXPECT_EQ(bitsOf(m.state().pos[axis]), bitsOf(c.expected)) << m.state().pos[axis];
             }
             for (int i = 0; i < N; ++i) {
                 if (i != axis) {
-                    EXPECT_EQ(m.pos[i], 3.0f) << "axis " << i;
+                    EXPECT_EQ(m.state().pos[i], 3.0f) << "axis " << i;
                 }
             }
         }

@@ -278,19 +278,19 @@ TYPED_TEST(ModelTest, StepCollectsEveryLinkBeforeMovingMasses)
     const float none[3] = {0, 0, 0};
     auto *l0 = this->model.addLink(nullptr, hub, right, 1, 0, plainLink, none, 1, 0, 1e10f);
     auto *l1 = this->model.addLink(nullptr, left, hub, 1, 0, plainLink, none, 1, 0, 1e10f);
-    l0->D2 = 0.25f;
-    l1->D2 = 0.5f;
+    l0->state().D2 = 0.25f;
+    l1->state().D2 = 0.5f;
     for (int i = 0; i < N; ++i) {  // moving by +0.5 per step on every axis
-        hub->pos2[i] = -0.5f;
-        hub->speed[i] = 0.5f;
+        hub->state().pos2[i] = -0.5f;
+        hub->state().speed[i] = 0.5f;
     }
 
     this->model.step(limits.data());
     // Both links saw the hub at the origin, at rest length: only -(0.25 + 0.5) * 0.5 is left.
     for (int i = 0; i < N; ++i) {
-        EXPECT_EQ(hub->lastForce[i], -0.375f) << i;
-        EXPECT_EQ(hub->pos[i], 0.5f + -0.375f) << i;
-        EXPECT_EQ(right->pos[i], p1[size_t(i)]) << i;
+        EXPECT_EQ(hub->state().lastForce[i], -0.375f) << i;
+        EXPECT_EQ(hub->state().pos[i], 0.5f + -0.375f) << i;
+        EXPECT_EQ(right->state().pos[i], p1[size_t(i)]) << i;
     }
 }
 
@@ -340,7 +340,7 @@ uint64_t goldenSceneHash()
         const auto p = point<N>(d.x, d.y, d.z);
         m.push_back(model.addMass(sym(d.mobile ? "mobile" : "fixed"), d.mobile, d.m, p.data()));
     }
-    m[5]->pos2[0] = -1.99f;  // a fixed mass drifting on X until the lower bound stops it
+    m[5]->state().pos2[0] = -1.99f;  // a fixed mass drifting on X until the lower bound stops it
 
     struct L {
         int a, b, kind;
@@ -365,14 +365,14 @@ uint64_t goldenSceneHash()
         for (int i = 0; i < N; ++i) dir[i] = d.kind == normalLink && N == 2 ? d.dir2D[i] : d.dir[i];
         auto *l = model.addLink(sym("springs"), m[size_t(d.a)], m[size_t(d.b)], d.K, d.D1, d.kind,
                                 dir, d.pow, d.Lmin, d.Lmax);
-        l->D2 = d.D2;
+        l->state().D2 = d.D2;
         l->setRestLength(d.L);
     }
-    m[0]->force[0] = 0.5f;
-    m[6]->force[N - 1] = -0.3f;
+    m[0]->state().force[0] = 0.5f;
+    m[6]->state().force[N - 1] = -0.3f;
 
     for (int step = 0; step < 200; ++step) {
-        if (step == 60) m[2]->force[0] = 0.8f;
+        if (step == 60) m[2]->state().force[0] = 0.8f;
         model.step(limits.data());
     }
 
@@ -380,11 +380,11 @@ uint64_t goldenSceneHash()
     for (uint32_t nr = 0; nr < model.nextMassNr; ++nr) {
         const Mass<N> *mass = model.massIndex.find(nr);
         for (int i = 0; i < N; ++i) {
-            EXPECT_TRUE(std::isfinite(mass->pos[i])) << "mass " << nr << " axis " << i;
-            h.add(mass->pos[i]);
+            EXPECT_TRUE(std::isfinite(mass->state().pos[i])) << "mass " << nr << " axis " << i;
+            h.add(mass->state().pos[i]);
         }
-        for (int i = 0; i < N; ++i) h.add(mass->speed[i]);
-        for (int i = 0; i < N; ++i) h.add(mass->lastForce[i]);
+        for (int i = 0; i < N; ++i) h.add(mass->state().speed[i]);
+        for (int i = 0; i < N; ++i) h.add(mass->state().lastForce[i]);
     }
     return h.value();
 }
@@ -427,19 +427,19 @@ uint64_t hubScene(velk_test::Symbols &sym, const std::vector<int> &made, bool nu
         Link<N> *l = numbered ? model.addLink(uint32_t(k), sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink,
                                               none, pow, 0, 1e10f)
                               : model.addLink(sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink, none, pow, 0, 1e10f);
-        l->L = l->L * (0.5f + 0.03f * float(k));  // stretched from the start
+        l->state().L = l->state().L * (0.5f + 0.03f * float(k));  // stretched from the start
     }
     const auto limits = openLimits<N>();
     for (int s = 0; s < 40; ++s) model.step(limits.data());
     velk_test::Fnv1a h;
     for (typename velk::IndexMap<Mass<N>>::iterator it(model.massIndex); it; ++it)
         for (int i = 0; i < N; ++i) {
-            h.add(it.data()->pos[i]);
-            h.add(it.data()->lastForce[i]);
+            h.add(it.data()->state().pos[i]);
+            h.add(it.data()->state().lastForce[i]);
         }
     if (hubBits) {
         velk_test::Fnv1a hb;
-        for (int i = 0; i < N; ++i) hb.add(hub->pos[i]);
+        for (int i = 0; i < N; ++i) hb.add(hub->state().pos[i]);
         *hubBits = hb.value();
     }
     return h.value();

@@ -330,11 +330,12 @@ std::vector<const velk::Link<1> *> entries(const velk::LinkList<1> &list)
 
 TEST(LinkList, KeepsAttachmentOrder)
 {
-    auto a = velk_test::massAt<1>(0), b = velk_test::massAt<1>(1);
+    velk_test::LoneStates<1> states;
+    auto a = velk_test::massAt<1>(states, 0), b = velk_test::massAt<1>(states, 1);
     using L = velk::Link<1>;
-    L l1(0, nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f);
-    L l2(1, nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f);
-    L l3(2, nullptr, &b, &a, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f);
+    L l1(0, nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
+    L l2(1, nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
+    L l3(2, nullptr, &b, &a, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
     EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l2, &l3}));
     EXPECT_EQ(entries(b.links), (std::vector<const L *>{&l1, &l2, &l3}));
 
@@ -358,12 +359,13 @@ TEST(LinkList, KeepsAttachmentOrder)
 // plain vector changed the same way.
 TEST(LinkList, ManyLinksTakenFromTheFrontAndTheMiddle)
 {
-    auto a = velk_test::massAt<1>(0), b = velk_test::massAt<1>(1);
+    velk_test::LoneStates<1> states;
+    auto a = velk_test::massAt<1>(states, 0), b = velk_test::massAt<1>(states, 1);
     using L = velk::Link<1>;
     std::vector<std::unique_ptr<L>> made;
     auto make = [&] {
         made.push_back(std::make_unique<L>(int32_t(made.size()), nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0,
-                                           1, 0, 1e10f));
+                                           1, 0, 1e10f, states.link()));
         return made.back().get();
     };
     std::vector<const L *> expected;
@@ -401,8 +403,9 @@ TEST(LinkList, ManyLinksTakenFromTheFrontAndTheMiddle)
 
 TEST(LinkList, SelfLinkIsListedOnce)
 {
-    auto m = velk_test::massAt<1>(2);
-    const velk::Link<1> self(0, nullptr, &m, &m, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f);
+    velk_test::LoneStates<1> states;
+    auto m = velk_test::massAt<1>(states, 2);
+    const velk::Link<1> self(0, nullptr, &m, &m, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
     EXPECT_EQ(entries(m.links), std::vector<const velk::Link<1> *>{&self});
 }
 

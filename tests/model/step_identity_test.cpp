@@ -48,19 +48,19 @@ uint64_t stateHash(const Model<N> &model)
     for (typename velk::IndexMap<Mass<N>>::iterator it(model.massIndex); it; ++it) {
         const Mass<N> &m = *it.data();
         h.add(&m.nr, sizeof m.nr);
-        h.add(m.invM);
+        h.add(m.state().invM);
         for (int i = 0; i < N; ++i) {
-            h.add(m.pos[i]);
-            h.add(m.pos2[i]);
-            h.add(m.speed[i]);
-            h.add(m.force[i]);
-            h.add(m.lastForce[i]);
+            h.add(m.state().pos[i]);
+            h.add(m.state().pos2[i]);
+            h.add(m.state().speed[i]);
+            h.add(m.state().force[i]);
+            h.add(m.state().lastForce[i]);
         }
     }
     for (typename velk::IndexMap<Link<N>>::iterator it(model.linkIndex); it; ++it) {
         const Link<N> &l = *it.data();
         h.add(&l.nr, sizeof l.nr);
-        h.add(l.prevLength);
+        h.add(l.state().prevLength);
     }
     return h.value();
 }
@@ -76,25 +76,25 @@ std::string firstDifference(const Model<N> &a, const Model<N> &b)
         const Mass<N> *o = b.findMass(m.nr);
         if (!o) return "mass " + std::to_string(m.nr) + " only in one model";
         const std::string at = "mass " + std::to_string(m.nr);
-        if (bitsOf(m.invM) != bitsOf(o->invM)) return at + " invM";
+        if (bitsOf(m.state().invM) != bitsOf(o->state().invM)) return at + " invM";
         for (int i = 0; i < N; ++i) {
             const std::string axis = "[" + std::to_string(i) + "]";
             auto show = [&](const char *field, float x, float y) {
                 return at + " " + field + axis + ": " + std::to_string(x) + " vs " + std::to_string(y);
             };
-            if (bitsOf(m.pos[i]) != bitsOf(o->pos[i])) return show("pos", m.pos[i], o->pos[i]);
-            if (bitsOf(m.pos2[i]) != bitsOf(o->pos2[i])) return show("pos2", m.pos2[i], o->pos2[i]);
-            if (bitsOf(m.speed[i]) != bitsOf(o->speed[i])) return show("speed", m.speed[i], o->speed[i]);
-            if (bitsOf(m.force[i]) != bitsOf(o->force[i])) return show("force", m.force[i], o->force[i]);
-            if (bitsOf(m.lastForce[i]) != bitsOf(o->lastForce[i]))
-                return show("lastForce", m.lastForce[i], o->lastForce[i]);
+            if (bitsOf(m.state().pos[i]) != bitsOf(o->state().pos[i])) return show("pos", m.state().pos[i], o->state().pos[i]);
+            if (bitsOf(m.state().pos2[i]) != bitsOf(o->state().pos2[i])) return show("pos2", m.state().pos2[i], o->state().pos2[i]);
+            if (bitsOf(m.state().speed[i]) != bitsOf(o->state().speed[i])) return show("speed", m.state().speed[i], o->state().speed[i]);
+            if (bitsOf(m.state().force[i]) != bitsOf(o->state().force[i])) return show("force", m.state().force[i], o->state().force[i]);
+            if (bitsOf(m.state().lastForce[i]) != bitsOf(o->state().lastForce[i]))
+                return show("lastForce", m.state().lastForce[i], o->state().lastForce[i]);
         }
     }
     for (typename velk::IndexMap<Link<N>>::iterator it(a.linkIndex); it; ++it) {
         const Link<N> &l = *it.data();
         const Link<N> *o = b.findLink(l.nr);
         if (!o) return "link " + std::to_string(l.nr) + " only in one model";
-        if (bitsOf(l.prevLength) != bitsOf(o->prevLength)) return "link " + std::to_string(l.nr) + " prevLength";
+        if (bitsOf(l.state().prevLength) != bitsOf(o->state().prevLength)) return "link " + std::to_string(l.nr) + " prevLength";
     }
     return "no difference (hash collision?)";
 }
@@ -164,19 +164,19 @@ void churn(Scene<N> &scene, int step)
     case 70:  // retuned
         for (int32_t nr = 3; nr < links; nr += 101)
             if (Link<N> *l = model.findLink(nr)) {
-                l->setRestLength(l->prevLength * 0.92f);  // "setL"
-                l->K = l->K * 1.5f;                            // "setK"
-                l->D1 = 0.02f;                                 // "setD"
+                l->setRestLength(l->state().prevLength * 0.92f);  // "setL"
+                l->state().K = l->state().K * 1.5f;                            // "setK"
+                l->state().D1 = 0.02f;                                 // "setD"
             }
         for (Link<N> *l : model.linksOf(velk_bench::groupOf("l", 64)))
-            l->D2 = 0.05f;  // "setD2" by Id
+            l->state().D2 = 0.05f;  // "setD2" by Id
         break;
     case 80:
         for (int32_t nr = 7; nr < links; nr += 211) deleteLink(model, nr);
         break;
     case 90:  // placed
         for (int32_t nr = 11; nr < masses; nr += 307)
-            if (Mass<N> *m = model.findMass(nr)) place(model, scene.limits.data(), nr, 0, m->pos[0] + 0.25f);
+            if (Mass<N> *m = model.findMass(nr)) place(model, scene.limits.data(), nr, 0, m->state().pos[0] + 0.25f);
         break;
     case 100:
         for (int32_t nr = 13; nr < masses; nr += 1009) deleteMass(model, nr);
@@ -192,7 +192,7 @@ void churn(Scene<N> &scene, int step)
             Mass<N> *near = model.findMass((masses / 2 + 37 * k) % masses);
             if (!near) continue;
             float pos[N];
-            for (int i = 0; i < N; ++i) pos[i] = near->pos[i] + 0.4f;
+            for (int i = 0; i < N; ++i) pos[i] = near->state().pos[i] + 0.4f;
             Mass<N> *m = model.addMass(symbol("added"), true, 1.5f, pos);
             for (int32_t j = 0; j < 3; ++j)
                 if (Mass<N> *other = model.findMass((near->nr + 1 + j) % masses))
@@ -223,7 +223,7 @@ Scene<N> edgeScene()
         float pos[N];
         for (int i = 0; i < N; ++i) pos[i] = all[i];
         if (k == 7)
-            for (int i = 0; i < N; ++i) pos[i] = m[6]->pos[i];  // coincides with mass 6
+            for (int i = 0; i < N; ++i) pos[i] = m[6]->state().pos[i];  // coincides with mass 6
         m.push_back(model.addMass(symbol(k % 2 ? "odd" : "even"), true, 1.0f + 0.5f * float(k % 3), pos));
         const float v[3] = {0.04f * float(k % 3) - 0.04f, 0.03f * float(k % 2), -0.02f};
         velk_bench::kick(*m.back(), v);
@@ -265,8 +265,8 @@ Scene<N> edgeScene()
             const float lmax = c % 6 == 0 ? 0.9f : 1e10f;
             Link<N> *l = model.addLink(symbol(c % 2 ? "springs" : "dampers"), a, b, 0.03f + 0.01f * float(c % 4),
                                        0.01f * float(c % 3), kind, dir, exponents[c % 4], lmin, lmax);
-            if (c % 3 == 0) l->D2 = 0.04f;
-            if (c % 4 == 1) l->setRestLength(l->L * 0.8f);
+            if (c % 3 == 0) l->state().D2 = 0.04f;
+            if (c % 4 == 1) l->setRestLength(l->state().L * 0.8f);
         }
     for (Bounds &b : scene.limits) b = {-0.9f, 0.9f};
     scene.drives.push_back(velk_bench::Drive{3, 0, 0.05f, 9});
@@ -284,16 +284,16 @@ void edgeChanges(Scene<N> &scene, int step)
         setMobile(model, 4, false);
         setMobile(model, 9, false);
         if (Link<N> *l = model.findLink(20)) {  // both ends of one link: it stops acting
-            l->mass1->invM = 0;
-            l->mass2->invM = 0;
+            l->mass1->state().invM = 0;
+            l->mass2->state().invM = 0;
         }
         break;
     case 20: setMobile(model, 4, true); break;
     case 25:
         if (Link<N> *l = model.findLink(5)) l->setRestLength(0.05f);  // "setL"
-        if (Link<N> *l = model.findLink(8)) l->K = 0.3f;                    // "setK"
-        if (Link<N> *l = model.findLink(9)) l->D1 = 0.2f;                   // "setD"
-        for (Link<N> *l : model.linksOf(symbol("springs"))) l->D2 = 0.06f;  // "setD2"
+        if (Link<N> *l = model.findLink(8)) l->state().K = 0.3f;                    // "setK"
+        if (Link<N> *l = model.findLink(9)) l->state().D1 = 0.2f;                   // "setD"
+        for (Link<N> *l : model.linksOf(symbol("springs"))) l->state().D2 = 0.06f;  // "setD2"
         break;
     case 30: place(model, limits, 9, 0, 0.1f); break;   // the fixed, moving mass stops
     case 35: place(model, limits, 1, 0, 5.0f); break;   // outside the bounds: refused
@@ -332,7 +332,7 @@ void edgeChanges(Scene<N> &scene, int step)
         for (int k = 1; k < 6; ++k)
             for (int j = 0; j < k; ++j)
                 if (Link<N> *l = plainLink(model, "again", model.findMass(k), model.findMass(j), 0.04f, 0.01f))
-                    l->setRestLength(l->L * 0.9f);
+                    l->setRestLength(l->state().L * 0.9f);
         break;
     }
     default: break;
@@ -359,18 +359,18 @@ void look(const Scene<N> &scene, Seen &seen)
     for (typename velk::IndexMap<Mass<N>>::iterator it(scene.model->massIndex); it; ++it) {
         const Mass<N> &m = *it.data();
         for (int i = 0; i < N; ++i) {
-            if (!std::isfinite(m.pos[i])) seen.finite = false;
-            if (m.speed[i] != 0) moving = true;
+            if (!std::isfinite(m.state().pos[i])) seen.finite = false;
+            if (m.state().speed[i] != 0) moving = true;
             const Bounds &b = scene.limits[size_t(i)];
-            if (m.mobile() && ((b.min > -1e10f && m.pos[i] == b.min) || (b.max < 1e10f && m.pos[i] == b.max)))
+            if (m.mobile() && ((b.min > -1e10f && m.state().pos[i] == b.min) || (b.max < 1e10f && m.state().pos[i] == b.max)))
                 seen.clamped = true;
         }
     }
     seen.moving = moving;
     for (typename velk::IndexMap<Link<N>>::iterator it(scene.model->linkIndex); it; ++it) {
         const Link<N> &l = *it.data();
-        if (l.Lmin == 0 && l.Lmax == 1e10f) continue;
-        if (l.prevLength < l.Lmin || l.prevLength > l.Lmax)
+        if (l.state().Lmin == 0 && l.state().Lmax == 1e10f) continue;
+        if (l.state().prevLength < l.state().Lmin || l.state().prevLength > l.state().Lmax)
             seen.outOfWindow = true;
         else
             seen.insideWindow = true;
@@ -506,7 +506,7 @@ Scene<N> hubScene()
         plainLink(model, "rim", ring[size_t(k)], ring[size_t((k + 1) % 48)], 0.2f, 0.02f);
         if (k % 6 == 0) plainLink(model, "spoke1", hub1, ring[size_t(k)], 0.04f, 0.0f);
     }
-    for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->L * 0.8f);
+    for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->state().L * 0.8f);
     const float v[3] = {0.02f, -0.01f, 0.015f};
     velk_bench::kick(*ring[5], v);
     return scene;
@@ -557,7 +557,7 @@ void hubChanges(Scene<N> &scene, int step)
             Mass<N> *m = model.addMass(symbol("ring"), true, 1.0f, all);
             plainLink(model, "spoke", k % 2 ? hub : m, k % 2 ? m : hub, 0.05f, 0.01f);
         }
-        for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->L * 0.9f);
+        for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->state().L * 0.9f);
         break;
     }
     default: break;
@@ -590,7 +590,7 @@ Scene<N> bigHubScene()
         if (k % 10 == 0) plainLink(model, "twice", hub, m, 0.01f, 0.0f);
         if (k % 3 == 0 && k > 0) plainLink(model, "rim", m, model.findMass(k), 0.1f, 0.0f);
     }
-    for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->L * 0.9f);
+    for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->state().L * 0.9f);
     return scene;
 }
 
@@ -642,14 +642,14 @@ Scene<N> specialValueScene()
     velk_bench::kick(*m[9], infinite);
     for (int k = 0; k + 1 < 10; ++k) {
         Link<N> *l = plainLink(model, "next", m[size_t(k)], m[size_t(k + 1)], k % 2 ? 0.1f : 1e-37f, 0.0f);
-        if (k % 3 == 0) l->setRestLength(l->L * 0.9f);  // "setL": pulls from the first step on
+        if (k % 3 == 0) l->setRestLength(l->state().L * 0.9f);  // "setL": pulls from the first step on
     }
     for (int k = 0; k + 2 < 10; ++k) {
         Link<N> *l = plainLink(model, "skip", m[size_t(k)], m[size_t(k + 2)], 0.05f, 0.01f);
-        l->D2 = k == 3 ? INFINITY : 0.3f;
+        l->state().D2 = k == 3 ? INFINITY : 0.3f;
     }
     Link<N> *shut = plainLink(model, "shut", m[7], m[9], 0.1f, 0.0f);
-    shut->Lmax = 0.5f;  // the masses are 2 apart: the link never acts
+    shut->state().Lmax = 0.5f;  // the masses are 2 apart: the link never acts
     plainLink(model, "pins", m[10], m[11], 0.1f, 0.1f);
     plainLink(model, "pins", m[10], m[0], 0.1f, 0.0f);
     plainLink(model, "pins", m[11], m[9], 0.1f, 0.0f);
@@ -665,7 +665,7 @@ void specialForces(Scene<N> &scene, int step)
     const size_t count = sizeof values / sizeof values[0];
     for (typename velk::IndexMap<Mass<N>>::iterator it(scene.model->massIndex); it; ++it)
         for (int i = 0; i < N; ++i)
-            it.data()->force[i] = values[(size_t(it.data()->nr) * 3 + size_t(i) + size_t(step)) % count];
+            it.data()->state().force[i] = values[(size_t(it.data()->nr) * 3 + size_t(i) + size_t(step)) % count];
 }
 
 // Same bits in every field, except that two not-a-numbers count as equal whatever they carry.
@@ -679,15 +679,15 @@ std::string firstRealDifference(const Model<N> &a, const Model<N> &b)
         const std::string at = "mass " + std::to_string(m.nr);
         for (int i = 0; i < N; ++i) {
             const std::string axis = "[" + std::to_string(i) + "]";
-            if (!same(m.pos[i], o.pos[i])) return at + " pos" + axis;
-            if (!same(m.pos2[i], o.pos2[i])) return at + " pos2" + axis;
-            if (!same(m.speed[i], o.speed[i])) return at + " speed" + axis;
-            if (!same(m.force[i], o.force[i])) return at + " force" + axis;
-            if (!same(m.lastForce[i], o.lastForce[i])) return at + " lastForce" + axis;
+            if (!same(m.state().pos[i], o.state().pos[i])) return at + " pos" + axis;
+            if (!same(m.state().pos2[i], o.state().pos2[i])) return at + " pos2" + axis;
+            if (!same(m.state().speed[i], o.state().speed[i])) return at + " speed" + axis;
+            if (!same(m.state().force[i], o.state().force[i])) return at + " force" + axis;
+            if (!same(m.state().lastForce[i], o.state().lastForce[i])) return at + " lastForce" + axis;
         }
     }
     for (typename velk::IndexMap<Link<N>>::iterator it(a.linkIndex); it; ++it)
-        if (!same(it.data()->prevLength, b.findLink(it.data()->nr)->prevLength))
+        if (!same(it.data()->state().prevLength, b.findLink(it.data()->nr)->state().prevLength))
             return "link " + std::to_string(it.data()->nr) + " prevLength";
     return "";
 }
@@ -735,7 +735,7 @@ TYPED_TEST(StepIdentity, SignedZerosSubnormalsAndNotANumbers)
                 << (flush ? "flushing" : "not flushing") << ", after step " << s + 1;
             for (typename velk::IndexMap<Mass<N>>::iterator it(real.model->massIndex); it; ++it)
                 for (int i = 0; i < N; ++i) {
-                    const float f = it.data()->lastForce[i];
+                    const float f = it.data()->state().lastForce[i];
                     negativeZero |= f == 0 && std::signbit(f);
                     notANumber |= std::isnan(f);
                 }
@@ -763,13 +763,13 @@ TYPED_TEST(StepIdentity, OneChangedBitIsFound)
     using Poke = std::function<void(Model<N> &)>;
     auto nudge = [](float &f) { f = std::nextafter(f, 1e30f); };
     const std::vector<std::pair<std::string, Poke>> pokes = {
-        {"pos", [&](Model<N> &m) { nudge(m.findMass(40)->pos[N - 1]); }},
-        {"pos2", [&](Model<N> &m) { nudge(m.findMass(41)->pos2[0]); }},
-        {"speed", [&](Model<N> &m) { nudge(m.findMass(42)->speed[0]); }},
-        {"force", [&](Model<N> &m) { nudge(m.findMass(43)->force[N - 1]); }},
-        {"lastForce", [&](Model<N> &m) { nudge(m.findMass(44)->lastForce[0]); }},
-        {"invM", [&](Model<N> &m) { nudge(m.findMass(45)->invM); }},
-        {"prevLength", [&](Model<N> &m) { nudge(m.findLink(46)->prevLength); }},
+        {"pos", [&](Model<N> &m) { nudge(m.findMass(40)->state().pos[N - 1]); }},
+        {"pos2", [&](Model<N> &m) { nudge(m.findMass(41)->state().pos2[0]); }},
+        {"speed", [&](Model<N> &m) { nudge(m.findMass(42)->state().speed[0]); }},
+        {"force", [&](Model<N> &m) { nudge(m.findMass(43)->state().force[N - 1]); }},
+        {"lastForce", [&](Model<N> &m) { nudge(m.findMass(44)->state().lastForce[0]); }},
+        {"invM", [&](Model<N> &m) { nudge(m.findMass(45)->state().invM); }},
+        {"prevLength", [&](Model<N> &m) { nudge(m.findLink(46)->state().prevLength); }},
     };
     for (const auto &poke : pokes) {
         Scene<N> a = velk_bench::buildScene<N>(Variant::mixed, velk_bench::sceneSizes[0]);

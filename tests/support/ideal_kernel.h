@@ -57,13 +57,13 @@ public:
         for (const MassT *m : masses) {
             index.emplace(m, uint32_t(massNr.size()));
             massNr.push_back(m->nr);
-            invM.push_back(m->invM);
+            invM.push_back(m->state().invM);
             for (int i = 0; i < N; ++i) {
-                pos[i].push_back(m->pos[i]);
-                pos2[i].push_back(m->pos2[i]);
-                speed[i].push_back(m->speed[i]);
-                force[i].push_back(m->force[i]);
-                lastForce[i].push_back(m->lastForce[i]);
+                pos[i].push_back(m->state().pos[i]);
+                pos2[i].push_back(m->state().pos2[i]);
+                speed[i].push_back(m->state().speed[i]);
+                force[i].push_back(m->state().force[i]);
+                lastForce[i].push_back(m->state().lastForce[i]);
             }
         }
 
@@ -74,19 +74,19 @@ public:
             linkNr.push_back(l->nr);
             end1.push_back(index.at(l->mass1));
             end2.push_back(index.at(l->mass2));
-            K.push_back(l->K);
-            D1.push_back(l->D1);
-            D2.push_back(l->D2);
-            L.push_back(l->L);
-            Lmin.push_back(l->Lmin);
-            Lmax.push_back(l->Lmax);
-            prevLength.push_back(l->prevLength);
-            exponent.push_back(l->pow);
-            const bool known = l->kind == velk::plainLink || l->kind == velk::tangentialLink ||
-                               l->kind == velk::normalLink;
+            K.push_back(l->state().K);
+            D1.push_back(l->state().D1);
+            D2.push_back(l->state().D2);
+            L.push_back(l->state().L);
+            Lmin.push_back(l->state().Lmin);
+            Lmax.push_back(l->state().Lmax);
+            prevLength.push_back(l->state().prevLength);
+            exponent.push_back(l->state().pow);
+            const bool known = l->state().kind == velk::plainLink || l->state().kind == velk::tangentialLink ||
+                               l->state().kind == velk::normalLink;
             for (int i = 0; i < N; ++i)
-                weight[i].push_back(!known ? 0.0f : l->kind == velk::plainLink ? 1.0f : l->weight(i));
-            absLength.push_back(N == 1 && l->kind == velk::plainLink);
+                weight[i].push_back(!known ? 0.0f : l->state().kind == velk::plainLink ? 1.0f : l->weight(i));
+            absLength.push_back(N == 1 && l->state().kind == velk::plainLink);
         }
     }
 

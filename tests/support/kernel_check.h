@@ -36,18 +36,18 @@ std::string firstDifference(const IdealKernel<N> &k, const Model<N> &model)
         const size_t u = size_t(i);
         for (int a = 0; a < N; ++a) {
             const char *field = nullptr;
-            if (differ(k.pos[a][u], m.pos[a])) field = "pos";
-            else if (differ(k.pos2[a][u], m.pos2[a])) field = "pos2";
-            else if (differ(k.speed[a][u], m.speed[a])) field = "speed";
-            else if (differ(k.force[a][u], m.force[a])) field = "force";
-            else if (differ(k.lastForce[a][u], m.lastForce[a])) field = "lastForce";
+            if (differ(k.pos[a][u], m.state().pos[a])) field = "pos";
+            else if (differ(k.pos2[a][u], m.state().pos2[a])) field = "pos2";
+            else if (differ(k.speed[a][u], m.state().speed[a])) field = "speed";
+            else if (differ(k.force[a][u], m.state().force[a])) field = "force";
+            else if (differ(k.lastForce[a][u], m.state().lastForce[a])) field = "lastForce";
             if (field) return "mass " + std::to_string(m.nr) + " " + field + "[" + std::to_string(a) + "]";
         }
     }
     for (size_t j = 0; j < k.linkCount(); ++j) {
         const Link<N> *l = model.findLink(k.linkNr[j]);
         if (!l) return "link " + std::to_string(k.linkNr[j]) + " missing";
-        if (differ(k.prevLength[j], l->prevLength)) return "link " + std::to_string(l->nr) + " prevLength";
+        if (differ(k.prevLength[j], l->state().prevLength)) return "link " + std::to_string(l->nr) + " prevLength";
     }
     return "";
 }
@@ -70,9 +70,9 @@ Scene<N> tinyChain(int count)
         const float all[3] = {float(k) * 0.9f, 0.4f * float(k % 3), 0.3f * float(k % 2)};
         float pos[N];
         for (int i = 0; i < N; ++i) pos[i] = all[i];
-        if (k == 6) pos[0] = at[5]->pos[0];          // coincides with its neighbour (in 1-D; in
-        if (k == 6 && N >= 2) pos[1] = at[5]->pos[1];  // 2-D and 3-D on the axes it has)
-        if (k == 6 && N >= 3) pos[2] = at[5]->pos[2];
+        if (k == 6) pos[0] = at[5]->state().pos[0];          // coincides with its neighbour (in 1-D; in
+        if (k == 6 && N >= 2) pos[1] = at[5]->state().pos[1];  // 2-D and 3-D on the axes it has)
+        if (k == 6 && N >= 3) pos[2] = at[5]->state().pos[2];
         const bool fixed = k == 0 || k == 1 || k == count - 1 || k == 4 || k == 9;
         Mass<N> *m = model.addMass(symbol("chain"), !fixed, 1.0f + 0.25f * float(k % 4), pos);
         at.push_back(m);
@@ -110,8 +110,8 @@ Scene<N> tinyChain(int count)
         if (k % 7 == 3) lmin = 0.95f;
         Link<N> *l = model.addLink(symbol("chain"), at[size_t(k)], at[size_t(k) + 1], 0.05f + 0.02f * float(k % 3),
                                    0.01f * float(k % 4), kind, dir, pow, lmin, lmax);
-        if (k % 2 == 0) l->D2 = 0.03f;
-        l->setRestLength(l->L * (k % 3 == 0 ? 0.8f : k % 3 == 1 ? 1.15f : 1.0f));
+        if (k % 2 == 0) l->state().D2 = 0.03f;
+        l->setRestLength(l->state().L * (k % 3 == 0 ? 0.8f : k % 3 == 1 ? 1.15f : 1.0f));
     }
     // The chain's last masses are clamped, and so are those on y = 0; the bounds also keep the
     // 1-D chain, whose pushing link makes it unstable, finite.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <type_traits>
 
@@ -54,12 +55,25 @@ std::array<velk::Bounds, N> openLimits()
     return b;
 }
 
-// A mass at (x, y, z) cut to N axes.
+// The step state of masses and links made on their own, outside a model, which would keep
+// it in its pools: each record takes its own here, and must not outlive the store.
 template <int N>
-velk::Mass<N> massAt(float x, float y = 0, float z = 0, float m = 1, bool mobile = true)
+class LoneStates {
+public:
+    velk::MassState<N> &mass() { return masses_.emplace_back(); }
+    velk::LinkState<N> &link() { return links_.emplace_back(); }
+
+private:
+    std::deque<velk::MassState<N>> masses_;  // a deque: what it hands out stays where it is
+    std::deque<velk::LinkState<N>> links_;
+};
+
+// A mass at (x, y, z) cut to N axes, its state kept in states.
+template <int N>
+velk::Mass<N> massAt(LoneStates<N> &states, float x, float y = 0, float z = 0, float m = 1, bool mobile = true)
 {
     const auto p = point<N>(x, y, z);
-    return velk::Mass<N>(0, nullptr, mobile, m, p.data());
+    return velk::Mass<N>(0, nullptr, mobile, m, p.data(), states.mass());
 }
 
 // FNV-1a, 64-bit, over raw bytes.

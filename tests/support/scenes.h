@@ -101,7 +101,7 @@ template <int N>
 void applyDrives(Model<N> &model, const std::vector<Drive> &drives, uint64_t step)
 {
     for (const Drive &d : drives)
-        if (Mass<N> *m = model.findMass(d.mass)) m->force[d.axis] = driveForce(d, step);
+        if (Mass<N> *m = model.findMass(d.mass)) m->state().force[d.axis] = driveForce(d, step);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -131,7 +131,7 @@ Mass<N> *addMassAt(Model<N> &model, const float *pos, bool mobile, float m)
 template <int N>
 void kick(Mass<N> &m, const float *v)
 {
-    for (int i = 0; i < N; ++i) m.pos2[i] = m.pos[i] - v[i];
+    for (int i = 0; i < N; ++i) m.state().pos2[i] = m.state().pos[i] - v[i];
 }
 
 // A plain link with the defaults of the creation messages (pow 1, window [0, 1e10]).
@@ -198,18 +198,18 @@ Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
 
     // The window is placed around the length the link found at creation (its rest length);
     // the creators store Lmin and Lmax unchanged and read them only in the step.
-    const float l0 = l->L;
+    const float l0 = l->state().L;
     switch ((h >> 12) % 12) {
-    case 0: l->Lmax = l0 * 1.01f; break;
-    case 1: l->Lmin = l0 * 0.99f; break;
-    case 2: l->Lmax = l0 * 0.9f; break;
+    case 0: l->state().Lmax = l0 * 1.01f; break;
+    case 1: l->state().Lmin = l0 * 0.99f; break;
+    case 2: l->state().Lmax = l0 * 0.9f; break;
     case 3:
-        l->Lmin = l0 * 0.995f;
-        l->Lmax = l0 * 1.005f;
+        l->state().Lmin = l0 * 0.995f;
+        l->state().Lmax = l0 * 1.005f;
         break;
     default: break;
     }
-    if ((h >> 16) % 6 == 0) l->D2 = 0.02f;
+    if ((h >> 16) % 6 == 0) l->state().D2 = 0.02f;
     if ((h >> 28) % 4 == 0) l->setRestLength(l0 * 0.9f);
     return l;
 }
@@ -222,7 +222,7 @@ Link<N> *sceneLink(Model<N> &model, Variant v, Mass<N> *a, Mass<N> *b, const flo
     if (v == Variant::mixed) return mixedLink(model, a, b, geo);
     const bool shortened = linkHash(model.nextLinkNr) % 5 == 0;
     Link<N> *l = plain(model, a, b, 0.05f, 0.005f);
-    if (shortened) l->setRestLength(l->L * 0.95f);
+    if (shortened) l->setRestLength(l->state().L * 0.95f);
     return l;
 }
 
@@ -401,13 +401,13 @@ inline Scene<1> chain1D(int count, Variant v, const std::string &label)
             // A pushing link only where the link to the next mass always acts (open window):
             // the links across any gap between neighbours then add up to a positive stiffness.
             const uint32_t h = linkHash(model.nextLinkNr);
-            const bool open = next->Lmin == 0.0f && next->Lmax == 1e10f;
+            const bool open = next->state().Lmin == 0.0f && next->state().Lmax == 1e10f;
             const bool pushing = v == Variant::mixed && h % 4 == 0 && open;
             const float dir[3] = {pushing ? -1.0f : 1.0f, 0, 0};
             Link<1> *t = model.addLink(groupOf("l", model.nextLinkNr), at[size_t(i)], at[size_t(i) + 2],
                                        pushing ? 0.004f : 0.03f, 0.004f, velk::tangentialLink, dir, 1.0f,
                                        0.0f, 1e10f);
-            if (v == Variant::mixed && (h >> 8) % 3 == 0) t->setRestLength(t->L * 0.9f);
+            if (v == Variant::mixed && (h >> 8) % 3 == 0) t->setRestLength(t->state().L * 0.9f);
         }
     }
     if (v == Variant::mixed) {
