@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "model/model.h"
+#include "model/step.h"
 #include "tests/support/names.h"
 
 namespace {

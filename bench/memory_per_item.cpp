@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "model/model.h"
+#include "model/step.h"
 #include "tests/support/names.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "flext_host.h"
 
-#include "../model/model.h"
+#include "../model/step.h"
 #include "atoms.h"
 
 namespace velk {

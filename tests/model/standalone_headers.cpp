@@ -8,7 +8,7 @@
 #error "the model is built with the host's definitions"
 #endif
 
-#include "model/model.h"
+#include "model/step.h"
 
 #ifdef __m_pd_h_
 #error "the model includes Pd's header"

@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/model.h"
+#include "model/step.h"
 
 namespace velk_bench {
 

@@ -8,7 +8,7 @@
 #ifndef VELK_TESTS_SUPPORT_LITERAL_STEP_H
 #define VELK_TESTS_SUPPORT_LITERAL_STEP_H
 
-#include "model/model.h"
+#include "model/step.h"
 
 namespace velk_bench {
 

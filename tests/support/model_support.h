@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/model.h"
+#include "model/step.h"
 #include "names.h"
 
 namespace velk_test {

@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/model.h"
+#include "model/step.h"
 #include "names.h"
 
 namespace velk_bench {

@@ -1,0 +1,186 @@
+// velk - the simulation step of a model, and the kernels that add a mass's shares.
+#ifndef VELK_MODEL_STEP_H
+#define VELK_MODEL_STEP_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "link.h"
+#include "mass.h"
+#include "model.h"
+#include "share_lists.h"
+
+// Shares are added four lanes at a time where SSE2 is there (every x86-64); elsewhere, and
+// with VELK_SCALAR_SHARES defined, one axis at a time. Both give the same bits.
+#if defined(__SSE2__) && !defined(VELK_SCALAR_SHARES)
+#include <emmintrin.h>
+#define VELK_VECTOR_SHARES 1
+#else
+#define VELK_VECTOR_SHARES 0
+#endif
+
+namespace velk {
+
+// x with the given sign bit set (0 or 0x80000000).
+inline float withSignBit(float x, uint32_t bit)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    bits |= bit;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+#if VELK_VECTOR_SHARES
+// addShares with the axes side by side in the lanes of one register and zeros in the
+// lanes past N; a template of its own, so that a model of one axis never makes it.
+template <int n>
+bool addSharesVector(float *f, const float *v, const uint32_t *list, uint32_t count,
+                            const LinkShare<n> *shares)
+{
+    static_assert(n >= 2 && sizeof(LinkShare<n>) >= 16, "a share is read as four floats");
+    const __m128 axes = _mm_castsi128_ps(_mm_set_epi32(0, n > 2 ? -1 : 0, -1, -1));
+    __m128 F = _mm_set_ps(0, n > 2 ? f[n - 1] : 0, f[1], f[0]);
+    const __m128 V = _mm_set_ps(0, n > 2 ? v[n - 1] : 0, v[1], v[0]);
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t entry = list[k];
+        const __m128 x = _mm_loadu_ps(shares[ShareEntry::slotOf(entry)].h);  // h..., D2, ...
+        const __m128 D2 = _mm_shuffle_ps(x, x, _MM_SHUFFLE(n, n, n, n));
+        const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(entry & ShareEntry::secondEnd)));
+        const __m128 h = _mm_and_ps(_mm_xor_ps(x, sign), axes);
+        F = _mm_sub_ps(F, _mm_add_ps(_mm_mul_ps(D2, V), h));
+    }
+    float out[4];
+    _mm_storeu_ps(out, F);
+    for (int i = 0; i < n; ++i) f[i] = out[i];
+    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), F);
+    const int lanes = (1 << n) - 1;
+    return (_mm_movemask_ps(_mm_cmpgt_ps(magnitude, _mm_setzero_ps())) & lanes) == lanes;
+}
+#endif
+
+// Each share that acted pushed into f, as Link::compute pushes it.
+template <int N>
+void addSharesExactly(float *f, const float *v, const uint32_t *list, uint32_t count,
+                             const LinkShare<N> *shares)
+{
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t entry = list[k];
+        const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
+        if (!share.active) continue;
+        if (entry & ShareEntry::secondEnd)
+            share.pushSecond(f, v);
+        else
+            share.pushFirst(f, v);
+    }
+}
+
+// f = f - sum of (D2 v +- h), branch-free; false where that may not be exact.
+template <int N>
+bool addShares(float *f, const float *v, const uint32_t *list, uint32_t count, const LinkShare<N> *shares)
+{
+#if VELK_VECTOR_SHARES
+    if constexpr (N >= 2) return addSharesVector<N>(f, v, list, count, shares);
+#endif
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint32_t entry = list[k];
+        const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
+        const float sign = withSignBit(1.0f, entry & ShareEntry::secondEnd);
+        for (int i = 0; i < N; ++i) f[i] = f[i] - (share.D2 * v[i] + share.h[i] * sign);
+    }
+    bool exact = true;
+    for (int i = 0; i < N; ++i) exact = exact & (std::fabs(f[i]) > 0.0f);  // neither zero nor not-a-number
+    return exact;
+}
+
+// The shares of one mass's links into its force, in order, then its integration. The
+// force and speed stay in registers while the shares are added.
+//
+// Mass1 of a link gets f - (D2 v + h) and mass2 gets f + (h - D2 v), which is
+// f - (D2 v + (-h)): rounding is symmetric, so fl(h - a) = -fl(a - h). Adding every share
+// in the first form, with the sign of h flipped for mass2, takes no branch on the end; a
+// link that did not act stored h = 0 and D2 = 0 and adds a zero, so there is no branch on
+// that either. The two ways of adding differ only in the sign of a zero and in what a
+// not-a-number carries, and a zero's sign is lost again as soon as a term that is not zero
+// is added. So the branch-free sum has the exact bits whenever it ends neither zero nor
+// not-a-number; when it does, the mass adds its shares once more as the links define it.
+template <int N>
+void stepMass(MassCell<N> &cell, const uint32_t *list, const LinkShare<N> *shares, const Bounds *limits)
+{
+    MassState<N> &m = cell.state;
+    const uint32_t count = cell.count();
+        float f[N], v[N];
+    for (int i = 0; i < N; ++i) {
+        f[i] = m.force[i];
+        v[i] = m.speed[i];
+    }
+    if (!addShares(f, v, list, count, shares)) {
+        for (int i = 0; i < N; ++i) f[i] = m.force[i];
+        addSharesExactly(f, v, list, count, shares);
+    }
+    for (int i = 0; i < N; ++i) m.force[i] = f[i];
+    m.integrate(limits);
+}
+
+// One simulation step ("bang").
+//
+// What it computes: the literal step, which is every link's Link::compute in the order
+// of the link registry (ascending bit-reversed link number), each pushing its share into
+// the force of mass1 and then mass2, followed by every mass's Mass::compute (integration
+// and bounds) in the order of the mass registry.
+//
+// How: a link's force depends only on the positions of the last step, and a mass moves
+// only once every share is in its force; so the link pass (LinkState::measure, into
+// linkShares by slot) may run in memory order of the link pool, and a mass may be
+// integrated as soon as every link it lists has been measured (lastLink), which is while
+// those shares are still in the cache. Masses do not read one another during
+// integration, so their order does not matter either.
+//
+// Why the bits are the literal step's: the only order that changes a float result is
+// the order of the additions into one mass's force, and each mass adds its shares from
+// its share list, which is kept in the registry's order (attach, insertShare, sortSpills
+// before the step). The shares are added branch-free (stepMass explains why that is
+// exact, and falls back to the literal additions where it might not be).
+//
+// Invariants on entry: every live mass is stepped() and lists exactly the live links
+// that name it, once per end (compactSpills takes deleted ones out first); released
+// link slots point at `nowhere` and measure to a zero share.
+//
+// Vector lanes: where SSE2 is there the N axes of a share sit in the lanes of one
+// register, D2 in the lane after them (LinkShare's layout), and the lanes past N are
+// masked to zero; each lane does the same float operations as the scalar code.
+template <int N>
+void Model<N>::step(const Bounds *limits)
+{
+    compactSpills();
+    sortSpills();
+    const LinkShare<N> *shares = linkShares.data();
+    const size_t massCount = massCells.used();
+    size_t next = 0;  // masses before it are stepped
+    auto settle = [&](size_t measured) {
+        while (next < massCount) {
+            MassCell<N> *cells = massCells.chunk(next / massCells.chunkSize);
+            const size_t end = std::min(massCount, (next / massCells.chunkSize + 1) * massCells.chunkSize);
+            for (size_t i = next % massCells.chunkSize; next < end; ++next, ++i) {
+                MassCell<N> &cell = cells[i];
+                if (cell.lastLink > measured) return;
+                if (cell.stepped()) stepMass(cell, sharesOf(cell), shares, limits);
+            }
+        }
+    };
+    for (size_t c = 0; c < linkStates.chunkCount(); ++c) {
+        LinkState<N> *links = linkStates.chunk(c);
+        LinkShare<N> *out = linkShares.data() + c * linkStates.chunkSize;
+        const size_t used = linkStates.chunkUsed(c);
+        for (size_t i = 0; i < used; ++i) links[i].measure(out[i]);
+        settle(c * linkStates.chunkSize + used);
+    }
+    settle(SIZE_MAX);
+}
+
+} // namespace velk
+
+#endif
