@@ -29,7 +29,7 @@ __attribute__((noinline)) void velk_real_steps(Scene<2> *scene, const Driven *dr
 {
     for (int s = 0; s < steps; ++s) {
         for (size_t i = 0; i < scene->drives.size(); ++i)
-            driven->masses[i]->state().force[scene->drives[i].axis] = velk_bench::driveForce(scene->drives[i], uint64_t(s));
+            driven->masses[i]->setForce(scene->drives[i].axis, velk_bench::driveForce(scene->drives[i], uint64_t(s)));
         scene->model->step(scene->limits.data());
     }
 }

@@ -96,7 +96,7 @@ template <int N>
 void driveModel(Prepared<N> &p)
 {
     const std::vector<Drive> &drives = p.scene.drives;
-    for (size_t i = 0; i < drives.size(); ++i) p.driven[i]->state().force[drives[i].axis] = driveForce(drives[i], p.steps);
+    for (size_t i = 0; i < drives.size(); ++i) p.driven[i]->setForce(drives[i].axis, driveForce(drives[i], p.steps));
 }
 
 template <int N>

@@ -13,6 +13,9 @@ namespace velk {
 struct Bounds {
     float min;
     float max;
+
+    // Where a mass may be placed: inside the bounds or on them (not-a-number passes).
+    bool admits(float v) const { return !(v > max || v < min); }
 };
 
 // What the simulation step reads and writes of a mass, kept together and apart from the
@@ -95,6 +98,9 @@ struct Mass {
         state_->pos[axis] = v;
         state_->pos2[axis] = v;
     }
+
+    // One component of the force accumulator, overwritten; it acts during the next step only.
+    void setForce(int axis, float v) { state_->force[axis] = v; }
 
     void compute(const Bounds *limits) { state_->integrate(limits); }
 

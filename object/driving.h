@@ -4,12 +4,12 @@
 
 namespace velk {
 
-// Overwrites one component of the force accumulator; it acts during the next step only.
+// Sets one component of the force of each named mass (Mass::setForce).
 template <int N>
 void velkN<N>::m_force(int, const t_atom *argv, int axis, const char *sel)
 {
     const float v = readNumber(argv[1]);
-    forMasses(sel, argv[0], [&](MassT &m) { m.state().force[axis] = v; });
+    forMasses(sel, argv[0], [&](MassT &m) { m.setForce(axis, v); });
 }
 
 template <int N>
@@ -17,7 +17,7 @@ void velkN<N>::m_pos(int, const t_atom *argv, int axis, const char *sel)
 {
     const float v = readNumber(argv[1]);
     // outside the bounds: refused before any mass is looked up, and without a report
-    if (v > limits[axis].max || v < limits[axis].min) return;
+    if (!limits[axis].admits(v)) return;
     forMasses(sel, argv[0], [&](MassT &m) { m.place(axis, v); });
 }
 
@@ -84,8 +84,8 @@ void velkN<N>::m_grab_mass(int, const t_atom *argv)
         grabbing = false;
         return;
     }
-    if (!(x > limits[0].max || x < limits[0].min)) held->place(0, x);
-    if (!(y > limits[1].max || y < limits[1].min)) held->place(1, y);
+    if (limits[0].admits(x)) held->place(0, x);
+    if (limits[1].admits(y)) held->place(1, y);
     grabbing = true;
 }
 

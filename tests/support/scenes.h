@@ -101,7 +101,7 @@ template <int N>
 void applyDrives(Model<N> &model, const std::vector<Drive> &drives, uint64_t step)
 {
     for (const Drive &d : drives)
-        if (Mass<N> *m = model.findMass(d.mass)) m->state().force[d.axis] = driveForce(d, step);
+        if (Mass<N> *m = model.findMass(d.mass)) m->setForce(d.axis, driveForce(d, step));
 }
 
 // ---------------------------------------------------------------------------------------
