@@ -8,6 +8,6 @@ namespace velk {
 // compares Ids for identity and orders them as addresses, and never looks inside one.
 using Id = const void *;
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -37,9 +37,9 @@ struct LinkState {
     MassState<N> *a = nullptr;  // mass1
     MassState<N> *b = nullptr;  // mass2
     float K = 0;
-    float D1 = 0;    // damps the change of length per step
-    float D2 = 0;    // damps each end mass's own speed
-    float L = 0;     // rest length
+    float D1 = 0;  // damps the change of length per step
+    float D2 = 0;  // damps each end mass's own speed
+    float L = 0;  // rest length
     float Lmin = 0;  // the link acts only inside [Lmin, Lmax]
     float Lmax = 0;
     float prevLength = 0;
@@ -121,11 +121,11 @@ struct LinkState {
 template <int N>
 struct Link {
     int32_t nr;
-    velk::Id Id;     // the group it is filed under
+    velk::Id Id;  // the group it is filed under
     Mass<N> *mass1;  // not owned
     Mass<N> *mass2;  // not owned
-    float dir1[3];   // per-axis weights of tangential and normal links
-    float dir2[3];   // second weights of a 3-D normal link
+    float dir1[3];  // per-axis weights of tangential and normal links
+    float dir2[3];  // second weights of a 3-D normal link
     bool dead = false;  // taken out of the model; freed once no handler can still hold it
     uint32_t slot = 0;  // where a model keeps its state, in the model's pool of links
     uint32_t listAt[2] = {UINT32_MAX, UINT32_MAX};  // where it stands in the links of mass1, mass2
@@ -135,8 +135,8 @@ struct Link {
     // weights, so creators check it with checkDirection() first. Attaches the link to the
     // lists of both masses. storage: where the state lives; it is reset here and must
     // outlive the link.
-    Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, float x,
-         float y, float z, float pow, float lmin, float lmax, LinkState<N> &storage)
+    Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, float x, float y, float z,
+         float pow, float lmin, float lmax, LinkState<N> &storage)
         : nr(nr_), Id(id), mass1(m1), mass2(m2), dir1{0, 0, 0}, dir2{0, 0, 0}, state_(&storage)
     {
         LinkState<N> &s = storage;
@@ -285,6 +285,6 @@ private:
     LinkState<N> *state_;
 };
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -8,7 +8,8 @@
 
 namespace velk {
 
-template <int N> struct Link;
+template <int N>
+struct Link;
 
 // A growable array. A mass may hold thousands of links (a centre linked to every mass of a
 // swarm), so no operation scans it: each link knows where it stands in the lists of its two
@@ -71,7 +72,7 @@ public:
 
 private:
     mutable std::vector<Link<N> *> items;  // nullptr: a gap left by a link taken away
-    mutable size_t head = 0;               // the first link; only gaps before it
+    mutable size_t head = 0;  // the first link; only gaps before it
     mutable size_t gaps = 0;
 
     // Which end of l this list belongs to: 0 for mass1 (and for a link from a mass to itself).
@@ -91,6 +92,6 @@ private:
     }
 };
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -24,10 +24,10 @@ template <int N>
 struct MassState {
     static_assert(N >= 1 && N <= 3, "velk models 1, 2 or 3 dimensions");
 
-    float invM = 0;       // 0 for a fixed mass; the only mobility flag there is
+    float invM = 0;  // 0 for a fixed mass; the only mobility flag there is
     float speed[N] = {};  // displacement of the last step
     float pos[N] = {};
-    float pos2[N] = {};   // position before the last step
+    float pos2[N] = {};  // position before the last step
     float force[N] = {};  // accumulated for the coming step
     float lastForce[N] = {};
 
@@ -58,10 +58,10 @@ template <int N>
 struct Mass {
     int32_t nr;
     velk::Id Id;  // the group it is filed under
-    float M;      // as given at creation, reported but never used by the dynamics
+    float M;  // as given at creation, reported but never used by the dynamics
     LinkList<N> links;
-    bool dead = false;         // taken out of the model; freed once no handler can still hold it
-    uint32_t slot = 0;         // where a model keeps its state, in the model's pool of masses
+    bool dead = false;  // taken out of the model; freed once no handler can still hold it
+    uint32_t slot = 0;  // where a model keeps its state, in the model's pool of masses
     Mass *nextDead = nullptr;  // the model's deleted masses awaiting collection
 
     // storage: where the state lives; it is reset here and must outlive the mass
@@ -108,6 +108,6 @@ private:
     MassState<N> *state_;
 };
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -83,8 +83,8 @@ struct Model {
 
     // A new link, numbered, filed and attached to both of its masses. All or nothing, as a
     // mass: the room that attaching it takes is made first, so attaching cannot fail.
-    Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
-                     const float *direction, float pow, float lmin, float lmax)
+    Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, const float *direction,
+                     float pow, float lmin, float lmax)
     {
         return addLink(nextLinkNr, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
     }
@@ -163,7 +163,8 @@ struct Model {
     }
     void deleteMass(Mass<N> *mass)
     {
-        deleteMass(mass, [](Link<N> &) {}, [](Mass<N> &) {});
+        deleteMass(
+            mass, [](Link<N> &) {}, [](Mass<N> &) {});
     }
 
     // The mass nearest to (x, y) in the plane of the first two axes, by the float sum of the
@@ -274,10 +275,26 @@ struct Model {
                 if (!m2->dead) f(*m1, *m2);
             }
     }
-    template <typename F> void forEachMass(F &&f) const { forEachLive(masses(), f); }
-    template <typename F> void forEachLink(F &&f) const { forEachLive(links(), f); }
-    template <typename F> void forEachMassOf(Id id, F &&f) const { forEachLive(massesOf(id), f); }
-    template <typename F> void forEachLinkOf(Id id, F &&f) const { forEachLive(linksOf(id), f); }
+    template <typename F>
+    void forEachMass(F &&f) const
+    {
+        forEachLive(masses(), f);
+    }
+    template <typename F>
+    void forEachLink(F &&f) const
+    {
+        forEachLive(links(), f);
+    }
+    template <typename F>
+    void forEachMassOf(Id id, F &&f) const
+    {
+        forEachLive(massesOf(id), f);
+    }
+    template <typename F>
+    void forEachLinkOf(Id id, F &&f) const
+    {
+        forEachLive(linksOf(id), f);
+    }
 
 private:
     // Deleted items awaiting collection, in order of deletion, chained through the items
@@ -372,12 +389,12 @@ private:
     // is not given to another link before that.
     std::vector<Spill> spills;
     // Every list that deleting appends to has room for all it can take, made while creating.
-    std::vector<uint32_t> freeSpills;      // room for every spill
+    std::vector<uint32_t> freeSpills;  // room for every spill
     std::vector<uint32_t> unsortedSpills;  // room for one more per share list a link may spill
-    std::vector<uint32_t> dirtySpills;     // room for every spill; a spill is listed once
-    std::vector<uint8_t> staleSlots;       // by link slot: deleted, still named by a long list
-    std::vector<uint32_t> staleList;       // the stale slots; room for every slot
-    std::vector<uint32_t> heldSlots;       // stale slots whose link is freed; room for every slot
+    std::vector<uint32_t> dirtySpills;  // room for every spill; a spill is listed once
+    std::vector<uint8_t> staleSlots;  // by link slot: deleted, still named by a long list
+    std::vector<uint32_t> staleList;  // the stale slots; room for every slot
+    std::vector<uint32_t> heldSlots;  // stale slots whose link is freed; room for every slot
 
     // The room that making a link between m1 and m2 and attaching it takes: every vector by
     // link slot, and the shares that both masses add.
@@ -424,7 +441,8 @@ private:
         for (uint32_t s : unsortedSpills) {
             Spill &spill = spills[s];
             if (spill.sorted) continue;  // sorted on its way back inline, or listed twice
-            std::sort(spill.shares.begin(), spill.shares.end(), [this](uint32_t x, uint32_t y) { return before(x, y); });
+            std::sort(spill.shares.begin(), spill.shares.end(),
+                      [this](uint32_t x, uint32_t y) { return before(x, y); });
             spill.sorted = true;
         }
         unsortedSpills.clear();
@@ -569,6 +587,6 @@ private:
     }
 };
 
-} // namespace velk
+}  // namespace velk
 
 #endif

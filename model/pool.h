@@ -64,6 +64,6 @@ private:
     size_t used_ = 0;
 };
 
-} // namespace velk
+}  // namespace velk
 
 #endif

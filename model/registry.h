@@ -119,7 +119,7 @@ public:
     private:
         const IndexMap &map;
         typename Sparse::const_iterator at, end;
-        uint64_t span;          // 2^denseBits positions, or none for an empty vector
+        uint64_t span;  // 2^denseBits positions, or none for an empty vector
         uint64_t position = 0;  // counts up; nr is its bit-reversed value in denseBits bits
         uint32_t nr = 0;
 
@@ -250,6 +250,6 @@ private:
     }
 };
 
-} // namespace velk
+}  // namespace velk
 
 #endif

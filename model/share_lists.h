@@ -27,14 +27,14 @@ struct MassCell {
     MassState<N> state;
 
 private:
-    uint32_t count_ : 31;   // of shares
+    uint32_t count_ : 31;  // of shares
     uint32_t stepped_ : 1;  // live and filed: the step moves it
 
 public:
     uint32_t lastLink = 0;  // one past the highest link slot among the shares
     union {
         uint32_t inlined[inlineShares] = {};  // the entries, where they fit
-        uint32_t spill;                       // the index of the spill, where spilled()
+        uint32_t spill;  // the index of the spill, where spilled()
     };
 
     MassCell() : count_(0), stepped_(0) {}
@@ -55,6 +55,6 @@ struct Spill {
     bool dirty = false;  // listed in the model's dirty spills: may hold stale shares
 };
 
-} // namespace velk
+}  // namespace velk
 
 #endif

@@ -38,8 +38,7 @@ inline float withSignBit(float x, uint32_t bit)
 // addShares with the axes side by side in the lanes of one register and zeros in the
 // lanes past N; a template of its own, so that a model of one axis never makes it.
 template <int n>
-bool addSharesVector(float *f, const float *v, const uint32_t *list, uint32_t count,
-                            const LinkShare<n> *shares)
+bool addSharesVector(float *f, const float *v, const uint32_t *list, uint32_t count, const LinkShare<n> *shares)
 {
     static_assert(n >= 2 && sizeof(LinkShare<n>) >= 16, "a share is read as four floats");
     const __m128 axes = _mm_castsi128_ps(_mm_set_epi32(0, n > 2 ? -1 : 0, -1, -1));
@@ -64,8 +63,7 @@ bool addSharesVector(float *f, const float *v, const uint32_t *list, uint32_t co
 
 // Each share that acted pushed into f, as Link::compute pushes it.
 template <int N>
-void addSharesExactly(float *f, const float *v, const uint32_t *list, uint32_t count,
-                             const LinkShare<N> *shares)
+void addSharesExactly(float *f, const float *v, const uint32_t *list, uint32_t count, const LinkShare<N> *shares)
 {
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t entry = list[k];
@@ -112,7 +110,7 @@ void stepMass(MassCell<N> &cell, const uint32_t *list, const LinkShare<N> *share
 {
     MassState<N> &m = cell.state;
     const uint32_t count = cell.count();
-        float f[N], v[N];
+    float f[N], v[N];
     for (int i = 0; i < N; ++i) {
         f[i] = m.force[i];
         v[i] = m.speed[i];
@@ -181,6 +179,6 @@ void Model<N>::step(const Bounds *limits)
     settle(SIZE_MAX);
 }
 
-} // namespace velk
+}  // namespace velk
 
 #endif
