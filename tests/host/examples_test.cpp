@@ -71,13 +71,6 @@ double maxAbs(const std::vector<double> &v)
     return m;
 }
 
-std::string joined(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const std::string &l : lines) s += "  " + l + "\n";
-    return s;
-}
-
 // ---- every patch of the folder ----------------------------------------------------------
 
 TEST(ExamplesFolder, HoldsTheTestedPatchesAndNoOthers)

@@ -65,25 +65,6 @@ std::set<std::string> wordsOf(const std::string &text)
     return words;
 }
 
-// Console lines that show something went wrong while loading.
-std::vector<std::string> complaints(const RunResult &r)
-{
-    std::vector<std::string> bad;
-    for (const std::string &l : r.lines)
-        if (startsWith(l, "error: ") || l.find("couldn't create") != std::string::npos ||
-            l.find("connection failed") != std::string::npos ||
-            l.find("unhandled") != std::string::npos || startsWith(l, "warning: "))
-            bad.push_back(l);
-    return bad;
-}
-
-std::string joined(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const std::string &l : lines) s += "  " + l + "\n";
-    return s;
-}
-
 class Help : public ::testing::TestWithParam<HelpCase> {
 protected:
     void SetUp() override

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <unistd.h>
 
@@ -27,11 +28,6 @@ inline std::string slurp(const std::filesystem::path &p)
     std::ostringstream os;
     os << in.rdbuf();
     return os.str();
-}
-
-inline bool startsWith(const std::string &s, const std::string &prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
 }
 
 // One record of a .pd file ("#X obj 10 20 metro 50"), split into atoms as Pd reads them:
