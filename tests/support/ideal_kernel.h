@@ -82,8 +82,8 @@ public:
             Lmax.push_back(l->Lmax);
             prevLength.push_back(l->prevLength);
             exponent.push_back(l->pow);
-            const bool known = l->kind == velk::plainLink || l->kind == velk::tangentialLink ||
-                               l->kind == velk::normalLink;
+            const bool known =
+                l->kind == velk::plainLink || l->kind == velk::tangentialLink || l->kind == velk::normalLink;
             for (int i = 0; i < N; ++i)
                 weight[i].push_back(!known ? 0.0f : l->kind == velk::plainLink ? 1.0f : l->weight(i));
             absLength.push_back(N == 1 && l->kind == velk::plainLink);
@@ -196,6 +196,6 @@ public:
     }
 };
 
-} // namespace velk_bench
+}  // namespace velk_bench
 
 #endif
