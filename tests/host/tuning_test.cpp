@@ -222,8 +222,8 @@ TEST_P(Tuning, SetKSetDSetLByNumberAndById)
     s.link("s", 0, 1, 1, 0).link("s", 2, 3, 1, 0).link("t", 4, 5, 1, 0).tLinkAlongX("s", 6, 7, 1, 0);
     s.send("setK s 2.5").send("setD s 0.5");
     s.send("setK 2.9 4").send("setD 2 0.125");  // 2.9 is link 2
-    s.send("setD 1 foo");                       // a symbol as value reads as 0
-    s.send("setL -0.5 3");                      // -0.5 is link 0
+    s.send("setD 1 foo");  // a symbol as value reads as 0
+    s.send("setL -0.5 3");  // -0.5 is link 0
     s.send("setL t 0.5").send("setL 3 2").send("setK 3 4");
     for (const char *sel : {"setK", "setD", "setL"}) {
         s.send(std::string(sel) + " nobody 9");  // nothing, and no report
@@ -353,7 +353,8 @@ TEST_P(Tuning, WrongAtomCountsAreReportedAndChangeNothing)
     if (n() == 1) {
         // l = 2.25: F = (0.75 + 0.5 * 0.75) / 2.25 = 0.5, forces +-1.125
         s.bang().state(0, {0.625}, {1.125}, {0.875}).state(1, {1.375}, {-1.125}, {-0.625}).length(0, 2.25);
-    } else {
+    }
+    else {
         // l = root of 2.25^2 + 2^2 in float, F = (1 + 0.5) (l - 2.5) / l rounded, each product
         // and sum in float
         s.bang().state(0, {0.0722150207f, 0.508635581f}, {0.572215021f, 0.508635581f}, {0.322215021f, 0.508635581f});
