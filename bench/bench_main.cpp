@@ -110,9 +110,9 @@ std::string summary(const SummaryReporter &rep)
             std::string ratio;
             if (r.nsPerLink.count("real") && r.nsPerLink.count("ideal") && r.nsPerLink.at("ideal") > 0)
                 ratio = fixed(r.nsPerLink.at("real") / r.nsPerLink.at("ideal"), 2);
-            out << "| " << r.scene << " | " << fixed(r.masses, 0) << " | " << fixed(r.links, 0) << " | "
-                << cell("real") << " | " << cell("literal") << " | " << cell("records_reversed") << " | "
-                << cell("records_by_number") << " | " << cell("ideal") << " | " << ratio << " |\n";
+            out << "| " << r.scene << " | " << fixed(r.masses, 0) << " | " << fixed(r.links, 0) << " | " << cell("real")
+                << " | " << cell("literal") << " | " << cell("records_reversed") << " | " << cell("records_by_number")
+                << " | " << cell("ideal") << " | " << ratio << " |\n";
         }
         out << "\n";
     }
@@ -151,7 +151,7 @@ std::string summary(const SummaryReporter &rep)
     return out.str();
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -24,6 +24,6 @@ inline benchmark::Counter timePerItem(double items)
     return benchmark::Counter(items, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-} // namespace velk_bench
+}  // namespace velk_bench
 
 #endif

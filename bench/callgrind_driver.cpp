@@ -20,7 +20,7 @@ using velk_bench::Scene;
 // The drives' masses are found before the clock runs, as the benchmarks do.
 struct Driven {
     std::vector<velk::Mass<2> *> masses;  // in the model
-    std::vector<size_t> indices;          // in the kernel
+    std::vector<size_t> indices;  // in the kernel
 };
 
 extern "C" {
@@ -46,7 +46,7 @@ __attribute__((noinline)) void velk_ideal_steps(IdealKernel<2> *kernel, const Sc
     }
 }
 
-} // extern "C"
+}  // extern "C"
 
 int main(int argc, char **argv)
 {

@@ -38,10 +38,7 @@ std::vector<std::unique_ptr<Model2>> &graveyard()
     return models;
 }
 
-void bury(std::unique_ptr<Model2> &model)
-{
-    graveyard().push_back(std::move(model));
-}
+void bury(std::unique_ptr<Model2> &model) { graveyard().push_back(std::move(model)); }
 
 void setCounters(benchmark::State &state, double items)
 {
@@ -58,8 +55,7 @@ std::vector<velk::Id> idsPer64(const char *prefix, int n)
 
 void createMasses(benchmark::State &state, int n, bool oneId)
 {
-    const std::vector<velk::Id> ids = oneId ? std::vector<velk::Id>(size_t(n), symbol("a"))
-                                                    : idsPer64("cm", n);
+    const std::vector<velk::Id> ids = oneId ? std::vector<velk::Id>(size_t(n), symbol("a")) : idsPer64("cm", n);
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<Model2>();
@@ -80,8 +76,7 @@ void createNumberedLinks(benchmark::State &state, int n, bool oneId)
 {
     const int masses = std::max(2, n / 2);
     const std::vector<velk::Id> massIds = idsPer64("cm", masses);
-    const std::vector<velk::Id> ids = oneId ? std::vector<velk::Id>(size_t(n), symbol("l"))
-                                                    : idsPer64("cl", n);
+    const std::vector<velk::Id> ids = oneId ? std::vector<velk::Id>(size_t(n), symbol("l")) : idsPer64("cl", n);
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<Model2>();
@@ -199,7 +194,7 @@ void add(const std::string &name, int n, void (*fn)(benchmark::State &, int, boo
         ->Repetitions(n >= 100000 ? 1 : 3);
 }
 
-} // namespace
+}  // namespace
 
 void registerCreationBenchmarks(bool large)
 {
@@ -223,4 +218,4 @@ void registerCreationBenchmarks(bool large)
     }
 }
 
-} // namespace velk_bench
+}  // namespace velk_bench

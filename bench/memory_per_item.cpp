@@ -40,8 +40,7 @@ void measure()
         model->addLink(&linkId, model->findMass(i), model->findMass((i + 1) % n), 1, 0, velk::plainLink, none, 1, 0,
                        1e10f);
     const long links = residentBytes();
-    std::printf("N = %d: %ld bytes per mass, %ld per link by number\n", N, (masses - start) / n,
-                (links - masses) / n);
+    std::printf("N = %d: %ld bytes per mass, %ld per link by number\n", N, (masses - start) / n, (links - masses) / n);
 }
 
 template <int N>
@@ -61,7 +60,7 @@ void measureGrouped()
     std::printf("N = %d: %ld bytes per link between groups\n", N, (after - before) / n);
 }
 
-} // namespace
+}  // namespace
 
 // Each in a fresh process: freed memory stays resident and would be counted as free.
 void inChild(void (*f)())

@@ -29,13 +29,13 @@ namespace {
 template <int N>
 struct Prepared {
     Scene<N> scene;
-    std::vector<Mass<N> *> driven;    // the drives' masses, for the model's steps
+    std::vector<Mass<N> *> driven;  // the drives' masses, for the model's steps
     std::unique_ptr<IdealKernel<N>> kernel;
-    std::vector<long> kernelDriven;   // the drives' masses, as kernel indices
+    std::vector<long> kernelDriven;  // the drives' masses, as kernel indices
     // the records in the step's order, and in ascending number
     std::vector<Link<N> *> linksReversed, linksByNumber;
     std::vector<Mass<N> *> massesReversed, massesByNumber;
-    uint64_t steps = 0;               // steps taken, by whichever way; the drives follow it
+    uint64_t steps = 0;  // steps taken, by whichever way; the drives follow it
 };
 
 struct Slot {
@@ -165,23 +165,25 @@ template <int N>
 void registerScene(const char *kind, Variant v, const SceneSize &size, bool withLiteral)
 {
     const std::string base = std::string("step/") + kind + "/" + variantName(v) + "/" + size.label + "/";
-    benchmark::RegisterBenchmark((base + "real").c_str(), [v, size](benchmark::State &s) { realStep<N>(s, v, size); })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((base + "ideal").c_str(), [v, size](benchmark::State &s) { ideal<N>(s, v, size); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "real").c_str(), [v, size](benchmark::State &s) {
+        realStep<N>(s, v, size);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "ideal").c_str(), [v, size](benchmark::State &s) {
+        ideal<N>(s, v, size);
+    })->Unit(benchmark::kMicrosecond);
     if (withLiteral)
-        benchmark::RegisterBenchmark((base + "literal").c_str(),
-                                     [v, size](benchmark::State &s) { literal<N>(s, v, size); })
-            ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((base + "records_reversed").c_str(),
-                                 [v, size](benchmark::State &s) { records<N>(s, v, size, false); })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((base + "records_by_number").c_str(),
-                                 [v, size](benchmark::State &s) { records<N>(s, v, size, true); })
-        ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((base + "literal").c_str(), [v, size](benchmark::State &s) {
+            literal<N>(s, v, size);
+        })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "records_reversed").c_str(), [v, size](benchmark::State &s) {
+        records<N>(s, v, size, false);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((base + "records_by_number").c_str(), [v, size](benchmark::State &s) {
+        records<N>(s, v, size, true);
+    })->Unit(benchmark::kMicrosecond);
 }
 
-} // namespace
+}  // namespace
 
 void registerStepBenchmarks()
 {
@@ -202,4 +204,4 @@ void registerStepBenchmarks()
     }
 }
 
-} // namespace velk_bench
+}  // namespace velk_bench

@@ -18,3 +18,32 @@ function(velk_compiler_flags target)
   endforeach()
   target_compile_options(${target} INTERFACE ${flags})
 endfunction()
+
+# The flags of the sanitized builds, in `out`: AddressSanitizer and UndefinedBehaviorSanitizer
+# with float-cast-overflow (GCC's "undefined" leaves it out), and -fno-sanitize-recover, without
+# which a report would still exit 0. Each is tried on a compile and a link, by the C++ and, for
+# the test library, the C compiler. If one of them is not taken, `out` is empty and it is said
+# why; frame pointers are only asked for where the compilers take them. (The test library
+# of the harness asks for AddressSanitizer alone, which the check covers.)
+include(CheckCCompilerFlag)
+
+function(velk_sanitizer_flags out)
+  set(flags "")
+  foreach(flag -fsanitize=address -fsanitize=undefined -fsanitize=float-cast-overflow -fno-sanitize-recover=all
+               -fno-omit-frame-pointer)
+    string(MAKE_C_IDENTIFIER "VELK_CXX_HAS${flag}" var)
+    string(MAKE_C_IDENTIFIER "VELK_C_HAS${flag}" cvar)
+    set(CMAKE_REQUIRED_LINK_OPTIONS ${flag})
+    check_cxx_compiler_flag(${flag} ${var})
+    check_c_compiler_flag(${flag} ${cvar})
+    unset(CMAKE_REQUIRED_LINK_OPTIONS)
+    if(${var} AND ${cvar})
+      list(APPEND flags ${flag})
+    elseif(NOT flag STREQUAL "-fno-omit-frame-pointer")
+      message(STATUS "The compilers do not take ${flag}: the sanitized tests are left out")
+      set(${out} "" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} ${flags} PARENT_SCOPE)
+endfunction()

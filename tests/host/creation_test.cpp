@@ -12,8 +12,6 @@ using namespace velk::pdtest;
 
 namespace {
 
-bool startsWith(const std::string &s, const std::string &prefix) { return s.rfind(prefix, 0) == 0; }
-
 class Creation : public ::testing::TestWithParam<int> {
 protected:
     int n() const { return GetParam(); }

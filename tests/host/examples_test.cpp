@@ -35,10 +35,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path examplesDir()
-{
-    return fs::weakly_canonical(fs::path(__FILE__).parent_path() / ".." / ".." / "examples");
-}
+fs::path examplesDir() { return fs::weakly_canonical(fs::path(__FILE__).parent_path() / ".." / ".." / "examples"); }
 
 // The patches a user opens, and the abstraction one of them uses ([clone net-voice 16]).
 const char *const kExamples[] = {"pluck.pd", "mesh.pd", "net.pd", "saved.pd", "demo.pd"};
@@ -69,13 +66,6 @@ double maxAbs(const std::vector<double> &v)
     double m = 0;
     for (double x : v) m = std::max(m, std::fabs(x));
     return m;
-}
-
-std::string joined(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const std::string &l : lines) s += "  " + l + "\n";
-    return s;
 }
 
 // ---- every patch of the folder ----------------------------------------------------------
@@ -388,9 +378,9 @@ TEST(NetExample, TheNetRingsItsSixteenPartialsForThreeHundredSteps)
 // 60 and 90 degrees from left to right; the push spreads to the other columns on its way.
 struct SideCase {
     const char *name;
-    int mass;      // in row 2 of the net
-    bool left;     // heard louder on the left
-    double by;     // by at least that many dB
+    int mass;  // in row 2 of the net
+    bool left;  // heard louder on the left
+    double by;  // by at least that many dB
 };
 
 void PrintTo(const SideCase &c, std::ostream *os) { *os << c.name; }
@@ -477,8 +467,7 @@ TEST_P(MeshDrag, TheHandDragsTheNearestMassAndLetsItGo)
     // the view: a graph on the top level, its units the model's
     const PatchBox *view = nullptr;
     for (const PatchBox &b : p.top().boxes)
-        if (b.kind == "restore" && b.child >= 0 && p.canvases()[size_t(b.child)].name() == "mesh-view")
-            view = &b;
+        if (b.kind == "restore" && b.child >= 0 && p.canvases()[size_t(b.child)].name() == "mesh-view") view = &b;
     ASSERT_NE(view, nullptr) << "no graph mesh-view";
     const PatchCanvas &g = p.canvases()[size_t(view->child)];
     ASSERT_TRUE(g.isGraph);
@@ -532,14 +521,16 @@ TEST_P(MeshDrag, TheHandDragsTheNearestMassAndLetsItGo)
 
     const std::string canvas = "pd-mesh.pd ";
     // pressed 4 pixels off the centre of the hand, inside its square
-    const Point from = [&] { Point q = pixel(c.start); return Point{q.x + 4, q.y - 3}; }();
+    const Point from = [&] {
+        Point q = pixel(c.start);
+        return Point{q.x + 4, q.y - 3};
+    }();
     const Point held{c.start.x + 50, c.start.y + 30};
     auto at = [](Point q) { return num(float(q.x)) + " " + num(float(q.y)); };
     p.at(100, canvas + "vis 1");
     p.at(200, "drv-hand-to " + at(c.start));
     p.at(300, "drv-mark pressed; " + canvas + "mouse " + at(from) + " 1 0");
-    for (int k = 1; k <= 10; ++k)
-        p.at(300 + 25 * k, canvas + "motion " + at({from.x + 5 * k, from.y - 3 * k}) + " 0");
+    for (int k = 1; k <= 10; ++k) p.at(300 + 25 * k, canvas + "motion " + at({from.x + 5 * k, from.y - 3 * k}) + " 0");
     p.at(600, canvas + "mouseup " + at({from.x + 50, from.y - 30}) + " 1");
     p.at(650, "drv-mark held; mesh-model get massesPos; drv-read bang");
     p.at(2500, "drv-mark free; mesh-model get massesPos; drv-read bang");
@@ -569,8 +560,8 @@ TEST_P(MeshDrag, TheHandDragsTheNearestMassAndLetsItGo)
         for (const std::vector<Point> &ms : ticks(seg)) {
             ++steps;
             for (size_t n = 0; n < ms.size(); ++n)
-                ASSERT_TRUE(std::isfinite(ms[n].x) && std::isfinite(ms[n].y) && ms[n].x > 0 &&
-                            ms[n].x < 350 && ms[n].y > 0 && ms[n].y < 350)
+                ASSERT_TRUE(std::isfinite(ms[n].x) && std::isfinite(ms[n].y) && ms[n].x > 0 && ms[n].x < 350 &&
+                            ms[n].y > 0 && ms[n].y < 350)
                     << "mass " << n << " at (" << ms[n].x << ", " << ms[n].y << ") in " << seg;
         }
     }
@@ -631,7 +622,8 @@ TEST_P(MeshDrag, TheHandDragsTheNearestMassAndLetsItGo)
         // a mobile one swings back to its place and comes to rest there
         EXPECT_GT(dist(whileHeld.back()[size_t(c.nearest)], held), 10) << "still held";
         EXPECT_LT(lastSecond, 0.3 * dist(held, restOf(c.nearest)));
-    } else {
+    }
+    else {
         // the frame stays where it was left
         for (const std::vector<Point> &ms : after) {
             EXPECT_NEAR(ms[size_t(c.nearest)].x, held.x, 1e-3);
@@ -657,7 +649,8 @@ std::vector<std::vector<std::string>> keptLines(const std::string &text)
             if (r[i] == "\\;") {
                 if (!cur.empty()) lines.push_back(cur);
                 cur.clear();
-            } else {
+            }
+            else {
                 cur.push_back(r[i]);
             }
         }
@@ -814,7 +807,8 @@ Wav readWav(const fs::path &file)
             w.bits = le16(s, body + 14);
             // WAVE_FORMAT_EXTENSIBLE: the format is the first two bytes of the sub-format
             if (w.format == 0xFFFE && size >= 40) w.format = le16(s, body + 24);
-        } else if (id == "data") {
+        }
+        else if (id == "data") {
             if (w.format == 3 && w.bits == 32) {
                 for (size_t i = 0; i + 4 <= size; i += 4) {
                     const uint32_t u = le32(s, body + i);
@@ -822,10 +816,12 @@ Wav readWav(const fs::path &file)
                     std::memcpy(&f, &u, 4);
                     w.samples.push_back(f);
                 }
-            } else if (w.format == 1 && w.bits == 16) {
+            }
+            else if (w.format == 1 && w.bits == 16) {
                 for (size_t i = 0; i + 2 <= size; i += 2)
                     w.samples.push_back(float(int16_t(le16(s, body + i))) / 32768.0f);
-            } else {
+            }
+            else {
                 w.error = "format " + std::to_string(w.format) + ", " + std::to_string(w.bits) + " bits";
             }
         }
@@ -885,8 +881,10 @@ TEST(Demo, RecordsFourSecondsOfTheStringThatAreNeitherSilentNorNaN)
     size_t bad = 0;
     double peak = 0;
     for (float v : x) {
-        if (!std::isfinite(v)) ++bad;
-        else peak = std::max(peak, double(std::fabs(v)));
+        if (!std::isfinite(v))
+            ++bad;
+        else
+            peak = std::max(peak, double(std::fabs(v)));
     }
     ASSERT_EQ(bad, 0u) << "samples that are NaN or infinite";
     const double all = rms(x, 0, x.size());
@@ -899,8 +897,7 @@ TEST(Demo, RecordsFourSecondsOfTheStringThatAreNeitherSilentNorNaN)
     // the tone is at the pitch the patch sets, 110 Hz, well above what lies between partials
     const size_t second = 44100;
     const double tone = powerAt(x, 0, second, 110, 44100);
-    for (double hz : {55.0, 82.5, 137.5, 165.0})
-        EXPECT_GT(tone, 100 * powerAt(x, 0, second, hz, 44100)) << hz << " Hz";
+    for (double hz : {55.0, 82.5, 137.5, 165.0}) EXPECT_GT(tone, 100 * powerAt(x, 0, second, hz, 44100)) << hz << " Hz";
     // and the pluck fades: the last second is softer than the first
     EXPECT_LT(rms(x, 3 * second, second), 0.8 * rms(x, 0, second));
 }
@@ -1024,13 +1021,14 @@ TEST(GemExample, DrawsTheNetIntoAFrameThatIsNotBlank)
     ASSERT_FALSE(scratch.dir.empty());
     const fs::path frame = scratch.dir / "net";
     const fs::path driver = scratch.write(
-        "driver.pd",
-        "#N canvas 0 0 300 300 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 100;\n"
-        "#X msg 10 70 \\; gem-win dimen 480 360 \\; gem-win create \\; gem-win 1;\n"
-        "#X obj 10 130 delay 1500;\n#X msg 10 160 \\; gem-snap symbol " + frame.string() + ";\n"
-        "#X obj 10 200 delay 2500;\n#X msg 10 230 \\; pd-net-gem.pd menuclose 1 \\; pd quit;\n"
-        "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n#X connect 0 0 3 0;\n#X connect 3 0 4 0;\n"
-        "#X connect 0 0 5 0;\n#X connect 5 0 6 0;\n");
+        "driver.pd", "#N canvas 0 0 300 300 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 100;\n"
+                     "#X msg 10 70 \\; gem-win dimen 480 360 \\; gem-win create \\; gem-win 1;\n"
+                     "#X obj 10 130 delay 1500;\n#X msg 10 160 \\; gem-snap symbol " +
+                         frame.string() +
+                         ";\n"
+                         "#X obj 10 200 delay 2500;\n#X msg 10 230 \\; pd-net-gem.pd menuclose 1 \\; pd quit;\n"
+                         "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n#X connect 0 0 3 0;\n#X connect 3 0 4 0;\n"
+                         "#X connect 0 0 5 0;\n#X connect 5 0 6 0;\n");
     RunOptions o;
     o.preload = "";
     o.extra_paths = {"/usr/lib/pd/extra"};

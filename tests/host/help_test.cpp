@@ -37,10 +37,7 @@ void PrintTo(const HelpCase &c, std::ostream *os) { *os << c.cls; }
 
 const HelpCase kCases[] = {{"velk", 1}, {"velk2D", 2}, {"velk3D", 3}};
 
-fs::path helpDir()
-{
-    return fs::weakly_canonical(fs::path(__FILE__).parent_path() / ".." / ".." / "help");
-}
+fs::path helpDir() { return fs::weakly_canonical(fs::path(__FILE__).parent_path() / ".." / ".." / "help"); }
 
 fs::path helpFile(const HelpCase &c) { return helpDir() / (std::string(c.cls) + "-help.pd"); }
 
@@ -63,25 +60,6 @@ std::set<std::string> wordsOf(const std::string &text)
     for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it)
         words.insert(it->str());
     return words;
-}
-
-// Console lines that show something went wrong while loading.
-std::vector<std::string> complaints(const RunResult &r)
-{
-    std::vector<std::string> bad;
-    for (const std::string &l : r.lines)
-        if (startsWith(l, "error: ") || l.find("couldn't create") != std::string::npos ||
-            l.find("connection failed") != std::string::npos ||
-            l.find("unhandled") != std::string::npos || startsWith(l, "warning: "))
-            bad.push_back(l);
-    return bad;
-}
-
-std::string joined(const std::vector<std::string> &lines)
-{
-    std::string s;
-    for (const std::string &l : lines) s += "  " + l + "\n";
-    return s;
 }
 
 class Help : public ::testing::TestWithParam<HelpCase> {
@@ -187,8 +165,7 @@ TEST_P(Help, EveryObjectBoxCreates)
     ASSERT_PD_OK(r);
     std::vector<std::string> failed;
     for (size_t i = 0; i < r.lines.size(); ++i)
-        if (r.lines[i].find("couldn't create") != std::string::npos)
-            failed.push_back(i ? r.lines[i - 1] : r.lines[i]);
+        if (r.lines[i].find("couldn't create") != std::string::npos) failed.push_back(i ? r.lines[i - 1] : r.lines[i]);
     EXPECT_EQ(failed, std::vector<std::string>{}) << r.describe();
     EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
 }
@@ -215,13 +192,12 @@ TEST_P(Help, ShowsItsOwnClassAndNamesItsInletAndOutlets)
     const std::string shown = shownIn(*reference);
     ASSERT_FALSE(reference->boxes.empty());
     EXPECT_EQ(reference->boxes.front().cls(), c.cls);
-    for (const char *words : {"INLET:", "OUTLETS:", "ARGUMENTS:", "bang, reset, etc.",
-                              "infos on masses", "control"})
+    for (const char *words : {"INLET:", "OUTLETS:", "ARGUMENTS:", "bang, reset, etc.", "infos on masses", "control"})
         EXPECT_NE(shown.find(words), std::string::npos) << words;
     // every group of messages, as the README orders them
     size_t at = 0;
-    for (const char *group : {"building:", "driving masses:", "tuning links:", "queries:",
-                              "list outputs:", "deleting:", "whole model:"}) {
+    for (const char *group :
+         {"building:", "driving masses:", "tuning links:", "queries:", "list outputs:", "deleting:", "whole model:"}) {
         const size_t found = shown.find(group, at);
         EXPECT_NE(found, std::string::npos) << group << " (in order)";
         if (found != std::string::npos) at = found;
@@ -230,8 +206,8 @@ TEST_P(Help, ShowsItsOwnClassAndNamesItsInletAndOutlets)
     const std::string axes = std::string("XYZ").substr(0, c.dims);
     for (char a : std::string("XYZ")) {
         const bool has = axes.find(a) != std::string::npos;
-        for (const std::string &sel : {std::string("force") + a, std::string("pos") + a,
-                                       std::string("massesPos") + a + "L"})
+        for (const std::string &sel :
+             {std::string("force") + a, std::string("pos") + a, std::string("massesPos") + a + "L"})
             EXPECT_EQ(shown.find(sel) != std::string::npos, has) << sel;
     }
     EXPECT_EQ(shown.find("grabMass") != std::string::npos, c.dims > 1);
@@ -249,8 +225,8 @@ TEST_P(Help, ReferenceNamesEveryMessageOfItsClass)
     const std::set<std::string> own = selectorsOf(c.dims);
     for (const std::string &sel : selectorsOf(3))
         EXPECT_EQ(words.count(sel), own.count(sel)) << sel << (own.count(sel) ? " is missing" : " is not in the class");
-    for (const char *key : {"massesPos", "massesSpeeds", "massesForces", "linksPos", "linksLenghts",
-                            "massesPosMean", "massesPosStd"})
+    for (const char *key :
+         {"massesPos", "massesSpeeds", "massesForces", "linksPos", "linksLenghts", "massesPosMean", "massesPosStd"})
         EXPECT_TRUE(words.count(key)) << "get " << key << " is missing";
 }
 
@@ -276,8 +252,10 @@ TEST_P(Help, SavingKeepsAModelOfItsClassInThePatch)
         if (r.size() < 2 || r[0] != "#A" || r[1] != "set") continue;
         lines.emplace_back();
         for (size_t i = 2; i < r.size(); ++i) {
-            if (r[i] == "\\;") lines.emplace_back();
-            else lines.back().push_back(r[i]);
+            if (r[i] == "\\;")
+                lines.emplace_back();
+            else
+                lines.back().push_back(r[i]);
         }
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -312,8 +290,8 @@ TEST_P(Help, MetaSubpatchCarriesPdsFields)
         const std::vector<std::string> value(b.atoms.begin() + 1, b.atoms.end());
         EXPECT_TRUE(fields.emplace(b.atoms[0], shownText(value)).second) << b.atoms[0] << " twice";
     }
-    for (const char *key : {"KEYWORDS", "LICENSE", "DESCRIPTION", "INLET_0", "OUTLET_0", "OUTLET_1", "AUTHOR",
-                            "LIBRARY", "VERSION"})
+    for (const char *key :
+         {"KEYWORDS", "LICENSE", "DESCRIPTION", "INLET_0", "OUTLET_0", "OUTLET_1", "AUTHOR", "LIBRARY", "VERSION"})
         EXPECT_TRUE(fields.count(key)) << key << " is missing";
     EXPECT_FALSE(fields.count("INLET_1")) << "the object has one inlet";
     EXPECT_FALSE(fields.count("OUTLET_2")) << "the object has two outlets";
@@ -366,7 +344,9 @@ struct WrongMessage {
 };
 
 // The second line of every "Syntax error" of get, after the class.
-const std::string kKeys = " - get : Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd";
+const std::string kKeys =
+    " - get : Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd "
+    "massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd";
 
 const WrongMessage kWrongMessages[] = {
     {"velk", "mass a 1 1", {"error: mass : Id mobile mass X"}},
@@ -486,11 +466,10 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
     std::string patchText = text;
     if (!patchText.empty() && patchText.back() != '\n') patchText += "\n";
     const fs::path file = scratch.write("clicked.pd", patchText + extra.str());
-    const fs::path quitter = scratch.write(
-        "quitter.pd",
-        "#N canvas 0 0 300 200 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 1000;\n"
-        "#X msg 10 70 \\; pd-clicked.pd menuclose 1 \\; pd quit;\n"
-        "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
+    const fs::path quitter =
+        scratch.write("quitter.pd", "#N canvas 0 0 300 200 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 1000;\n"
+                                    "#X msg 10 70 \\; pd-clicked.pd menuclose 1 \\; pd quit;\n"
+                                    "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
 
     auto click = [](int box) { return "velkhelp-click-" + std::to_string(box) + " bang"; };
     RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
@@ -517,11 +496,14 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
     for (const std::string &l : r.lines) {
         if (startsWith(l, "mark: ")) {
             segs.push_back({l.substr(6), {}, {}, {}});
-        } else if (startsWith(l, "out0: ")) {
+        }
+        else if (startsWith(l, "out0: ")) {
             segs.back().out0.push_back(l.substr(6));
-        } else if (startsWith(l, "out1: ")) {
+        }
+        else if (startsWith(l, "out1: ")) {
             segs.back().out1.push_back(l.substr(6));
-        } else if (!startsWith(l, left) && !startsWith(l, right)) {
+        }
+        else if (!startsWith(l, left) && !startsWith(l, right)) {
             segs.back().reports.push_back(l);
         }
     }
@@ -551,22 +533,19 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
     std::vector<std::string> echo = {"Reset"};
     for (int i = 0; i < 5; ++i) {
         const bool end = i == 0 || i == 4;
-        std::string m = "Mass " + std::to_string(i) + (end ? " end 0 1 " : " string 1 1 ") +
-                        std::to_string(i);
+        std::string m = "Mass " + std::to_string(i) + (end ? " end 0 1 " : " string 1 1 ") + std::to_string(i);
         for (int d = 1; d < c.dims; ++d) m += " 0";
         echo.push_back(m);
     }
     for (int i = 0; i < 4; ++i)
-        echo.push_back("Link " + std::to_string(i) + " spring " + std::to_string(i) + " " +
-                       std::to_string(i + 1) + " 0.2 0.01");
+        echo.push_back("Link " + std::to_string(i) + " spring " + std::to_string(i) + " " + std::to_string(i + 1) +
+                       " 0.2 0.01");
     const Tolerance tol{1e-6, 1e-6};
 
     for (const Segment &s : segs) {
         SCOPED_TRACE("after " + s.mark);
         ASSERT_GE(s.out1.size(), echo.size());
-        EXPECT_TRUE(SameLines(echo, std::vector<std::string>(s.out1.begin(),
-                                                             s.out1.begin() + echo.size()),
-                              tol));
+        EXPECT_TRUE(SameLines(echo, std::vector<std::string>(s.out1.begin(), s.out1.begin() + echo.size()), tol));
         if (s.mark == "run" || s.mark == "load") {
             EXPECT_EQ(s.reports, std::vector<std::string>{});
             if (s.mark == "load") {
@@ -577,8 +556,7 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
         const int box = std::atoi(s.mark.c_str() + 3);
         const PatchBox &b = t.boxes[box];
         const auto bad = wrong.find(box);
-        EXPECT_EQ(s.reports, bad == wrong.end() ? std::vector<std::string>{} : bad->second)
-            << describeBox(b);
+        EXPECT_EQ(s.reports, bad == wrong.end() ? std::vector<std::string>{} : bad->second) << describeBox(b);
         if (bad != wrong.end()) {
             // refused, and nothing changed: no answer, no echo, and the string moves as if
             // the box had not been clicked
@@ -601,7 +579,8 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
         if (sel == "get" && b.atoms.size() > 1) {
             const std::string &key = b.atoms[1];
             answers = {key, key + "No", key + "Id"};
-        } else if (sel != "infosL" && sel.size() > 1 && sel.back() == 'L') {
+        }
+        else if (sel != "infosL" && sel.size() > 1 && sel.back() == 'L') {
             answers = {sel};
         }
         if (!answers.empty()) {
@@ -609,8 +588,7 @@ TEST_P(Help, ClickingEveryMessageBoxWorks)
             for (const std::string &l : s.out0) got.insert(l.substr(0, l.find(' ')));
             if (sel != listSel) got.erase(listSel);  // the list asked for after the step
             std::vector<std::string> both;
-            std::set_intersection(answers.begin(), answers.end(), got.begin(), got.end(),
-                                  std::back_inserter(both));
+            std::set_intersection(answers.begin(), answers.end(), got.begin(), got.end(), std::back_inserter(both));
             EXPECT_FALSE(both.empty()) << describeBox(b) << " got no answer\n" << joined(s.out0);
         }
         if (sel == "infosL") {
@@ -661,11 +639,10 @@ TEST_P(Help, TheStringBuiltOnLoadSwingsAtTheFirstClickOfTheToggle)
     std::string patchText = text;
     if (!patchText.empty() && patchText.back() != '\n') patchText += "\n";
     const fs::path file = scratch.write("loaded.pd", patchText + extra.str());
-    const fs::path quitter = scratch.write(
-        "quitter.pd",
-        "#N canvas 0 0 300 200 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 1000;\n"
-        "#X msg 10 70 \\; pd-loaded.pd menuclose 1 \\; pd quit;\n"
-        "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
+    const fs::path quitter =
+        scratch.write("quitter.pd", "#N canvas 0 0 300 200 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 1000;\n"
+                                    "#X msg 10 70 \\; pd-loaded.pd menuclose 1 \\; pd quit;\n"
+                                    "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
     RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
     o.extra_args = {"-open", quitter.string()};
     o.send = {"velkhelp-toggle 1"};
@@ -691,8 +668,6 @@ TEST_P(Help, TheStringBuiltOnLoadSwingsAtTheFirstClickOfTheToggle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, Help, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<HelpCase> &info) {
-                             return std::string(info.param.cls);
-                         });
+                         [](const ::testing::TestParamInfo<HelpCase> &info) { return std::string(info.param.cls); });
 
 }  // namespace

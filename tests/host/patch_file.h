@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 #include <unistd.h>
 
@@ -14,9 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <utility>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velk::pdtest {
@@ -27,11 +28,6 @@ inline std::string slurp(const std::filesystem::path &p)
     std::ostringstream os;
     os << in.rdbuf();
     return os.str();
-}
-
-inline bool startsWith(const std::string &s, const std::string &prefix)
-{
-    return s.compare(0, prefix.size(), prefix) == 0;
 }
 
 // One record of a .pd file ("#X obj 10 20 metro 50"), split into atoms as Pd reads them:
@@ -50,12 +46,15 @@ inline std::vector<std::string> atomsOf(const std::string &record)
         if (ch == '\\' && i + 1 < record.size()) {
             cur += record.substr(i, 2);
             ++i;
-        } else if (ch == ',') {
+        }
+        else if (ch == ',') {
             flush();
             atoms.emplace_back(",");
-        } else if (std::isspace(static_cast<unsigned char>(ch))) {
+        }
+        else if (std::isspace(static_cast<unsigned char>(ch))) {
             flush();
-        } else {
+        }
+        else {
             cur += ch;
         }
     }
@@ -71,11 +70,13 @@ inline std::vector<std::vector<std::string>> recordsOf(const std::string &text)
         if (text[i] == '\\' && i + 1 < text.size()) {
             cur += text.substr(i, 2);
             ++i;
-        } else if (text[i] == ';') {
+        }
+        else if (text[i] == ';') {
             std::vector<std::string> atoms = atomsOf(cur);
             if (!atoms.empty()) records.push_back(atoms);
             cur.clear();
-        } else {
+        }
+        else {
             cur += text[i];
         }
     }
@@ -113,31 +114,28 @@ inline FontCell fontCell(int size)
 }
 
 struct PatchBox {
-    std::string kind;                // obj, msg, text, floatatom, restore, scalar, ...
+    std::string kind;  // obj, msg, text, floatatom, restore, scalar, ...
     int x = 0, y = 0;
     std::vector<std::string> atoms;  // after the position, without ", f N"
-    int width = 0;                   // the N of ", f N", 0 when absent
-    std::vector<Rect> rects;         // where it is drawn (estimated): the box, then its label
-    int child = -1;                  // for "restore": the index of its canvas
+    int width = 0;  // the N of ", f N", 0 when absent
+    std::vector<Rect> rects;  // where it is drawn (estimated): the box, then its label
+    int child = -1;  // for "restore": the index of its canvas
 
     std::string cls() const { return atoms.empty() ? "" : atoms[0]; }
 };
 
 struct PatchCanvas {
-    std::vector<std::string> header;         // #N canvas x y w h [name vis] font
-    std::vector<PatchBox> boxes;             // in Pd's order, so box i is connect index i
+    std::vector<std::string> header;  // #N canvas x y w h [name vis] font
+    std::vector<PatchBox> boxes;  // in Pd's order, so box i is connect index i
     std::vector<std::vector<int>> connects;  // from outlet to inlet
-    int graphW = 0, graphH = 0;              // from "#X coords" (graph on parent)
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // the graph's coordinates, from "#X coords"
+    int graphW = 0, graphH = 0;  // from "#X coords" (graph on parent)
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // the graph's coordinates, from "#X coords"
     bool isGraph = false;
     bool topLevel = false;
-    std::vector<std::string> shownArrays;    // the arrays whose name the graph shows above it
-    int font = 12;                           // the top level's font size, for every canvas
+    std::vector<std::string> shownArrays;  // the arrays whose name the graph shows above it
+    int font = 12;  // the top level's font size, for every canvas
 
-    std::string name() const
-    {
-        return topLevel || header.size() < 7 ? std::string("top level") : header[6];
-    }
+    std::string name() const { return topLevel || header.size() < 7 ? std::string("top level") : header[6]; }
     int width() const { return std::atoi(header[4].c_str()); }
     int height() const { return std::atoi(header[5].c_str()); }
 };
@@ -153,7 +151,8 @@ inline std::string shownText(const std::vector<std::string> &atoms)
             if (a[i] == '\\' && i + 1 < a.size()) {
                 t += a[i + 1];
                 ++i;
-            } else {
+            }
+            else {
                 t += a[i];
             }
         }
@@ -292,8 +291,8 @@ inline std::vector<PatchCanvas> parsePatchFile(const std::string &text)
             }
             continue;
         }
-        if (kind != "obj" && kind != "msg" && kind != "text" && kind != "floatatom" &&
-            kind != "symbolatom" && kind != "listbox" && kind != "restore" && kind != "scalar")
+        if (kind != "obj" && kind != "msg" && kind != "text" && kind != "floatatom" && kind != "symbolatom" &&
+            kind != "listbox" && kind != "restore" && kind != "scalar")
             continue;  // "#X array", "#X f" and the like add no box of their own
         int child = -1;
         size_t into = open.back();
@@ -342,15 +341,16 @@ inline std::pair<int, int> ioCount(const PatchCanvas &c, size_t box, const std::
             if (i.cls() == "inlet" || i.cls() == "inlet~") ++in;
             if (i.cls() == "outlet" || i.cls() == "outlet~") ++out;
         }
-    } else if (b.kind == "obj") {
+    }
+    else if (b.kind == "obj") {
         if (cls == "t" || cls == "trigger") out = std::max(args, 1);
         if (cls == "unpack") out = args > 0 ? args : 2;
         if (cls == "pack") in = args > 0 ? args : 2;
         if (cls == "route" || cls == "select" || cls == "sel") out = std::max(args, 1) + 1, in = args > 1 ? 1 : 2;
-        static const std::set<std::string> twoIn = {"f", "float", "+", "-", "*", "/", "metro", "delay", "del",
-                                                    "until", "min", "max", "mod", "%", "==", "!=", ">", "<",
-                                                    "+~", "-~", "*~", "/~", "tabread", "tabread4~", "i", "int",
-                                                    "symbol", "spigot", "moses", "line", "line~", "vline~"};
+        static const std::set<std::string> twoIn = {
+            "f",       "float",     "+", "-",   "*",      "/",      "metro", "delay", "del",   "until", "min",
+            "max",     "mod",       "%", "==",  "!=",     ">",      "<",     "+~",    "-~",    "*~",    "/~",
+            "tabread", "tabread4~", "i", "int", "symbol", "spigot", "moses", "line",  "line~", "vline~"};
         if (twoIn.count(cls)) in = 2;
         if (cls == "expr" || cls == "expr~") {
             int n = 1;
@@ -360,8 +360,7 @@ inline std::pair<int, int> ioCount(const PatchCanvas &c, size_t box, const std::
             }
             in = n;
         }
-        if (cls == "inlet" || cls == "inlet~" || cls == "r" || cls == "receive" || cls == "r~" ||
-            cls == "loadbang")
+        if (cls == "inlet" || cls == "inlet~" || cls == "r" || cls == "receive" || cls == "r~" || cls == "loadbang")
             in = 0;
         if (cls == "outlet" || cls == "outlet~" || cls == "s" || cls == "send" || cls == "s~" || cls == "dac~" ||
             cls == "print")
@@ -427,8 +426,8 @@ inline std::vector<std::string> layoutFaults(const std::vector<PatchCanvas> &can
         for (size_t i = 0; i < bs.size(); ++i)
             for (const Rect &r : bs[i].rects) {
                 if (!(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.width() && r.y1 <= c.height()))
-                    faults.push_back(where + describeBox(bs[i]) + " is outside " + std::to_string(c.width()) +
-                                     "x" + std::to_string(c.height()));
+                    faults.push_back(where + describeBox(bs[i]) + " is outside " + std::to_string(c.width()) + "x" +
+                                     std::to_string(c.height()));
                 for (size_t j = i + 1; j < bs.size(); ++j)
                     for (const Rect &q : bs[j].rects) {
                         // a [cnv] is a background: only its label may not touch what lies on it

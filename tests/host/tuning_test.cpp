@@ -1,19 +1,14 @@
 // Tuning links: stiffness, the two dampings, rest length and Id of existing links.
 //
 // The new values show in "infosL" (K and D1) and in the next steps: the forces a step
-// applied ("get massesForces"), the positions it left and the length it measured ("get
-// linksLenghts"). Where the arithmetic is not exact by hand, the expected values come from a
-// small reference network below that does the force law and the integration step in 32-bit
-// floats (double where the law says so), in the documented order.
+// applied ("get massesForces"), the positions it left, the speeds and the length it measured
+// ("get linksLenghts"). The expected values are worked out by hand in 32-bit floats, one
+// operation at a time in the documented order (link forces, then the masses: x' = 2x + F/m - x_prev);
+// the geometries are chosen so that most of that arithmetic is exact.
 #include "pd_harness.h"
 #include "script.h"
 #include "velk_test_support.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,118 +16,20 @@ using namespace velk::pdtest;
 
 namespace {
 
-// ---- reference network: plain links (pow 1, no length window) and masses without bounds
-
-struct Body {
-    float invM;
-    Vec pos, pos2, speed{}, force{}, lastForce{};
-};
-
-struct Spring {
-    int m1, m2;
-    float K, D1, D2, L, prevLength;
-};
-
-class Reference {
-public:
-    explicit Reference(int n) : n_(n) {}
-
-    std::vector<Body> masses;
-    std::vector<Spring> links;
-
-    void mass(bool mobile, float m, const Vec &pos)
-    {
-        Body b;
-        b.invM = !mobile ? 0.0f : m == 0 ? 1.0f : 1.0f / m;
-        b.pos = b.pos2 = pos;
-        masses.push_back(b);
-    }
-
-    void link(int a, int b, float k, float d1)
-    {
-        const float l = length(masses[a], masses[b]);
-        links.push_back({a, b, k, d1, 0, l, l});
-    }
-
-    float length(const Body &a, const Body &b) const
-    {
-        if (n_ == 1) return std::fabs(a.pos[0] - b.pos[0]);
-        float sum = 0;
-        for (int i = 0; i < n_; ++i) {
-            const float d = a.pos[i] - b.pos[i];
-            sum = sum + d * d;
-        }
-        return float(std::sqrt(double(sum)));
-    }
-
-    void step()
-    {
-        for (int nr : loopOrder(int(links.size()))) linkStep(links[nr]);
-        for (int nr : loopOrder(int(masses.size()))) massStep(masses[nr]);
-    }
-
-private:
-    void linkStep(Spring &l)
-    {
-        Body &a = masses[l.m1];
-        Body &b = masses[l.m2];
-        if (a.invM == 0 && b.invM == 0) return;
-        const float len = length(a, b);
-        if (len != 0) {
-            const float e = len - l.L;
-            const float base = e > 0 ? e : l.L - len;
-            const float s = e > 0 ? l.K : -l.K;
-            const double P = std::pow(double(base), 1.0);
-            const float damping = l.D1 * (len - l.prevLength);
-            const float F = float((double(s) * P + double(damping)) / double(len));
-            for (int i = 0; i < n_; ++i) {
-                const float h = F * (a.pos[i] - b.pos[i]);
-                a.force[i] = a.force[i] - (l.D2 * a.speed[i] + h);
-                b.force[i] = b.force[i] + (h - l.D2 * b.speed[i]);
-            }
-        }
-        l.prevLength = len;
-    }
-
-    void massStep(Body &m) const
-    {
-        for (int i = 0; i < n_; ++i) {
-            float x = m.pos[i] + m.pos[i];
-            const float push = m.force[i] * m.invM;
-            x = push + x;
-            x = x - m.pos2[i];
-            m.speed[i] = x - m.pos[i];
-            m.pos2[i] = m.pos[i];
-            m.pos[i] = x;
-            m.lastForce[i] = m.force[i];
-            m.force[i] = 0;
-        }
-    }
-
-    int n_;
-};
-
 // ---- messages and the lines they must produce
 
 class Script : public ScriptBase<Script> {
 public:
-    explicit Script(int n) : ScriptBase(n), ref_(n) {}
-    Reference &ref() { return ref_; }
+    explicit Script(int n) : ScriptBase(n) {}
 
-    std::string v(const Vec &values) const
-    {
-        std::string text;
-        for (int i = 0; i < n(); ++i) text += (i ? " " : "") + num(values[i]);
-        return text;
-    }
+    std::string v(const Vec &values) const { return comps(n(), values); }
 
-    // A mass, in the object and in the reference.
+    // A mass; masses are numbered in the order they are made.
     Script &mass(const std::string &id, bool mobile, float m, const Vec &pos)
     {
         const std::string tail = id + " " + (mobile ? "1 " : "0 ") + num(m) + " " + v(pos);
         send("mass " + tail);
-        ref_.mass(mobile, m, pos);
-        return out1("Mass " + str(int(ref_.masses.size()) - 1) + " " + tail);
+        return out1("Mass " + str(masses_++) + " " + tail);
     }
 
     // A plain link between two masses given by number.
@@ -140,47 +37,33 @@ public:
     {
         const std::string tail = id + " " + str(a) + " " + str(b) + " " + num(k) + " " + num(d1);
         send("link " + tail);
-        ref_.link(a, b, k, d1);
-        return out1("Link " + str(int(ref_.links.size()) - 1) + " " + tail);
+        return out1("Link " + str(links_++) + " " + tail);
     }
 
     // A tangential link along +X: between masses that differ in X only it measures and
-    // pulls exactly as a plain link does, so the reference treats it as one.
+    // pulls exactly as a plain link does.
     Script &tLinkAlongX(const std::string &id, int a, int b, float k, float d1)
     {
         const std::string dir = v({1, 0, 0});
         const std::string head = id + " " + str(a) + " " + str(b) + " " + num(k) + " " + num(d1);
         send("tLink " + head + " " + dir);
-        ref_.link(a, b, k, d1);
-        return out1("tLink " + str(int(ref_.links.size()) - 1) + " " + head + " " + dir);
+        return out1("tLink " + str(links_++) + " " + head + " " + dir);
     }
 
-    Script &bang()
-    {
-        ref_.step();
-        return send("bang");
-    }
+    Script &bang() { return send("bang"); }
 
     // "get" of one item by number, with the given values
     Script &pos(int nr, const Vec &values) { return query("massesPos", nr, v(values)); }
     Script &force(int nr, const Vec &values) { return query("massesForces", nr, v(values)); }
+    Script &speed(int nr, const Vec &values) { return query("massesSpeeds", nr, v(values)); }
     Script &length(int nr, float value) { return query("linksLenghts", nr, num(value)); }
 
-    // "get" of one mass or link by number, with the values of the reference
-    Script &state(int nr)
-    {
-        const Body &b = ref_.masses.at(nr);
-        return pos(nr, b.pos).force(nr, b.lastForce).query("massesSpeeds", nr, v(b.speed));
-    }
-    Script &states()
-    {
-        for (int nr = 0; nr < int(ref_.masses.size()); ++nr) state(nr);
-        return *this;
-    }
-    Script &length(int nr) { return length(nr, ref_.links.at(nr).prevLength); }
+    // Position, force and speed of one mass.
+    Script &state(int nr, const Vec &p, const Vec &f, const Vec &sp) { return pos(nr, p).force(nr, f).speed(nr, sp); }
 
 private:
-    Reference ref_;
+    int masses_ = 0;
+    int links_ = 0;
 };
 
 class Tuning : public ::testing::TestWithParam<int> {
@@ -203,36 +86,101 @@ TEST_P(Tuning, ShorterRestLengthPushesTheMassesTogether)
     EXPECT_SCRIPT(s);
 }
 
+// The state of both masses of one link after one step; the link has no D2, so the second
+// mass is pushed by exactly the opposite force.
+struct AfterStep {
+    float length;
+    Vec pos0, force0, speed0, pos1, speed1;
+};
+
 struct Geometry {
     const char *name;
-    int minN;
+    int minN, maxN;
     Vec second;  // the first mass sits at the origin
+    AfterStep steps[3];
 };
+
+// (0 - v, so that a zero component stays 0 as the probe prints it)
+Vec negated(const Vec &v) { return {0 - v[0], 0 - v[1], 0 - v[2]}; }
 
 TEST_P(Tuning, NewRestLengthAddsOneDampingImpulse)
 {
-    // the rest length becomes 1, so the first step sees the link as having grown from 1 to
-    // its present length, and the D1 term adds to the spring; 2 apart along X with K 0.7 and
-    // D1 0.3 that is F = (0.7 + 0.3) / 2, exactly +-1 on the masses (0.7 without D1)
-    const Geometry table[] = {{"along X", 1, {2, 0, 0}},
-                              {"along X, 2.3 apart", 1, {2.3f, 0, 0}},
-                              {"diagonal", 2, {1.2f, 1.6f, 0}},
-                              {"diagonal", 3, {1.2f, 0.96f, 1.28f}},
-                              {"off axis", 2, {0.3f, -1.7f, 0.9f}}};
+    // masses of 4 (1/m = 0.25), K 0.75, D1 0.25; the rest length becomes 1, so the first step
+    // sees the link as having grown from 1 to its present length l, and the D1 term adds to
+    // the spring: F = (0.75 (l - 1) + 0.25 (l - 1)) / l. From the second step on, the length
+    // measured by the step before is followed again.
+    const Geometry table[] = {
+        // l = 2: F = 1 / 2, forces +-1, the masses move by 0.25;
+        // step 2: l = 1.5, F = (0.375 - 0.125) / 1.5 = 1/6 (float), times -1.5 rounds to
+        // -0.25; step 3: l = 0.875, compressed: F = (-0.09375 - 0.15625) / 0.875 = -2/7,
+        // times -0.875 rounds to 0.25
+        {"along X",
+         1,
+         3,
+         {2, 0, 0},
+         {{2, {0.25f}, {1}, {0.25f}, {1.75f}, {-0.25f}},
+          {1.5f, {0.5625f}, {0.25f}, {0.3125f}, {1.4375f}, {-0.3125f}},
+          {0.875f, {0.8125f}, {-0.25f}, {0.25f}, {1.1875f}, {-0.25f}}}},
+        // l = 2.5 (6.25 under the root): F = 1.5 / 2.5 = 0.6 in float (0.600000024), forces
+        // 0.6 (1.5, 2) exactly as floats; then every product and sum rounds to float, the
+        // measured lengths through the root of the float sum of squares
+        {"diagonal 3-4-5",
+         2,
+         3,
+         {1.5f, 2, 0},
+         {{2.5f,
+           {0.225000009f, 0.300000012f},
+           {0.900000036f, 1.20000005f},
+           {0.225000009f, 0.300000012f},
+           {1.2750001f, 1.70000005f},
+           {-0.224999905f, -0.299999952f}},
+          {1.75000012f,
+           {0.506250024f, 0.675000072f},
+           {0.225000069f, 0.300000072f},
+           {0.28125f, 0.37500006f},
+           {0.993750095f, 1.32500005f},
+           {-0.28125f, -0.375f}},
+          {0.8125f,
+           {0.731249988f, 0.975000083f},
+           {-0.225000054f, -0.300000012f},
+           {0.224999964f, 0.300000012f},
+           {0.768750191f, 1.0250001f},
+           {-0.224999905f, -0.299999952f}}}},
+        // l = 3 (1 + 4 + 4 under the root): F = 2 / 3 in float, forces 2/3 (1, 2, 2) rounded
+        {"diagonal 1-2-2",
+         3,
+         3,
+         {1, 2, 2},
+         {{3,
+           {0.166666672f, 0.333333343f, 0.333333343f},
+           {0.666666687f, 1.33333337f, 1.33333337f},
+           {0.166666672f, 0.333333343f, 0.333333343f},
+           {0.833333373f, 1.66666675f, 1.66666675f},
+           {-0.166666627f, -0.333333254f, -0.333333254f}},
+          {2,
+           {0.375f, 0.75f, 0.75f},
+           {0.166666672f, 0.333333343f, 0.333333343f},
+           {0.208333328f, 0.416666657f, 0.416666657f},
+           {0.625000119f, 1.25000024f, 1.25000024f},
+           {-0.208333254f, -0.416666508f, -0.416666508f}},
+          {0.750000358f,
+           {0.541666687f, 1.08333337f, 1.08333337f},
+           {-0.166666538f, -0.333333075f, -0.333333075f},
+           {0.166666687f, 0.333333373f, 0.333333373f},
+           {0.458333492f, 0.916666985f, 0.916666985f},
+           {-0.166666627f, -0.333333254f, -0.333333254f}}}},
+    };
     for (const Geometry &g : table) {
-        if (g.minN > n() || (g.minN == 2 && n() == 3 && g.second[2] == 0)) continue;
+        if (n() < g.minN || n() > g.maxN) continue;
         SCOPED_TRACE(g.name);
         Script s(n());
         s.mass("a", true, 4, {}).mass("a", true, 4, g.second);
-        s.link("l", 0, 1, 0.7f, 0.3f);
+        s.link("l", 0, 1, 0.75f, 0.25f);
         s.send("setL 0 1.0");
-        Spring &l = s.ref().links[0];
-        l.L = l.prevLength = 1.0f;
-        s.bang().states().length(0);
-        if (g.second[0] == 2 && g.second[1] == 0) s.force(0, {1, 0, 0}).force(1, {-1, 0, 0});
-        // from the second step on, the measured length is followed again
-        s.bang().states().length(0);
-        s.bang().states().length(0);
+        for (const AfterStep &a : g.steps) {
+            s.bang().state(0, a.pos0, a.force0, a.speed0).state(1, a.pos1, negated(a.force0), a.speed1);
+            s.length(0, a.length);
+        }
         EXPECT_SCRIPT(s);
     }
 }
@@ -241,24 +189,26 @@ TEST_P(Tuning, PresentLengthAsRestLengthGivesNoImpulse)
 {
     // mass 1 is moved away after the link was made, so rest length and last measured
     // length are both stale; "setL" to the present length leaves nothing to act
-    const Geometry table[] = {{"along X", 1, {2, 0, 0}}, {"diagonal", 2, {0.7f, 1.3f, -0.4f}}};
-    for (const Geometry &g : table) {
-        if (g.minN > n()) continue;
+    struct Moved {
+        const char *name;
+        int minN, maxN;
+        Vec second, moved;  // "posX 1 <moved X>"
+        float present;
+    };
+    const Moved table[] = {{"along X", 1, 3, {2, 0, 0}, {5, 0, 0}, 5},
+                           {"diagonal 3-4-5", 2, 3, {0.5f, 3, 0}, {4, 3, 0}, 5},
+                           {"diagonal 4-4-2", 3, 3, {1, 4, 2}, {4, 4, 2}, 6}};
+    for (const Moved &g : table) {
+        if (n() < g.minN || n() > g.maxN) continue;
         SCOPED_TRACE(g.name);
         Script s(n());
         s.mass("a", true, 1, {}).mass("a", true, 1, g.second);
         s.link("l", 0, 1, 1.5f, 0.5f);
-        s.send("posX 1 5");
-        Body &b = s.ref().masses[1];
-        b.pos[0] = b.pos2[0] = 5;
-        const float present = s.ref().length(s.ref().masses[0], b);
-        s.send("setL 0 " + num(present));
-        s.ref().links[0].L = s.ref().links[0].prevLength = present;
+        s.send("posX 1 " + num(g.moved[0]));
+        s.send("setL 0 " + num(g.present));
         s.bang();
-        Vec second = g.second;
-        second[0] = 5;
-        s.force(0, {}).force(1, {}).pos(0, {}).pos(1, second).length(0, present);
-        s.bang().pos(0, {}).pos(1, second);
+        s.force(0, {}).force(1, {}).pos(0, {}).pos(1, g.moved).length(0, g.present);
+        s.bang().pos(0, {}).pos(1, g.moved);
         EXPECT_SCRIPT(s);
     }
 }
@@ -270,21 +220,11 @@ TEST_P(Tuning, SetKSetDSetLByNumberAndById)
     Script s(n());
     for (int k = 0; k < 4; ++k) s.mass("a", true, 1, {}).mass("a", true, 1, {1, 0, 0});
     s.link("s", 0, 1, 1, 0).link("s", 2, 3, 1, 0).link("t", 4, 5, 1, 0).tLinkAlongX("s", 6, 7, 1, 0);
-    std::vector<Spring> &l = s.ref().links;
     s.send("setK s 2.5").send("setD s 0.5");
-    l[0].K = l[1].K = l[3].K = 2.5f;
-    l[0].D1 = l[1].D1 = l[3].D1 = 0.5f;
     s.send("setK 2.9 4").send("setD 2 0.125");  // 2.9 is link 2
-    l[2].K = 4;
-    l[2].D1 = 0.125f;
     s.send("setD 1 foo");  // a symbol as value reads as 0
-    l[1].D1 = 0;
     s.send("setL -0.5 3");  // -0.5 is link 0
-    l[0].L = l[0].prevLength = 3;
     s.send("setL t 0.5").send("setL 3 2").send("setK 3 4");
-    l[2].L = l[2].prevLength = 0.5f;
-    l[3].L = l[3].prevLength = 2;
-    l[3].K = 4;
     for (const char *sel : {"setK", "setD", "setL"}) {
         s.send(std::string(sel) + " nobody 9");  // nothing, and no report
         s.send(std::string(sel) + " 99 9").notFound(sel);
@@ -294,7 +234,18 @@ TEST_P(Tuning, SetKSetDSetLByNumberAndById)
     for (int nr : loopOrder(8)) s.out1("Mass " + str(nr) + " a 1 1 " + s.v({float(nr % 2), 0, 0}));
     const char *described[4] = {"0 s 0 1 2.5 0.5", "1 s 2 3 2.5 0", "2 t 4 5 4 0.125", "3 s 6 7 4 0.5 "};
     for (int nr : loopOrder(4)) s.out1("Link " + std::string(described[nr]) + (nr == 3 ? s.v({1, 0, 0}) : ""));
-    s.bang().states();
+    // every link is 1 long with its first end at 0 (masses of 1), and its last measured
+    // length is its new rest length, so F = (-K (L - 1) + D1 (1 - L)) / 1 = (K + D1) (1 - L):
+    //   link 0: (2.5 + 0.5) (1 - 3) = -6, the ends are pushed apart by 6
+    //   link 1: L 1, nothing
+    //   link 2: (4 + 0.125) (1 - 0.5) = 2.0625, the ends are pulled together
+    //   link 3: (4 + 0.5) (1 - 2) = -4.5
+    s.bang();
+    const float pushed[4] = {-6, 0, 2.0625f, -4.5f};
+    for (int k = 0; k < 4; ++k) {
+        const float f = pushed[k];
+        s.state(2 * k, {f}, {f}, {f}).state(2 * k + 1, {1 - f}, {0 - f}, {0 - f});
+    }
     EXPECT_SCRIPT(s);
 }
 
@@ -311,19 +262,21 @@ TEST_P(Tuning, SetD2ByIdDampsEachEndsOwnSpeed)
     for (int a = 0; a < n(); ++a) {
         const std::string axis(1, "XYZ"[a]);
         s.send("force" + axis + " 0 " + num(v0[a])).send("force" + axis + " 1 " + num(v1[a]));
-        s.ref().masses[0].force[a] = v0[a];
-        s.ref().masses[1].force[a] = v1[a];
     }
     s.bang();
     s.send("setD2 0 0.5").send("setD2 3 0.1").send("setD2 nobody 0.5");  // no number, no report
     s.bang().force(0, {}).force(1, {});
+    // after two steps: mass 0 at 2 v0 = (2, 4, 6), mass 1 at (3, 1, -1) + 2 v1 = (1, 2, 1),
+    // both moving at their v
     s.send("setD2 s 0.5");
-    s.ref().links[0].D2 = 0.5f;
-    s.bang().force(0, {-0.5, -1, -1.5}).force(1, {0.5, -0.25, -0.5}).states();
+    // x' = 2x - 0.5 v - x_prev: mass 0 (4 - 0.5 - 1, 8 - 1 - 2, 12 - 1.5 - 3), speed v0 / 2;
+    // mass 1 (2 + 0.5 - 2, 4 - 0.25 - 1.5, 2 - 0.5 - 0), speed v1 / 2
+    s.bang().state(0, {2.5, 5, 7.5}, {-0.5, -1, -1.5}, {0.5, 1, 1.5});
+    s.state(1, {0.5, 2.25, 1.5}, {0.5, -0.25, -0.5}, {-0.5, 0.25, 0.5});
     s.send("setD2 u 0.25");
-    s.ref().links[1].D2 = 0.25f;
     // the last step halved the speeds: -(0.5 + 0.25) * v / 2
-    s.bang().force(0, {-0.375, -0.75, -1.125}).force(1, {0.375, -0.1875, -0.375}).states();
+    s.bang().state(0, {2.625, 5.25, 7.875}, {-0.375, -0.75, -1.125}, {0.125, 0.25, 0.375});
+    s.state(1, {0.375, 2.3125, 1.625}, {0.375, -0.1875, -0.375}, {-0.125, 0.0625, 0.125});
     EXPECT_SCRIPT(s);
 }
 
@@ -334,20 +287,17 @@ TEST_P(Tuning, LinkBetweenFixedMassesKeepsItsValuesUntilAnEndIsFreed)
     Script s(n());
     s.mass("a", false, 1, {0, 1, 2}).mass("a", false, 1, {3, 1, 2});
     s.link("l", 0, 1, 1, 0);
-    s.send("setK 0 0.5").send("setD 0 0.25").send("setL 0 2").send("setD2 l 0.1");
-    std::vector<Spring> &l = s.ref().links;
-    l[0].K = 0.5f;
-    l[0].D1 = 0.25f;
-    l[0].L = l[0].prevLength = 2;
-    l[0].D2 = 0.1f;
+    s.send("setK 0 0.5").send("setD 0 0.25").send("setL 0 2").send("setD2 l 0.125");
     s.bang().force(0, {}).force(1, {}).pos(1, {3, 1, 2}).length(0, 2);
     s.send("infosL").out1("Mass 0 a 0 1 " + s.v({0, 1, 2})).out1("Mass 1 a 0 1 " + s.v({3, 1, 2}));
     s.out1("Link 0 l 0 1 0.5 0.25");
     // F = (0.5 * (3 - 2) + 0.25 * (3 - 2)) / 3 = 0.25: the fixed end only shows the force
     s.send("setMobile 1");
-    s.ref().masses[1].invM = 1;
     s.bang().force(0, {0.75}).force(1, {-0.75}).pos(0, {0, 1, 2}).pos(1, {2.25, 1, 2}).length(0, 3);
-    s.bang().states().length(0);  // now D2 acts on the moving end
+    // now D2 acts on the moving end: l = 2.25, F = (0.5 * 0.25 + 0.25 * (2.25 - 3)) / 2.25
+    // = -1/36 (float), times -2.25 rounds to 0.0625; mass 1 gets 0.0625 - 0.125 * -0.75
+    // = 0.15625 and lands at 4.5 + 0.15625 - 3
+    s.bang().state(0, {0, 1, 2}, {-0.0625}, {}).state(1, {1.65625, 1, 2}, {0.15625}, {-0.59375}).length(0, 2.25);
     EXPECT_SCRIPT(s);
 }
 
@@ -386,13 +336,11 @@ TEST_P(Tuning, SetLinkIdMovesLinksToTheNewId)
 TEST_P(Tuning, WrongAtomCountsAreReportedAndChangeNothing)
 {
     Script s(n());
-    s.mass("a", true, 1, {}).mass("a", true, 1, {2, 1, 0});
+    s.mass("a", true, 1, {}).mass("a", true, 1, {1.5, 2, 0});
     s.link("s", 0, 1, 1, 0.5);
     // moving masses, so that a D2 written by mistake would show
     s.send("forceX 0 -0.25").send("forceX 1 0.5");
-    s.ref().masses[0].force[0] = -0.25f;
-    s.ref().masses[1].force[0] = 0.5f;
-    s.bang();
+    s.bang();  // the link is at rest: mass 0 moves to X -0.25, mass 1 to X 2
     for (const char *sel : {"setK", "setD", "setL"})
         for (const char *args : {"", " 0", " 0 7 8", " s 7 8"})
             s.send(sel + std::string(args)).report(sel, " Syntax : Id/NoLink Value");
@@ -400,9 +348,19 @@ TEST_P(Tuning, WrongAtomCountsAreReportedAndChangeNothing)
         s.send("setD2" + std::string(args)).report("setD2", " Syntax : IdLink Value");
     for (const char *args : {"", " 0", " 0 v w", " s v w"})
         s.send("setLinkId" + std::string(args)).report("setLinkId", " Syntax : OldId/NoLink NewId");
-    s.send("infosL").out1("Mass 0 a 1 1 " + s.v(s.ref().masses[0].pos));
-    s.out1("Mass 1 a 1 1 " + s.v(s.ref().masses[1].pos)).out1("Link 0 s 0 1 1 0.5");
-    s.bang().states().length(0);
+    s.send("infosL").out1("Mass 0 a 1 1 " + s.v({-0.25}));
+    s.out1("Mass 1 a 1 1 " + s.v({2, 2, 0})).out1("Link 0 s 0 1 1 0.5");
+    if (n() == 1) {
+        // l = 2.25: F = (0.75 + 0.5 * 0.75) / 2.25 = 0.5, forces +-1.125
+        s.bang().state(0, {0.625}, {1.125}, {0.875}).state(1, {1.375}, {-1.125}, {-0.625}).length(0, 2.25);
+    }
+    else {
+        // l = root of 2.25^2 + 2^2 in float, F = (1 + 0.5) (l - 2.5) / l rounded, each product
+        // and sum in float
+        s.bang().state(0, {0.0722150207f, 0.508635581f}, {0.572215021f, 0.508635581f}, {0.322215021f, 0.508635581f});
+        s.state(1, {1.92778492f, 1.49136448f}, {-0.572215021f, -0.508635581f}, {-0.0722150803f, -0.508635521f});
+        s.length(0, 3.01039863f);
+    }
     EXPECT_SCRIPT(s);
 }
 

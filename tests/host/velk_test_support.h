@@ -1,6 +1,7 @@
 // The helpers of the host tests, each written once: class names and the message table, floats
 // as the probe prints them, coordinates for N axes and the messages built from them, the
-// reports of unmatched messages, filters of a run's lines, and the order of every loop.
+// reports of unmatched messages, prefixes, filters of a run's lines (the complaints among
+// them), and the order of every loop.
 #pragma once
 
 #include <algorithm>
@@ -107,6 +108,33 @@ inline std::string nums(const std::vector<float> &v)
     std::string s;
     for (size_t i = 0; i < v.size(); ++i) s += (i ? " " : "") + num(v[i]);
     return s;
+}
+
+inline bool startsWith(const std::string &s, const std::string &prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Lines, each indented on a line of its own, for a failure message.
+inline std::string joined(const std::vector<std::string> &lines)
+{
+    std::string s;
+    for (const std::string &l : lines) s += "  " + l + "\n";
+    return s;
+}
+
+// The console lines where Pd or an object complains while a patch loads or runs: errors,
+// warnings, boxes that do not create, connections that fail, libraries that do not load and
+// messages nothing handles.
+inline Lines complaints(const RunResult &r)
+{
+    Lines bad;
+    for (const std::string &l : r.lines)
+        if (startsWith(l, "error: ") || startsWith(l, "warning: ") || l.find("couldn't create") != std::string::npos ||
+            l.find("connection failed") != std::string::npos || l.find("can't load") != std::string::npos ||
+            l.find("unhandled") != std::string::npos)
+            bad.push_back(l);
+    return bad;
 }
 
 // Every line of a run but the creation echoes on the control outlet (deletion notices stay).

@@ -213,18 +213,6 @@ fs::path sourceOf(const std::string &file)
     return kSourceDir / "help" / file;
 }
 
-// Lines where Pd complains about a patch or a box.
-std::vector<std::string> complaints(const RunResult &r)
-{
-    std::vector<std::string> bad;
-    for (const std::string &l : r.lines)
-        if (startsWith(l, "error: ") || l.find("couldn't create") != std::string::npos ||
-            l.find("connection failed") != std::string::npos || startsWith(l, "warning: ") ||
-            l.find("unhandled") != std::string::npos || l.find("can't load") != std::string::npos)
-            bad.push_back(l);
-    return bad;
-}
-
 // The files Pd -verbose says it opened ("tried FILE and succeeded").
 std::vector<std::string> opened(const RunResult &r)
 {

@@ -196,6 +196,6 @@ public:
     }
 };
 
-} // namespace velk_bench
+}  // namespace velk_bench
 
 #endif

@@ -36,11 +36,16 @@ std::string firstDifference(const IdealKernel<N> &k, const Model<N> &model)
         const size_t u = size_t(i);
         for (int a = 0; a < N; ++a) {
             const char *field = nullptr;
-            if (differ(k.pos[a][u], m.state().pos[a])) field = "pos";
-            else if (differ(k.pos2[a][u], m.state().pos2[a])) field = "pos2";
-            else if (differ(k.speed[a][u], m.state().speed[a])) field = "speed";
-            else if (differ(k.force[a][u], m.state().force[a])) field = "force";
-            else if (differ(k.lastForce[a][u], m.state().lastForce[a])) field = "lastForce";
+            if (differ(k.pos[a][u], m.state().pos[a]))
+                field = "pos";
+            else if (differ(k.pos2[a][u], m.state().pos2[a]))
+                field = "pos2";
+            else if (differ(k.speed[a][u], m.state().speed[a]))
+                field = "speed";
+            else if (differ(k.force[a][u], m.state().force[a]))
+                field = "force";
+            else if (differ(k.lastForce[a][u], m.state().lastForce[a]))
+                field = "lastForce";
             if (field) return "mass " + std::to_string(m.nr) + " " + field + "[" + std::to_string(a) + "]";
         }
     }
@@ -70,7 +75,7 @@ Scene<N> tinyChain(int count)
         const float all[3] = {float(k) * 0.9f, 0.4f * float(k % 3), 0.3f * float(k % 2)};
         float pos[N];
         for (int i = 0; i < N; ++i) pos[i] = all[i];
-        if (k == 6) pos[0] = at[5]->state().pos[0];          // coincides with its neighbour (in 1-D; in
+        if (k == 6) pos[0] = at[5]->state().pos[0];  // coincides with its neighbour (in 1-D; in
         if (k == 6 && N >= 2) pos[1] = at[5]->state().pos[1];  // 2-D and 3-D on the axes it has)
         if (k == 6 && N >= 3) pos[2] = at[5]->state().pos[2];
         const bool fixed = k == 0 || k == 1 || k == count - 1 || k == 4 || k == 9;
@@ -100,7 +105,8 @@ Scene<N> tinyChain(int count)
                 dir[2] = 0.7f;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         for (int i = N; i < 3; ++i) dir[i] = 0;  // as the creation messages pass them
         static const float exponents[] = {1.0f, 1.5f, 2.0f, 0.5f, 1.0f};
@@ -138,6 +144,6 @@ std::string kernelAgreesOnTinyChain(int count, int steps)
     return "";
 }
 
-} // namespace velk_bench
+}  // namespace velk_bench
 
 #endif

@@ -21,6 +21,6 @@ void literalStep(velk::Model<N> &model, const velk::Bounds *limits)
     for (MassIterator mass(model.massIndex); mass; ++mass) mass.data()->compute(limits);
 }
 
-} // namespace velk_bench
+}  // namespace velk_bench
 
 #endif

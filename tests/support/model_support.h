@@ -18,12 +18,15 @@
 namespace velk_test {
 
 // Every behaviour shared by the three dimensions runs once for N = 1, 2 and 3.
-using Dims = ::testing::Types<std::integral_constant<int, 1>, std::integral_constant<int, 2>,
-                              std::integral_constant<int, 3>>;
+using Dims =
+    ::testing::Types<std::integral_constant<int, 1>, std::integral_constant<int, 2>, std::integral_constant<int, 3>>;
 
 struct DimName {
     template <typename T>
-    static std::string GetName(int) { return std::to_string(T::value) + "D"; }
+    static std::string GetName(int)
+    {
+        return std::to_string(T::value) + "D";
+    }
 };
 
 // Interned names: equal names give the same Id.
@@ -98,6 +101,6 @@ private:
     uint64_t h = 0xcbf29ce484222325ull;
 };
 
-} // namespace velk_test
+}  // namespace velk_test
 
 #endif

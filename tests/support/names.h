@@ -35,6 +35,6 @@ private:
     std::unordered_map<std::string, const Name *> byText;
 };
 
-} // namespace velk_support
+}  // namespace velk_support
 
 #endif

@@ -57,7 +57,7 @@ struct SceneSize {
     const char *label;
     int side2D;  // side x side masses
     int side3D;  // side^3 masses
-    int chain;   // masses in a 1-D chain
+    int chain;  // masses in a 1-D chain
 };
 inline constexpr SceneSize sceneSizes[] = {
     {"1k", 32, 10, 1000},
@@ -139,8 +139,7 @@ template <int N>
 Link<N> *plain(Model<N> &model, Mass<N> *a, Mass<N> *b, float k, float d1)
 {
     const float none[3] = {0, 0, 0};
-    return model.addLink(groupOf("l", model.nextLinkNr), a, b, k, d1, velk::plainLink, none, 1.0f,
-                         0.0f, 1e10f);
+    return model.addLink(groupOf("l", model.nextLinkNr), a, b, k, d1, velk::plainLink, none, 1.0f, 0.0f, 1e10f);
 }
 
 // The link of a mixed scene between a and b, whose separation b - a is `geo` (unit-free):
@@ -160,8 +159,7 @@ Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
     // scene up (the 1-D chain has a few of those, kept weak, see chain1D).
     int32_t kind = velk::plainLink;
     float dir[3] = {0, 0, 0};
-    const float g[3] = {std::fabs(geo[0]), N >= 2 ? std::fabs(geo[1]) : 0.0f,
-                        N >= 3 ? std::fabs(geo[2]) : 0.0f};
+    const float g[3] = {std::fabs(geo[0]), N >= 2 ? std::fabs(geo[1]) : 0.0f, N >= 3 ? std::fabs(geo[2]) : 0.0f};
     const uint32_t r = h % 100;
     if (N == 1 && r < 16) {
         kind = velk::tangentialLink;  // along +X: measured like a plain link, |dx| by its own root
@@ -186,10 +184,17 @@ Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
 
     float pow = 1.0f;
     switch ((h >> 8) % 10) {
-    case 0: pow = 1.5f; break;
-    case 1: pow = 2.0f; break;
-    case 2: pow = 0.5f; break;
-    default: break;
+    case 0:
+        pow = 1.5f;
+        break;
+    case 1:
+        pow = 2.0f;
+        break;
+    case 2:
+        pow = 0.5f;
+        break;
+    default:
+        break;
     }
 
     const float k = 0.02f + 0.01f * float((h >> 20) % 9);
@@ -200,14 +205,21 @@ Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
     // the creators store Lmin and Lmax unchanged and read them only in the step.
     const float l0 = l->state().L;
     switch ((h >> 12) % 12) {
-    case 0: l->state().Lmax = l0 * 1.01f; break;
-    case 1: l->state().Lmin = l0 * 0.99f; break;
-    case 2: l->state().Lmax = l0 * 0.9f; break;
+    case 0:
+        l->state().Lmax = l0 * 1.01f;
+        break;
+    case 1:
+        l->state().Lmin = l0 * 0.99f;
+        break;
+    case 2:
+        l->state().Lmax = l0 * 0.9f;
+        break;
     case 3:
         l->state().Lmin = l0 * 0.995f;
         l->state().Lmax = l0 * 1.005f;
         break;
-    default: break;
+    default:
+        break;
     }
     if ((h >> 16) % 6 == 0) l->state().D2 = 0.02f;
     if ((h >> 28) % 4 == 0) l->setRestLength(l0 * 0.9f);
@@ -326,8 +338,7 @@ inline Scene<3> net3D(int side, Variant v, const std::string &label)
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
                 const uint32_t nr = model.nextMassNr;
-                const bool border =
-                    x == 0 || y == 0 || z == 0 || x == side - 1 || y == side - 1 || z == side - 1;
+                const bool border = x == 0 || y == 0 || z == 0 || x == side - 1 || y == side - 1 || z == side - 1;
                 const float pos[3] = {float(x), float(y), float(z)};
                 Mass<3> *m = addMassAt(model, pos, !border && innerMobile(v, nr), innerMassValue(v, nr));
                 at[index(x, y, z)] = m;
@@ -405,8 +416,7 @@ inline Scene<1> chain1D(int count, Variant v, const std::string &label)
             const bool pushing = v == Variant::mixed && h % 4 == 0 && open;
             const float dir[3] = {pushing ? -1.0f : 1.0f, 0, 0};
             Link<1> *t = model.addLink(groupOf("l", model.nextLinkNr), at[size_t(i)], at[size_t(i) + 2],
-                                       pushing ? 0.004f : 0.03f, 0.004f, velk::tangentialLink, dir, 1.0f,
-                                       0.0f, 1e10f);
+                                       pushing ? 0.004f : 0.03f, 0.004f, velk::tangentialLink, dir, 1.0f, 0.0f, 1e10f);
             if (v == Variant::mixed && (h >> 8) % 3 == 0) t->setRestLength(t->state().L * 0.9f);
         }
     }
@@ -436,6 +446,6 @@ inline Scene<3> buildScene<3>(Variant v, const SceneSize &size)
     return net3D(size.side3D, v, size.label);
 }
 
-} // namespace velk_bench
+}  // namespace velk_bench
 
 #endif
