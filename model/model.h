@@ -256,6 +256,9 @@ struct Model {
     std::vector<Link<N> *> links() const { return copyOf(linkIndex); }
     std::vector<Mass<N> *> massesOf(Id id) const { return copyOf(massIds, id); }
     std::vector<Link<N> *> linksOf(Id id) const { return copyOf(linkIds, id); }
+    // ... every live mass or link in ascending number, as the lists and saving send them
+    std::vector<Mass<N> *> massesByNumber() const { return byNumber(masses()); }
+    std::vector<Link<N> *> linksByNumber() const { return byNumber(links()); }
 
     // f(item) for each item of a copy that is still live when its turn comes.
     template <typename T, typename F>
@@ -313,6 +316,12 @@ private:
             last = item;
         }
     };
+    template <typename T>
+    static std::vector<T *> byNumber(std::vector<T *> items)
+    {
+        std::sort(items.begin(), items.end(), [](const T *x, const T *y) { return uint32_t(x->nr) < uint32_t(y->nr); });
+        return items;
+    }
     template <typename T>
     static std::vector<T *> copyOf(const IndexMap<T> &index)
     {
@@ -436,14 +445,18 @@ private:
         }
     }
 
+    // A long list into the registry's order.
+    void sortShares(Spill &spill)
+    {
+        std::sort(spill.shares.begin(), spill.shares.end(), [this](uint32_t x, uint32_t y) { return before(x, y); });
+        spill.sorted = true;
+    }
     void sortSpills()
     {
         for (uint32_t s : unsortedSpills) {
             Spill &spill = spills[s];
             if (spill.sorted) continue;  // sorted on its way back inline, or listed twice
-            std::sort(spill.shares.begin(), spill.shares.end(),
-                      [this](uint32_t x, uint32_t y) { return before(x, y); });
-            spill.sorted = true;
+            sortShares(spill);
         }
         unsortedSpills.clear();
     }
@@ -555,9 +568,7 @@ private:
             spill.shares.resize(kept);
             cell.setCount(kept);
             if (kept <= MassCell<N>::inlineShares) {
-                if (!spill.sorted)
-                    std::sort(spill.shares.begin(), spill.shares.end(),
-                              [this](uint32_t x, uint32_t y) { return before(x, y); });
+                if (!spill.sorted) sortShares(spill);
                 std::copy(spill.shares.begin(), spill.shares.end(), cell.inlined);
                 dropSpill(s);
             }

@@ -44,14 +44,16 @@ template <int N>
 void velkN<N>::m_mass_dump_yl()
 {
     if constexpr (N >= 2)
-        listOut("massesPosYL", out[selMassesPosYL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[1]); });
+        listOut("massesPosYL", out[selMassesPosYL], 1,
+                [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[1]); });
 }
 
 template <int N>
 void velkN<N>::m_mass_dump_zl()
 {
     if constexpr (N >= 3)
-        listOut("massesPosZL", out[selMassesPosZL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[2]); });
+        listOut("massesPosZL", out[selMassesPosZL], 1,
+                [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[2]); });
 }
 
 template <int N>
@@ -80,8 +82,7 @@ void velkN<N>::linkListOut(const char *sel, const t_symbol *reply, int perLink, 
         report("%s - %s : Message Forbidden when deletion is used", className, sel);
         return;
     }
-    std::vector<LinkT *> links = model.links();
-    std::sort(links.begin(), links.end(), [](const LinkT *a, const LinkT *b) { return a->nr < b->nr; });
+    const std::vector<LinkT *> links = model.linksByNumber();
     std::vector<t_atom> atoms(links.size() * size_t(perLink));
     for (size_t k = 0; k < links.size(); ++k) write(*links[k], &atoms[k * size_t(perLink)]);
     ToOutAnything(0, reply, int(atoms.size()), atoms.data());

@@ -173,10 +173,8 @@ void velkN<N>::m_save()
     ToOutAnything(1, out[selRestoreLimits], 2 * N, a);
 
     // Taken before the first message: receivers may change the model while it goes out.
-    std::vector<MassT *> masses = model.masses();
-    std::vector<LinkT *> links = model.links();
-    std::sort(masses.begin(), masses.end(), [](const MassT *x, const MassT *y) { return x->nr < y->nr; });
-    std::sort(links.begin(), links.end(), [](const LinkT *x, const LinkT *y) { return x->nr < y->nr; });
+    const std::vector<MassT *> masses = model.massesByNumber();
+    const std::vector<LinkT *> links = model.linksByNumber();
     for (const MassT *m : masses) {
         if (m->dead) continue;
         int n = 0;
@@ -184,7 +182,8 @@ void velkN<N>::m_save()
         SetSymbol(a[n++], symbolOfId(m->Id));
         exact::setCount(a[n++], m->state().invM != 0 ? 1 : 0);
         exact::setFloat(a[n++], m->M);
-        for (const float *v : {m->state().pos, m->state().pos2, m->state().speed, m->state().force, m->state().lastForce})
+        for (const float *v :
+             {m->state().pos, m->state().pos2, m->state().speed, m->state().force, m->state().lastForce})
             for (int i = 0; i < N; ++i) exact::setFloat(a[n++], v[i]);
         ToOutAnything(1, out[selRestoreMass], n, a);
     }
@@ -196,7 +195,9 @@ void velkN<N>::m_save()
         exact::setCount(a[n++], uint32_t(l->state().kind));
         exact::setCount(a[n++], uint32_t(l->mass1->nr));
         exact::setCount(a[n++], uint32_t(l->mass2->nr));
-        for (float v : {l->state().K, l->state().D1, l->state().D2, l->state().L, l->state().prevLength, l->state().pow, l->state().Lmin, l->state().Lmax}) exact::setFloat(a[n++], v);
+        for (float v : {l->state().K, l->state().D1, l->state().D2, l->state().L, l->state().prevLength, l->state().pow,
+                        l->state().Lmin, l->state().Lmax})
+            exact::setFloat(a[n++], v);
         for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir1[i]);
         for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir2[i]);
         ToOutAnything(1, out[selRestoreLink], n, a);

@@ -21,7 +21,7 @@ namespace {
 
 bool armed = false;
 long long failAt = -1;  // the allocation that fails, counted from 0 while armed; -1: none
-long long seen = 0;     // allocations while armed
+long long seen = 0;  // allocations while armed
 
 void *allocate(std::size_t n)
 {
@@ -30,7 +30,7 @@ void *allocate(std::size_t n)
     throw std::bad_alloc();
 }
 
-} // namespace
+}  // namespace
 
 void *operator new(std::size_t n) { return allocate(n); }
 void *operator new[](std::size_t n) { return allocate(n); }
@@ -168,13 +168,15 @@ protected:
             bits.push_back(uint32_t(std::hash<std::string>()(velk_test::Symbols::textOf(x->Id))));
             bits.push_back(bitsOf(x->state().invM));
             for (int i = 0; i < N; ++i)
-                for (float v : {x->state().pos[i], x->state().pos2[i], x->state().speed[i], x->state().force[i], x->state().lastForce[i]})
+                for (float v : {x->state().pos[i], x->state().pos2[i], x->state().speed[i], x->state().force[i],
+                                x->state().lastForce[i]})
                     bits.push_back(bitsOf(v));
             for (int i = 0; i < x->links.size(); ++i) bits.push_back(uint32_t(x->links[i]->nr));
         }
         for (Link<N> *l : model.links()) {
             for (int v : {l->nr, l->mass1->nr, l->mass2->nr, l->state().kind}) bits.push_back(uint32_t(v));
-            for (float v : {l->state().K, l->state().D1, l->state().L, l->state().prevLength, l->dir1[0], l->dir2[2]}) bits.push_back(bitsOf(v));
+            for (float v : {l->state().K, l->state().D1, l->state().L, l->state().prevLength, l->dir1[0], l->dir2[2]})
+                bits.push_back(bitsOf(v));
         }
         return bits;
     }
@@ -189,7 +191,8 @@ protected:
         {
             Model<N> model;
             scene(model);
-            runFailing(-1, [&] { make(model, -1); }, &allocations);
+            runFailing(
+                -1, [&] { make(model, -1); }, &allocations);
         }
         ASSERT_GT(allocations, 0) << what;
         for (long long k = 0; k <= allocations; ++k) {
@@ -220,8 +223,18 @@ TYPED_TEST_SUITE(AllocationFailure, velk_test::Dims, velk_test::DimName);
 TYPED_TEST(AllocationFailure, MassUnderANewIdAndAnOldOne)
 {
     using M = Model<TestFixture::N>;
-    this->everyFailure("a mass of a new Id", [this](M &m, int most) { if (most != 0) this->mass(m, "new", 3); }, 1);
-    this->everyFailure("a mass of Id a", [this](M &m, int most) { if (most != 0) this->mass(m, "a", -3); }, 1);
+    this->everyFailure(
+        "a mass of a new Id",
+        [this](M &m, int most) {
+            if (most != 0) this->mass(m, "new", 3);
+        },
+        1);
+    this->everyFailure(
+        "a mass of Id a",
+        [this](M &m, int most) {
+            if (most != 0) this->mass(m, "a", -3);
+        },
+        1);
 }
 
 TYPED_TEST(AllocationFailure, LinkOfEveryKindAndEveryShareList)
@@ -240,26 +253,34 @@ TYPED_TEST(AllocationFailure, LinkOfEveryKindAndEveryShareList)
         {"a link of a new Id between short lists", "z", 7, 8, velk::plainLink},
     };
     for (const Case &c : cases)
-        this->everyFailure(c.what, [&](M &m, int most) { if (most != 0) this->link(m, c.id, c.a, c.b, c.kind); }, 1);
+        this->everyFailure(
+            c.what,
+            [&](M &m, int most) {
+                if (most != 0) this->link(m, c.id, c.a, c.b, c.kind);
+            },
+            1);
 }
 
 // As "iLink" makes them: a link for every pair of two groups, one after the other.
 TYPED_TEST(AllocationFailure, LinksBetweenGroups)
 {
     using M = Model<TestFixture::N>;
-    this->everyFailure("links between the masses of a and b", [this](M &m, int most) {
-        auto a = m.massesOf(this->sym("a")), b = m.massesOf(this->sym("b"));
-        // in the order of their numbers: both models must make the same first links
-        for (auto *g : {&a, &b})
-            std::sort(g->begin(), g->end(), [](const auto *x, const auto *y) { return x->nr < y->nr; });
-        int made = 0;
-        for (auto *x : a)
-            for (auto *y : b) {
-                if (most >= 0 && made == most) return;
-                this->link(m, "g", x->nr, y->nr, velk::tangentialLink);
-                ++made;
-            }
-    }, 1);
+    this->everyFailure(
+        "links between the masses of a and b",
+        [this](M &m, int most) {
+            auto a = m.massesOf(this->sym("a")), b = m.massesOf(this->sym("b"));
+            // in the order of their numbers: both models must make the same first links
+            for (auto *g : {&a, &b})
+                std::sort(g->begin(), g->end(), [](const auto *x, const auto *y) { return x->nr < y->nr; });
+            int made = 0;
+            for (auto *x : a)
+                for (auto *y : b) {
+                    if (most >= 0 && made == most) return;
+                    this->link(m, "g", x->nr, y->nr, velk::tangentialLink);
+                    ++made;
+                }
+        },
+        1);
 }
 
 // A model being emptied or deleted has no memory to ask for: clearing, collecting, deleting
@@ -271,22 +292,29 @@ TYPED_TEST(AllocationFailure, DeletingAndClearingAllocateNothing)
     auto *model = new Model<N>;
     this->scene(*model);
     long long count = -1;
-    EXPECT_FALSE(runFailing(0, [&] {
-        this->deleteMass(*model, 10);  // the long list
-        model->deleteLink(model->findLink(3));
-        this->deleteMass(*model, 0);
-        model->collect();
-        model->step(limits.data());
-    }, &count));
+    EXPECT_FALSE(runFailing(
+        0,
+        [&] {
+            this->deleteMass(*model, 10);  // the long list
+            model->deleteLink(model->findLink(3));
+            this->deleteMass(*model, 0);
+            model->collect();
+            model->step(limits.data());
+        },
+        &count));
     EXPECT_EQ(count, 0);
-    EXPECT_FALSE(runFailing(0, [&] {
-        model->clear();
-        model->collect();
-    }, &count));
+    EXPECT_FALSE(runFailing(
+        0,
+        [&] {
+            model->clear();
+            model->collect();
+        },
+        &count));
     EXPECT_EQ(count, 0);
     this->scene(*model);
-    EXPECT_FALSE(runFailing(0, [&] { delete model; }, &count));
+    EXPECT_FALSE(runFailing(
+        0, [&] { delete model; }, &count));
     EXPECT_EQ(count, 0);
 }
 
-} // namespace
+}  // namespace

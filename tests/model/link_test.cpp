@@ -128,8 +128,8 @@ TYPED_TEST(LinkTest, ConstructionStoresParametersAndStartsAtRestLength)
         SCOPED_TRACE(::testing::Message() << "kind " << kind);
         Ends<N> e({0, 0, 0}, far);
         const velk::Id id = sym("springs");
-        const Link<N> l(9, id, &e.a, &e.b, 0.25f, 0.125f, kind, kind ? 1.0f : 0.0f, 0, 0, 1.5f,
-                        0.5f, 20, e.states.link());
+        const Link<N> l(9, id, &e.a, &e.b, 0.25f, 0.125f, kind, kind ? 1.0f : 0.0f, 0, 0, 1.5f, 0.5f, 20,
+                        e.states.link());
         EXPECT_EQ(l.nr, 9);
         EXPECT_EQ(l.Id, id);
         EXPECT_EQ(l.mass1, &e.a);
@@ -186,11 +186,10 @@ TYPED_TEST(LinkTest, TangentialWeightsAreTheNormalisedDirection)
     const Vec3 pa{0.5f, -1, 2}, pb{2.75f, 1.25f, -0.75f};
     for (const Case &c : cases) {
         if (c.minN > N) continue;
-        SCOPED_TRACE(::testing::Message() << "direction " << c.dir[0] << " " << c.dir[1] << " "
-                                          << c.dir[2]);
+        SCOPED_TRACE(::testing::Message() << "direction " << c.dir[0] << " " << c.dir[1] << " " << c.dir[2]);
         Ends<N> e(pa, pb);
-        const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, c.dir[0], c.dir[1],
-                        c.dir[2], 1, 0, 1e10f, e.states.link());
+        const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, c.dir[0], c.dir[1], c.dir[2], 1, 0, 1e10f,
+                        e.states.link());
         const Vec3 ref = refTangential(c.dir[0], c.dir[1], c.dir[2]);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(l.dir1[i], ref[size_t(i)]) << "axis " << i;
@@ -216,9 +215,8 @@ TEST(NormalLink2D, WeightsSwapTheNormalsComponents)
         Vec3 expected;
     };
     const Case cases[] = {
-        {1, 0, true, {0, 1, 0}},   {0, 1, true, {1, 0, 0}},   {-1, 0, true, {0, -1, 0}},
-        {0, -3, true, {-1, 0, 0}}, {3, 4, true, {0.8f, 0.6f, 0}}, {1, 2, false, {}},
-        {-0.3f, 1.7f, false, {}},
+        {1, 0, true, {0, 1, 0}},       {0, 1, true, {1, 0, 0}}, {-1, 0, true, {0, -1, 0}}, {0, -3, true, {-1, 0, 0}},
+        {3, 4, true, {0.8f, 0.6f, 0}}, {1, 2, false, {}},       {-0.3f, 1.7f, false, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "normal " << c.x << " " << c.y);
@@ -262,8 +260,7 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "normal " << c.n[0] << " " << c.n[1] << " " << c.n[2]);
         Ends<3> e({0, 0, 0}, {3, 4, 12});
-        const Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, c.n[0], c.n[1], c.n[2], 1, 0,
-                        1e10f, e.states.link());
+        const Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, c.n[0], c.n[1], c.n[2], 1, 0, 1e10f, e.states.link());
         Vec3 w;
         if (c.exact) {
             for (int i = 0; i < 3; ++i) {
@@ -348,13 +345,13 @@ TYPED_TEST(LinkTest, CheckDirectionAgreesWithTheWeights)
     };
     for (const Case &c : cases) {
         if (c.minN > N) continue;
-        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " direction " << c.dir[0] << " "
-                                          << c.dir[1] << " " << c.dir[2]);
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.kind << " direction " << c.dir[0] << " " << c.dir[1] << " " << c.dir[2]);
         const D expected = c.expected[N - 1];
         EXPECT_EQ(int(Link<N>::checkDirection(c.kind, c.dir[0], c.dir[1], c.dir[2])), int(expected));
         Ends<N> e({0, 0, 0}, {1, 2, 3});
-        const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0,
-                        1e10f, e.states.link());
+        const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0, 1e10f,
+                        e.states.link());
         const bool finite = allFinite(l.dir1, 3) && allFinite(l.dir2, 3);
         if (expected == ok) {
             EXPECT_TRUE(finite);
@@ -463,9 +460,8 @@ TYPED_TEST(LinkTest, ForceLawMatchesReference)
         float L, K, D1, prevLength, pow;
     };
     const Params params[] = {
-        {1, 1, 0, 0, 1.5f},       {6, 1, 0, 0, 1.5f},       {2.5f, 0.37f, 0.13f, 1.1f, 1},
-        {1.2f, 2.5f, 0.7f, 4, 0.5f}, {7, 0.9f, 0.3f, 2.2f, 3}, {0.3f, 1.7f, 0, 0, 2.25f},
-        {5, 0.05f, 1.5f, 5.5f, 0.8f},
+        {1, 1, 0, 0, 1.5f},       {6, 1, 0, 0, 1.5f},        {2.5f, 0.37f, 0.13f, 1.1f, 1}, {1.2f, 2.5f, 0.7f, 4, 0.5f},
+        {7, 0.9f, 0.3f, 2.2f, 3}, {0.3f, 1.7f, 0, 0, 2.25f}, {5, 0.05f, 1.5f, 5.5f, 0.8f},
     };
     struct Kind {
         int minN;
@@ -494,12 +490,12 @@ TYPED_TEST(LinkTest, ForceLawMatchesReference)
             for (int i = 0; i < 3; ++i) w[i] = n[size_t(i)];
         }
         for (const Params &p : params) {
-            SCOPED_TRACE(::testing::Message() << "kind " << k.kind << " dir " << k.dir[0] << " "
-                                              << k.dir[1] << " " << k.dir[2] << "; L " << p.L
-                                              << " K " << p.K << " D1 " << p.D1 << " pow " << p.pow);
+            SCOPED_TRACE(::testing::Message()
+                         << "kind " << k.kind << " dir " << k.dir[0] << " " << k.dir[1] << " " << k.dir[2] << "; L "
+                         << p.L << " K " << p.K << " D1 " << p.D1 << " pow " << p.pow);
             Ends<N> e(pa, pb);
-            Link<N> l(0, nullptr, &e.a, &e.b, p.K, p.D1, k.kind, k.dir[0], k.dir[1], k.dir[2],
-                      p.pow, 0, 1e10f, e.states.link());
+            Link<N> l(0, nullptr, &e.a, &e.b, p.K, p.D1, k.kind, k.dir[0], k.dir[1], k.dir[2], p.pow, 0, 1e10f,
+                      e.states.link());
             l.state().L = p.L;
             l.state().prevLength = p.prevLength;
             l.compute();
@@ -542,8 +538,8 @@ TYPED_TEST(LinkTest, D2DampsEachEndsSpeedOnEveryAxisForEveryKind)
         for (bool moving : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "kind " << k.kind << (moving ? " moving" : " at rest"));
             Ends<N> e({0, 0, 0}, {2, 1, 0.5f});
-            Link<N> l(0, nullptr, &e.a, &e.b, 3, 0.75f, k.kind, k.dir[0], k.dir[1], k.dir[2], 1,
-                      0, 1e10f, e.states.link());
+            Link<N> l(0, nullptr, &e.a, &e.b, 3, 0.75f, k.kind, k.dir[0], k.dir[1], k.dir[2], 1, 0, 1e10f,
+                      e.states.link());
             l.state().D2 = 0.5f;
             for (int i = 0; i < N; ++i) {
                 e.a.state().speed[i] = moving ? v1[size_t(i)] : 0;
@@ -628,7 +624,7 @@ TYPED_TEST(LinkTest, FixedEnds)
         l.compute();
         const bool acts = c.mobile1 || c.mobile2;
         EXPECT_EQ(l.state().prevLength, acts ? 3.0f : 42.0f);
-        EXPECT_EQ(a.state().force[0], acts ? 0.5f : 0.0f);   // -(0.5 + -1)
+        EXPECT_EQ(a.state().force[0], acts ? 0.5f : 0.0f);  // -(0.5 + -1)
         EXPECT_EQ(b.state().force[0], acts ? -1.5f : 0.0f);  // -1 - 0.5
     }
 }
@@ -702,4 +698,4 @@ TEST(LinkWeights3D, SelectAndReverseAxesInTheForce)
     }
 }
 
-} // namespace
+}  // namespace

@@ -25,11 +25,9 @@ TYPED_TEST(MassTest, ConstructionKeepsMAndDerivesTheInverseMass)
         float invM;
     };
     const Case cases[] = {
-        {true, 2, 0.5f},
-        {true, 3, 1.0f / 3.0f},
+        {true, 2, 0.5f},    {true, 3, 1.0f / 3.0f},
         {true, 0, 1},  // a mobile mass of value 0 integrates as if it weighed 1, but keeps M 0
-        {true, -4, -0.25f},
-        {false, 2, 0},
+        {true, -4, -0.25f}, {false, 2, 0},
         {false, 0, 0},
     };
     const float position[3] = {1.5f, -2, 7};
@@ -109,9 +107,9 @@ TYPED_TEST(MassTest, FirstStepDisplacementFollowsTheInverseMass)
         float displacement;
     };
     const Case cases[] = {
-        {true, 1, 1},      {true, 0, 1},  // M = 0 moves exactly as M = 1
-        {true, 4, 0.25f},  {true, -2, -0.5f},  // a negative mass accelerates against the force
-        {false, 1, 0},     {false, 0, 0},
+        {true, 1, 1},     {true, 0, 1},  // M = 0 moves exactly as M = 1
+        {true, 4, 0.25f}, {true, -2, -0.5f},  // a negative mass accelerates against the force
+        {false, 1, 0},    {false, 0, 0},
     };
     const auto limits = openLimits<N>();
     for (const Case &c : cases) {
@@ -291,4 +289,4 @@ TYPED_TEST(MassTest, BoundsClampEachAxis)
     }
 }
 
-} // namespace
+}  // namespace

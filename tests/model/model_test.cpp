@@ -70,7 +70,7 @@ TYPED_TEST(ModelTest, DeletingAMassAnnouncesItsLinksThenTheMass)
     std::vector<Mass<N_::value> *> leaves;
     for (int k = 1; k <= 5; ++k) leaves.push_back(this->mass(float(k)));
     for (auto *leaf : leaves) this->link(hub, leaf);  // links 0 to 4
-    this->link(leaves[0], leaves[1]);                   // link 5, not the hub's
+    this->link(leaves[0], leaves[1]);  // link 5, not the hub's
     std::vector<std::string> told;
     auto &model = this->model;
     model.deleteMass(
@@ -81,7 +81,7 @@ TYPED_TEST(ModelTest, DeletingAMassAnnouncesItsLinksThenTheMass)
             EXPECT_EQ(model.findMass(0), nullptr);  // the mass left the registries first
             told.push_back("link " + std::to_string(l.nr));
             if (l.nr == 1) model.deleteLink(model.findLink(3));  // ahead of its turn
-            if (l.nr == 2) model.deleteLink(&l);                // itself
+            if (l.nr == 2) model.deleteLink(&l);  // itself
         },
         [&](Mass<N_::value> &m) {
             EXPECT_EQ(&m, hub);
@@ -331,9 +331,8 @@ uint64_t goldenSceneHash()
         bool mobile;
     };
     const M masses[] = {
-        {0, 0, 0, 1, true},       {1, 0.5f, -0.25f, 2, true}, {-1, 0.75f, 0.5f, 0, true},
-        {0.5f, -1, 1, 0.5f, true}, {2, 1, -1, 1, false},       {-2, -0.5f, 0.25f, 3, false},
-        {0.25f, 1.5f, -0.5f, 1.5f, true},
+        {0, 0, 0, 1, true},   {1, 0.5f, -0.25f, 2, true},   {-1, 0.75f, 0.5f, 0, true},       {0.5f, -1, 1, 0.5f, true},
+        {2, 1, -1, 1, false}, {-2, -0.5f, 0.25f, 3, false}, {0.25f, 1.5f, -0.5f, 1.5f, true},
     };
     std::vector<Mass<N> *> m;
     for (const M &d : masses) {
@@ -357,14 +356,25 @@ uint64_t goldenSceneHash()
         {5, 6, plainLink, {0, 0, 0}, {}, 0.08f, 0.04f, 0.005f, 2, 2, 1, 3},
         {6, 1, normalLink, {0, 0, 1}, {0, 1}, 0.1f, 0.02f, 0.01f, 0.4f, 1, 0, 1e10f},
         {2, 6, normalLink, {1, 2, 3}, {1, 2}, 0.07f, 0.01f, 0, 0.6f, 1.25f, 0, 1e10f},
-        {3, 3, plainLink, {0, 0, 0}, {}, 1, 1, 1, 1, 1, 0, 1e10f},  // a self-link: its ends always coincide, it never acts
+        {3,
+         3,
+         plainLink,
+         {0, 0, 0},
+         {},
+         1,
+         1,
+         1,
+         1,
+         1,
+         0,
+         1e10f},  // a self-link: its ends always coincide, it never acts
     };
     for (const L &d : links) {
         if (d.kind == normalLink && N == 1) continue;  // normal links exist from 2-D on
         float dir[3] = {0, 0, 0};
         for (int i = 0; i < N; ++i) dir[i] = d.kind == normalLink && N == 2 ? d.dir2D[i] : d.dir[i];
-        auto *l = model.addLink(sym("springs"), m[size_t(d.a)], m[size_t(d.b)], d.K, d.D1, d.kind,
-                                dir, d.pow, d.Lmin, d.Lmax);
+        auto *l = model.addLink(sym("springs"), m[size_t(d.a)], m[size_t(d.b)], d.K, d.D1, d.kind, dir, d.pow, d.Lmin,
+                                d.Lmax);
         l->state().D2 = d.D2;
         l->setRestLength(d.L);
     }
@@ -397,7 +407,7 @@ TYPED_TEST(ModelTest, GoldenSceneIsBitForBitReproducible)
     EXPECT_EQ(hash, Golden<N>::hash) << "0x" << std::hex << hash;
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -412,8 +422,7 @@ uint64_t hubScene(velk_test::Symbols &sym, const std::vector<int> &made, bool nu
     const int count = 12;
     std::vector<Mass<N> *> rim(count);
     const auto centre = point<N>(0.1f, -0.2f, 0.3f);
-    Mass<N> *hub = numbered ? model.addMass(uint32_t(count), sym("hub"), true, 1.7f, centre.data())
-                            : nullptr;
+    Mass<N> *hub = numbered ? model.addMass(uint32_t(count), sym("hub"), true, 1.7f, centre.data()) : nullptr;
     for (int k : made) {
         const float a = 0.7f * float(k);
         const auto p = point<N>(std::cos(a) * (1 + 0.1f * float(k)), std::sin(a), 0.3f * float(k % 3));
@@ -424,8 +433,8 @@ uint64_t hubScene(velk_test::Symbols &sym, const std::vector<int> &made, bool nu
     const float none[3] = {0, 0, 0};
     for (int k : made) {
         const float K = 0.05f + 0.013f * float(k), pow = 1 + 0.1f * float(k % 4);
-        Link<N> *l = numbered ? model.addLink(uint32_t(k), sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink,
-                                              none, pow, 0, 1e10f)
+        Link<N> *l = numbered ? model.addLink(uint32_t(k), sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink, none,
+                                              pow, 0, 1e10f)
                               : model.addLink(sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink, none, pow, 0, 1e10f);
         l->state().L = l->state().L * (0.5f + 0.03f * float(k));  // stretched from the start
     }
@@ -445,7 +454,7 @@ uint64_t hubScene(velk_test::Symbols &sym, const std::vector<int> &made, bool nu
     return h.value();
 }
 
-} // namespace
+}  // namespace
 
 // Items made under explicit numbers, in any order, step exactly like the same items made one
 // after the other: a mass adds the forces of its links in the order of their numbers, not in

@@ -17,10 +17,7 @@ using velk::reverseBits;
 
 // A registry item that logs its destruction, to see what a map deletes and in which order.
 struct Item {
-    explicit Item(int t, velk::Id id = nullptr, std::vector<int> *log_ = nullptr)
-        : tag(t), nr(t), Id(id), log(log_)
-    {
-    }
+    explicit Item(int t, velk::Id id = nullptr, std::vector<int> *log_ = nullptr) : tag(t), nr(t), Id(id), log(log_) {}
     ~Item()
     {
         if (log) log->push_back(tag);
@@ -110,8 +107,7 @@ TEST(IndexMap, VisitsManyNumbersInAscendingBitReversedOrder)
     std::sort(expected.begin(), expected.end(),
               [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); });
     EXPECT_EQ(tagsOf(map), expected);
-    for (IndexMap<Item>::iterator it(map); it; ++it)
-        EXPECT_EQ(it.key(), reverseBits(uint32_t(it.data()->tag)));
+    for (IndexMap<Item>::iterator it(map); it; ++it) EXPECT_EQ(it.key(), reverseBits(uint32_t(it.data()->tag)));
 }
 
 TEST(IndexMap, InsertFindRemove)
@@ -148,8 +144,7 @@ TEST(IndexMap, InsertFindRemove)
         EXPECT_EQ(map.size(), size);
     }
     for (int nr = 0; nr < count; ++nr) {
-        const bool gone = std::any_of(removed.begin(), removed.end(),
-                                      [nr](const Item *i) { return i->tag == nr; });
+        const bool gone = std::any_of(removed.begin(), removed.end(), [nr](const Item *i) { return i->tag == nr; });
         if (!gone) {
             EXPECT_NE(map.find(uint32_t(nr)), nullptr) << nr;
         }
@@ -157,9 +152,8 @@ TEST(IndexMap, InsertFindRemove)
 
     const std::vector<int> tags = tagsOf(map);
     EXPECT_EQ(int(tags.size()), size);
-    EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end(), [](int a, int b) {
-        return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b));
-    }));
+    EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end(),
+                               [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); }));
 
     // A removed number can be filed again.
     map.insert(64, removed[2]);
@@ -253,10 +247,10 @@ TEST(IDMap, EraseLeavesTheGroupInPlace)
 
     ids.erase(&x);
     EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&y});
-    ids.erase(&x);        // no longer in the group
-    ids.erase(&stranger); // never filed
+    ids.erase(&x);  // no longer in the group
+    ids.erase(&stranger);  // never filed
     EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&y});
-    ids.erase(&loner);    // its Id has no group, and erasing creates none
+    ids.erase(&loner);  // its Id has no group, and erasing creates none
     EXPECT_EQ(ids.find(b), nullptr);
     EXPECT_EQ(ids.groupCount(), 1);
 
@@ -364,8 +358,8 @@ TEST(LinkList, ManyLinksTakenFromTheFrontAndTheMiddle)
     using L = velk::Link<1>;
     std::vector<std::unique_ptr<L>> made;
     auto make = [&] {
-        made.push_back(std::make_unique<L>(int32_t(made.size()), nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0,
-                                           1, 0, 1e10f, states.link()));
+        made.push_back(std::make_unique<L>(int32_t(made.size()), nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0,
+                                           1e10f, states.link()));
         return made.back().get();
     };
     std::vector<const L *> expected;
@@ -409,4 +403,4 @@ TEST(LinkList, SelfLinkIsListedOnce)
     EXPECT_EQ(entries(m.links), std::vector<const velk::Link<1> *>{&self});
 }
 
-} // namespace
+}  // namespace

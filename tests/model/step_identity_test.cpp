@@ -32,10 +32,10 @@ using velk::Bounds;
 using velk::Link;
 using velk::Mass;
 using velk::Model;
-using velk_bench::Scene;
-using velk_bench::Variant;
 using velk_bench::literalStep;
+using velk_bench::Scene;
 using velk_bench::symbol;
+using velk_bench::Variant;
 using velk_test::bitsOf;
 
 // ---------------------------------------------------------------------------------------
@@ -82,10 +82,14 @@ std::string firstDifference(const Model<N> &a, const Model<N> &b)
             auto show = [&](const char *field, float x, float y) {
                 return at + " " + field + axis + ": " + std::to_string(x) + " vs " + std::to_string(y);
             };
-            if (bitsOf(m.state().pos[i]) != bitsOf(o->state().pos[i])) return show("pos", m.state().pos[i], o->state().pos[i]);
-            if (bitsOf(m.state().pos2[i]) != bitsOf(o->state().pos2[i])) return show("pos2", m.state().pos2[i], o->state().pos2[i]);
-            if (bitsOf(m.state().speed[i]) != bitsOf(o->state().speed[i])) return show("speed", m.state().speed[i], o->state().speed[i]);
-            if (bitsOf(m.state().force[i]) != bitsOf(o->state().force[i])) return show("force", m.state().force[i], o->state().force[i]);
+            if (bitsOf(m.state().pos[i]) != bitsOf(o->state().pos[i]))
+                return show("pos", m.state().pos[i], o->state().pos[i]);
+            if (bitsOf(m.state().pos2[i]) != bitsOf(o->state().pos2[i]))
+                return show("pos2", m.state().pos2[i], o->state().pos2[i]);
+            if (bitsOf(m.state().speed[i]) != bitsOf(o->state().speed[i]))
+                return show("speed", m.state().speed[i], o->state().speed[i]);
+            if (bitsOf(m.state().force[i]) != bitsOf(o->state().force[i]))
+                return show("force", m.state().force[i], o->state().force[i]);
             if (bitsOf(m.state().lastForce[i]) != bitsOf(o->state().lastForce[i]))
                 return show("lastForce", m.state().lastForce[i], o->state().lastForce[i]);
         }
@@ -94,7 +98,8 @@ std::string firstDifference(const Model<N> &a, const Model<N> &b)
         const Link<N> &l = *it.data();
         const Link<N> *o = b.findLink(l.nr);
         if (!o) return "link " + std::to_string(l.nr) + " only in one model";
-        if (bitsOf(l.state().prevLength) != bitsOf(o->state().prevLength)) return "link " + std::to_string(l.nr) + " prevLength";
+        if (bitsOf(l.state().prevLength) != bitsOf(o->state().prevLength))
+            return "link " + std::to_string(l.nr) + " prevLength";
     }
     return "no difference (hash collision?)";
 }
@@ -165,11 +170,10 @@ void churn(Scene<N> &scene, int step)
         for (int32_t nr = 3; nr < links; nr += 101)
             if (Link<N> *l = model.findLink(nr)) {
                 l->setRestLength(l->state().prevLength * 0.92f);  // "setL"
-                l->state().K = l->state().K * 1.5f;                            // "setK"
-                l->state().D1 = 0.02f;                                 // "setD"
+                l->state().K = l->state().K * 1.5f;  // "setK"
+                l->state().D1 = 0.02f;  // "setD"
             }
-        for (Link<N> *l : model.linksOf(velk_bench::groupOf("l", 64)))
-            l->state().D2 = 0.05f;  // "setD2" by Id
+        for (Link<N> *l : model.linksOf(velk_bench::groupOf("l", 64))) l->state().D2 = 0.05f;  // "setD2" by Id
         break;
     case 80:
         for (int32_t nr = 7; nr < links; nr += 211) deleteLink(model, nr);
@@ -200,7 +204,8 @@ void churn(Scene<N> &scene, int step)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -237,7 +242,7 @@ Scene<N> edgeScene()
     velk_bench::kick(*m[14], std::array<float, 3>{0.01f, -0.015f, 0.0f}.data());  // a fixed mass that moves
 
     plainLink(model, "pins", m[12], m[13], 0.2f, 0.1f);  // both fixed
-    plainLink(model, "self", m[2], m[2], 0.2f, 0.1f);    // coincident ends: the same mass
+    plainLink(model, "self", m[2], m[2], 0.2f, 0.1f);  // coincident ends: the same mass
     plainLink(model, "twins", m[6], m[7], 0.1f, 0.01f);  // coincident ends: two masses
 
     // Every mobile mass to three others, with every kind, exponents and windows.
@@ -288,23 +293,33 @@ void edgeChanges(Scene<N> &scene, int step)
             l->mass2->state().invM = 0;
         }
         break;
-    case 20: setMobile(model, 4, true); break;
+    case 20:
+        setMobile(model, 4, true);
+        break;
     case 25:
         if (Link<N> *l = model.findLink(5)) l->setRestLength(0.05f);  // "setL"
-        if (Link<N> *l = model.findLink(8)) l->state().K = 0.3f;                    // "setK"
-        if (Link<N> *l = model.findLink(9)) l->state().D1 = 0.2f;                   // "setD"
+        if (Link<N> *l = model.findLink(8)) l->state().K = 0.3f;  // "setK"
+        if (Link<N> *l = model.findLink(9)) l->state().D1 = 0.2f;  // "setD"
         for (Link<N> *l : model.linksOf(symbol("springs"))) l->state().D2 = 0.06f;  // "setD2"
         break;
-    case 30: place(model, limits, 9, 0, 0.1f); break;   // the fixed, moving mass stops
-    case 35: place(model, limits, 1, 0, 5.0f); break;   // outside the bounds: refused
+    case 30:
+        place(model, limits, 9, 0, 0.1f);
+        break;  // the fixed, moving mass stops
+    case 35:
+        place(model, limits, 1, 0, 5.0f);
+        break;  // outside the bounds: refused
     case 40:
         limits[0] = {-0.5f, 0.6f};  // bounds moved in: masses clamped
         break;
     case 45:  // "setLinkId"
         if (Link<N> *l = model.findLink(12)) model.linkIds.refile(l, symbol("renamed"));
         break;
-    case 50: deleteLink(model, 14); break;
-    case 55: deleteMass(model, 6); break;  // takes the coincident pair's link with it
+    case 50:
+        deleteLink(model, 14);
+        break;
+    case 55:
+        deleteMass(model, 6);
+        break;  // takes the coincident pair's link with it
     case 60: {
         // new masses and links after deletions, among them links to a fixed mass and between
         // two fixed masses, and one mass linked to itself
@@ -318,8 +333,12 @@ void edgeChanges(Scene<N> &scene, int step)
         plainLink(model, "late", f, a, 0.1f, 0.01f);  // f and a coincide
         break;
     }
-    case 70: setMobile(model, 9, true); break;
-    case 80: limits[0] = {-1e10f, 1e10f}; break;
+    case 70:
+        setMobile(model, 9, true);
+        break;
+    case 80:
+        limits[0] = {-1e10f, 1e10f};
+        break;
     case 100: {
         // "reset", then a small network anew: numbers start again at 0
         model.clear();
@@ -335,7 +354,8 @@ void edgeChanges(Scene<N> &scene, int step)
                     l->setRestLength(l->state().L * 0.9f);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -345,10 +365,10 @@ void edgeChanges(Scene<N> &scene, int step)
 // What a run saw of its scene on the Model::step side, to show that it exercised what the
 // scene is meant to exercise.
 struct Seen {
-    bool moving = false;        // some mass had a speed at the last check
-    bool finite = true;         // every position finite at every check
-    bool clamped = false;       // a mobile mass sat on a bound other than the open ones
-    bool outOfWindow = false;   // a link's last length was outside its window
+    bool moving = false;  // some mass had a speed at the last check
+    bool finite = true;  // every position finite at every check
+    bool clamped = false;  // a mobile mass sat on a bound other than the open ones
+    bool outOfWindow = false;  // a link's last length was outside its window
     bool insideWindow = false;  // and another's inside a window narrower than the open one
 };
 
@@ -362,7 +382,8 @@ void look(const Scene<N> &scene, Seen &seen)
             if (!std::isfinite(m.state().pos[i])) seen.finite = false;
             if (m.state().speed[i] != 0) moving = true;
             const Bounds &b = scene.limits[size_t(i)];
-            if (m.mobile() && ((b.min > -1e10f && m.state().pos[i] == b.min) || (b.max < 1e10f && m.state().pos[i] == b.max)))
+            if (m.mobile() &&
+                ((b.min > -1e10f && m.state().pos[i] == b.min) || (b.max < 1e10f && m.state().pos[i] == b.max)))
                 seen.clamped = true;
         }
     }
@@ -546,7 +567,9 @@ void hubChanges(Scene<N> &scene, int step)
         for (Link<N> *l : model.linksOf(symbol("spoke")))
             if (l->nr % 5 == 0) deleteLink(model, l->nr);
         break;
-    case 40: deleteMass(model, 0); break;  // hub 0 and all its links
+    case 40:
+        deleteMass(model, 0);
+        break;  // hub 0 and all its links
     case 60: {  // "reset", and a hub anew
         model.clear();
         model.collect();
@@ -560,7 +583,8 @@ void hubChanges(Scene<N> &scene, int step)
         for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->state().L * 0.9f);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -817,4 +841,4 @@ TYPED_TEST(StepIdentity, SummationOrderShows)
     expectOrderShows<N>(Variant::mixed);
 }
 
-} // namespace
+}  // namespace
