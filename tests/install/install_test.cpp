@@ -294,6 +294,19 @@ protected:
     }
 
     static fs::path *home, *prefix, *empty, *pkg;
+
+    // The three objects were loaded from the package, and each answered "mass a 1 1 ..." sent
+    // to inlets in1 to in3 on the outlets a1, b1 and c1.
+    static void expectAllThreeFromThePackage(const RunResult &r)
+    {
+        const std::vector<std::string> files = opened(r);
+        for (const char *cls : {"velk", "velk2D", "velk3D"})
+            EXPECT_TRUE(contains(files, (*pkg / (std::string(cls) + ".pd_linux")).string())) << cls << "\n"
+                                                                                            << r.describe();
+        EXPECT_EQ(r.from("a1"), std::vector<std::string>{"Mass 0 a 1 1 1"});
+        EXPECT_EQ(r.from("b1"), std::vector<std::string>{"Mass 0 a 1 1 1 2"});
+        EXPECT_EQ(r.from("c1"), std::vector<std::string>{"Mass 0 a 1 1 1 2 3"});
+    }
     static Install *result;
 };
 TempDir *Installed::tmp = nullptr;
@@ -526,13 +539,7 @@ TEST_F(Installed, AllThreeLoadThroughPdsStandardPathWithADeclare)
     p.send("in1", "mass a 1 1 1").send("in2", "mass a 1 1 1 2").send("in3", "mass a 1 1 1 2 3");
     const RunResult r = p.run(standardPath());
     ASSERT_PD_OK(r);
-    const std::vector<std::string> files = opened(r);
-    for (const char *cls : {"velk", "velk2D", "velk3D"})
-        EXPECT_TRUE(contains(files, (*pkg / (std::string(cls) + ".pd_linux")).string())) << cls << "\n"
-                                                                                        << r.describe();
-    EXPECT_EQ(r.from("a1"), std::vector<std::string>{"Mass 0 a 1 1 1"});
-    EXPECT_EQ(r.from("b1"), std::vector<std::string>{"Mass 0 a 1 1 1 2"});
-    EXPECT_EQ(r.from("c1"), std::vector<std::string>{"Mass 0 a 1 1 1 2 3"});
+    expectAllThreeFromThePackage(r);
 }
 
 // Right after the install, with Pd's standard folders only and no declare, each class creates
@@ -550,13 +557,7 @@ TEST_F(Installed, QualifiedNamesCreateThroughPdsStandardPath)
     p.send("in2", "forceZ 0 1").send("in1", "forceY 0 1");
     const RunResult r = p.run(standardPath());
     ASSERT_PD_OK(r);
-    const std::vector<std::string> files = opened(r);
-    for (const char *cls : {"velk", "velk2D", "velk3D"})
-        EXPECT_TRUE(contains(files, (*pkg / (std::string(cls) + ".pd_linux")).string())) << cls << "\n"
-                                                                                        << r.describe();
-    EXPECT_EQ(r.from("a1"), std::vector<std::string>{"Mass 0 a 1 1 1"});
-    EXPECT_EQ(r.from("b1"), std::vector<std::string>{"Mass 0 a 1 1 1 2"});
-    EXPECT_EQ(r.from("c1"), std::vector<std::string>{"Mass 0 a 1 1 1 2 3"});
+    expectAllThreeFromThePackage(r);
     // the reports name the class, whatever name the box was created by
     EXPECT_EQ(complaints(r), (std::vector<std::string>{"error: velk2D - forceZ : Unknown message",
                                                         "error: velk - forceY : Unknown message"}))
