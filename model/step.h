@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "link.h"
+#include "link_pass.h"
 #include "mass.h"
 #include "model.h"
 #include "share_lists.h"
@@ -173,7 +174,7 @@ void Model<N>::step(const Bounds *limits)
         LinkState<N> *links = linkStates.chunk(c);
         LinkShare<N> *out = linkShares.data() + c * linkStates.chunkSize;
         const size_t used = linkStates.chunkUsed(c);
-        for (size_t i = 0; i < used; ++i) links[i].measure(out[i]);
+        measureLinks(links, out, used);
         settle(c * linkStates.chunkSize + used);
     }
     settle(SIZE_MAX);
