@@ -121,23 +121,26 @@ struct LinkState {
 template <int N>
 struct Link {
     int32_t nr;
+    uint32_t slot : 31;  // where a model keeps its state (and this record), in its pools of links
+    uint32_t dead : 1;  // taken out of the model; freed once no handler can still hold it
     velk::Id Id;  // the group it is filed under
     Mass<N> *mass1;  // not owned
     Mass<N> *mass2;  // not owned
     float dir1[3];  // per-axis weights of tangential and normal links
     float dir2[3];  // second weights of a 3-D normal link
-    bool dead = false;  // taken out of the model; freed once no handler can still hold it
-    uint32_t slot = 0;  // where a model keeps its state, in the model's pool of links
-    uint32_t listAt[2] = {UINT32_MAX, UINT32_MAX};  // where it stands in the links of mass1, mass2
-    Link *nextDead = nullptr;  // the model's deleted links awaiting collection
+    Link *prev[2];  // its neighbours in the links of mass1 and of mass2 (see LinkList)
+    Link *next[2];
+    uint32_t groupAt = 0;  // where it stands in the group of its Id
+    uint32_t nextDead = 0;  // the slot of the model's next deleted link awaiting collection
 
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
     // weights, so creators check it with checkDirection() first. Attaches the link to the
-    // lists of both masses. storage: where the state lives; it is reset here and must
+    // lists of both masses, which cannot fail. storage: where the state lives; it is reset here and must
     // outlive the link.
     Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, float x, float y, float z,
          float pow, float lmin, float lmax, LinkState<N> &storage)
-        : nr(nr_), Id(id), mass1(m1), mass2(m2), dir1{0, 0, 0}, dir2{0, 0, 0}, state_(&storage)
+        : nr(nr_), slot(0), dead(0), Id(id), mass1(m1),
+          mass2(m2), dir1{0, 0, 0}, dir2{0, 0, 0}, prev{this, this}, next{this, this}, state_(&storage)
     {
         LinkState<N> &s = storage;
         s = LinkState<N>();
@@ -156,9 +159,6 @@ struct Link {
         }
         renewWeights();
         s.L = s.prevLength = length();
-        // room in both lists first: a link is in both or in neither
-        mass1->links.reserveOne();
-        if (mass2 != mass1) mass2->links.reserveOne();
         mass1->links.append(this);
         if (mass2 != mass1) mass2->links.append(this);
     }

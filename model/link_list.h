@@ -2,94 +2,113 @@
 #ifndef VELK_MODEL_LINK_LIST_H
 #define VELK_MODEL_LINK_LIST_H
 
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace velk {
 
 template <int N>
 struct Link;
 
-// A growable array. A mass may hold thousands of links (a centre linked to every mass of a
-// swarm), so no operation scans it: each link knows where it stands in the lists of its two
-// masses (Link::listAt), taking a link away leaves a gap, and the gaps are closed up once
-// they are as many as the links, which keeps the order of attachment. Making room for a
-// link is apart from adding it, so that a link is added only once nothing can fail.
+// A list threaded through the links themselves: each link holds, for each of its two ends,
+// the links before and after it in that mass's list (Link::prev, Link::next). A mass may hold
+// thousands of links (a centre linked to every mass of a swarm), and so nothing here scans:
+// adding and taking away are O(1), keep the order of attachment and never allocate. The
+// list keeps only its first link; the first link's prev is the last one, so appending finds
+// the end at once. A link not in the list of an end has itself as next at that end.
 template <int N>
 class LinkList {
 public:
-    // Room for one more link; the only operation that allocates.
-    void reserveOne()
-    {
-        if (items.size() < items.capacity()) return;
-        if (gaps > 0 && gaps * 2 >= items.size()) {
-            closeGaps();
-            return;
-        }
-        items.reserve(items.capacity() < 4 ? 4 : items.capacity() * 2);
-    }
-    // A link that is not in the list yet, such as one being made; room was reserved.
+    // A link that is not in the list yet, such as one being made.
     void append(Link<N> *l)
     {
-        l->listAt[endOf(l)] = uint32_t(items.size());
-        items.push_back(l);
+        const int e = endOf(l);
+        l->next[e] = nullptr;
+        if (!first_) {
+            l->prev[e] = l;
+            first_ = l;
+        }
+        else {
+            Link<N> *last = prevOf(first_);
+            nextOf(last) = l;
+            l->prev[e] = last;
+            prevOf(first_) = l;
+        }
+        ++count_;
     }
+    // A link that is not in the list is left as it is.
     void erase(Link<N> *l)
     {
-        const uint32_t at = l->listAt[endOf(l)];
-        if (at >= items.size() || items[at] != l) return;
-        items[at] = nullptr;
-        ++gaps;
-        while (!items.empty() && !items.back()) {
-            items.pop_back();
-            --gaps;
+        if (!contains(l)) return;
+        const int e = endOf(l);
+        Link<N> *before = l->prev[e];
+        Link<N> *after = l->next[e];
+        if (l == first_) {
+            first_ = after;
+            if (after) prevOf(after) = before;  // still the last
         }
-        while (head < items.size() && !items[head]) ++head;
-        if (items.empty()) head = 0;
-        if (gaps > 32 && gaps * 2 > items.size()) closeGaps();
+        else {
+            nextOf(before) = after;
+            prevOf(after ? after : first_) = before;
+        }
+        unlist(l, e);
+        --count_;
     }
+    // Forgets every link at once; each is then unlisted with unlistBoth (or never read again).
     void clear()
     {
-        items.clear();
-        head = 0;
-        gaps = 0;
+        first_ = nullptr;
+        count_ = 0;
+    }
+    // Marks l as in the list of neither of its masses, without touching those lists.
+    static void unlistBoth(Link<N> *l)
+    {
+        unlist(l, 0);
+        unlist(l, 1);
     }
     bool contains(const Link<N> *l) const
     {
-        const uint32_t at = l->listAt[endOf(l)];
-        return at < items.size() && items[at] == l;
+        if (&l->mass1->links != this && &l->mass2->links != this) return false;
+        return l->next[endOf(l)] != l;
     }
-    int size() const { return int(items.size() - gaps); }
-    bool empty() const { return items.size() == gaps; }
-    // The i-th link in order of attachment.
+    int size() const { return int(count_); }
+    bool empty() const { return count_ == 0; }
+    Link<N> *front() const { return first_; }
+    // The i-th link in order of attachment; walks from the front, so a loop over the whole
+    // list is better written with the iterator.
     Link<N> *operator[](int i) const
     {
-        if (gaps > 0) closeGaps();
-        return items[size_t(i)];
+        Link<N> *l = first_;
+        for (; i > 0; --i) l = nextOf(l);
+        return l;
     }
-    Link<N> *front() const { return items[head]; }
+
+    class iterator {
+    public:
+        iterator(const LinkList *list, Link<N> *l) : list_(list), at_(l) {}
+        Link<N> *operator*() const { return at_; }
+        iterator &operator++()
+        {
+            at_ = list_->nextOf(at_);
+            return *this;
+        }
+        bool operator!=(const iterator &other) const { return at_ != other.at_; }
+
+    private:
+        const LinkList *list_;
+        Link<N> *at_;
+    };
+    iterator begin() const { return iterator(this, first_); }
+    iterator end() const { return iterator(this, nullptr); }
 
 private:
-    mutable std::vector<Link<N> *> items;  // nullptr: a gap left by a link taken away
-    mutable size_t head = 0;  // the first link; only gaps before it
-    mutable size_t gaps = 0;
+    Link<N> *first_ = nullptr;
+    uint32_t count_ = 0;
 
     // Which end of l this list belongs to: 0 for mass1 (and for a link from a mass to itself).
     int endOf(const Link<N> *l) const { return &l->mass1->links == this ? 0 : 1; }
-
-    void closeGaps() const
-    {
-        size_t kept = 0;
-        for (Link<N> *l : items)
-            if (l) {
-                l->listAt[endOf(l)] = uint32_t(kept);
-                items[kept++] = l;
-            }
-        items.resize(kept);
-        head = 0;
-        gaps = 0;
-    }
+    Link<N> *&nextOf(Link<N> *l) const { return l->next[endOf(l)]; }
+    Link<N> *&prevOf(Link<N> *l) const { return l->prev[endOf(l)]; }
+    static void unlist(Link<N> *l, int e) { l->prev[e] = l->next[e] = l; }
 };
 
 }  // namespace velk

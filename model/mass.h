@@ -57,16 +57,17 @@ struct MassState {
 template <int N>
 struct Mass {
     int32_t nr;
+    uint32_t slot : 31;  // where a model keeps its state (and this record), in its pools of masses
+    uint32_t dead : 1;  // taken out of the model; freed once no handler can still hold it
     velk::Id Id;  // the group it is filed under
     float M;  // as given at creation, reported but never used by the dynamics
+    uint32_t groupAt = 0;  // where it stands in the group of its Id
     LinkList<N> links;
-    bool dead = false;  // taken out of the model; freed once no handler can still hold it
-    uint32_t slot = 0;  // where a model keeps its state, in the model's pool of masses
-    Mass *nextDead = nullptr;  // the model's deleted masses awaiting collection
+    uint32_t nextDead = 0;  // the slot of the model's next deleted mass awaiting collection
 
     // storage: where the state lives; it is reset here and must outlive the mass
     Mass(int32_t nr_, velk::Id id, bool mobile, float m, const float *position, MassState<N> &storage)
-        : nr(nr_), Id(id), M(m), state_(&storage)
+        : nr(nr_), slot(0), dead(0), Id(id), M(m), state_(&storage)
     {
         storage = MassState<N>();
         storage.invM = inverseMass(mobile, m);

@@ -12,6 +12,7 @@
 #include "link.h"
 #include "mass.h"
 #include "pool.h"
+#include "records.h"
 #include "registry.h"
 #include "share_lists.h"
 
@@ -23,7 +24,8 @@ namespace velk {
 // rather than freed.
 //
 // The records (Mass, Link) are what handlers see; what the step reads and writes of them
-// lives in two pools of dense memory, which the step walks in memory order.
+// lives in two pools of dense memory, which the step walks in memory order. A record is
+// kept beside its state, by the same slot, in a store of its own.
 template <int N>
 struct Model {
     IndexMap<Link<N>> linkIndex;  // the live links
@@ -60,7 +62,8 @@ struct Model {
         const uint32_t slot = massCells.acquire();
         Mass<N> *mass = nullptr;
         try {
-            mass = new Mass<N>(int32_t(nr), id, mobile, m, position, massCells[slot].state);
+            void *room = massRecords.room(slot);
+            mass = new (room) Mass<N>(int32_t(nr), id, mobile, m, position, massCells[slot].state);
             mass->slot = slot;
             massIndex.insert(nr, mass);
             try {
@@ -72,7 +75,7 @@ struct Model {
             }
         }
         catch (...) {
-            delete mass;
+            if (mass) mass->~Mass();
             massCells.release(slot);
             throw;
         }
@@ -82,7 +85,7 @@ struct Model {
     }
 
     // A new link, numbered, filed and attached to both of its masses. All or nothing, as a
-    // mass: the room that attaching it takes is made first, so attaching cannot fail.
+    // mass: the room that filing its shares takes is made first, so that cannot fail.
     Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, const float *direction,
                      float pow, float lmin, float lmax)
     {
@@ -98,8 +101,9 @@ struct Model {
         Link<N> *link = nullptr;
         try {
             makeLinkRoom(m1, m2);
-            link = new Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1], direction[2], pow,
-                               lmin, lmax, linkStates[slot]);
+            void *room = linkRecords.room(slot);
+            link = new (room) Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1], direction[2],
+                                      pow, lmin, lmax, linkStates[slot]);
             link->slot = slot;
             linkIndex.insert(nr, link);
             try {
@@ -114,7 +118,7 @@ struct Model {
             if (link) {
                 link->mass1->links.erase(link);
                 link->mass2->links.erase(link);
-                delete link;
+                link->~Link();
             }
             releaseLinkSlot(slot);
             throw;
@@ -199,6 +203,7 @@ struct Model {
             Link<N> *link = it.data();
             link->mass1->links.clear();
             link->mass2->links.clear();
+            LinkList<N>::unlistBoth(link);
             retire(link);
         }
         linkIndex.clear();
@@ -217,23 +222,24 @@ struct Model {
     // long share list still names is kept until the list is compacted. Allocates nothing.
     void collect()
     {
-        for (Link<N> *l = deadLinks.first; l;) {
-            Link<N> *next = l->nextDead;
-            const uint32_t slot = l->slot;
-            delete l;
+        for (uint32_t slot = deadLinks.first, left = deadLinks.count; left > 0; --left) {
+            Link<N> *l = linkRecords.at(slot);
+            const uint32_t next = l->nextDead;
+            l->~Link();
             if (staleSlots[slot])
                 heldSlots.push_back(slot);
             else
                 releaseLinkSlot(slot);
-            l = next;
+            slot = next;
         }
-        for (Mass<N> *m = deadMasses.first; m;) {
-            Mass<N> *next = m->nextDead;
-            MassCell<N> &cell = massCells[m->slot];
+        for (uint32_t slot = deadMasses.first, left = deadMasses.count; left > 0; --left) {
+            Mass<N> *m = massRecords.at(slot);
+            const uint32_t next = m->nextDead;
+            MassCell<N> &cell = massCells[slot];
             if (cell.spilled()) dropSpill(cell.spill);
-            massCells.release(m->slot);
-            delete m;
-            m = next;
+            m->~Mass();
+            massCells.release(slot);
+            slot = next;
         }
         deadLinks = {};
         deadMasses = {};
@@ -300,20 +306,21 @@ struct Model {
     }
 
 private:
-    // Deleted items awaiting collection, in order of deletion, chained through the items
-    // themselves so that deleting allocates nothing.
+    // Deleted items awaiting collection, in order of deletion, chained by slot through the
+    // items themselves so that deleting allocates nothing.
     template <typename T>
     struct DeadList {
-        T *first = nullptr;
+        uint32_t first = 0;
         T *last = nullptr;
+        uint32_t count = 0;
         void add(T *item)
         {
-            item->nextDead = nullptr;
             if (last)
-                last->nextDead = item;
+                last->nextDead = item->slot;
             else
-                first = item;
+                first = item->slot;
             last = item;
+            ++count;
         }
     };
     template <typename T>
@@ -343,6 +350,8 @@ private:
     DeadList<Mass<N>> deadMasses;
     Pool<MassCell<N>> massCells;
     Pool<LinkState<N>> linkStates;
+    RecordStore<Mass<N>, Pool<MassCell<N>>::chunkSize> massRecords;  // by the slot of the cell
+    RecordStore<Link<N>, Pool<LinkState<N>>::chunkSize> linkRecords;  // by the slot of the state
     MassState<N> nowhere;  // both ends of a released link slot: fixed, so the link never acts
 
     void retire(Link<N> *l)
@@ -380,7 +389,7 @@ private:
     {
         slotKeys[link->slot] = IndexMap<Link<N>>::keyOf(uint32_t(link->nr));
         for (MassCell<N> *cell : {&massCells[link->mass1->slot], &massCells[link->mass2->slot]})
-            cell->lastLink = std::max(cell->lastLink, link->slot + 1);
+            cell->lastLink = std::max(cell->lastLink, uint32_t(link->slot) + 1);
         insertShare(link->mass1->slot, link->slot);
         insertShare(link->mass2->slot, link->slot | ShareEntry::secondEnd);
     }
@@ -586,6 +595,8 @@ private:
         if (massCells.used() + linkStates.used() <= Pool<MassCell<N>>::chunkSize) return;
         massCells.clear();
         linkStates.clear();
+        massRecords.clear();
+        linkRecords.clear();
         std::vector<LinkShare<N>>().swap(linkShares);
         std::vector<uint32_t>().swap(slotKeys);
         std::vector<Spill>().swap(spills);

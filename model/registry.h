@@ -2,11 +2,11 @@
 #ifndef VELK_MODEL_REGISTRY_H
 #define VELK_MODEL_REGISTRY_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "id.h"
@@ -157,26 +157,59 @@ private:
 // The items of one Id, in the order of their numbers: the same order on every host and
 // machine, whatever addresses the allocator hands out. An item keeps its number while it is
 // filed, and no two live items of a kind share one.
+//
+// A vector of the items, each of which knows where it stands (T::groupAt). Items mostly come
+// in rising numbers, so filing one appends it; one that comes out of order marks the group
+// unsorted, and it is sorted when it is next read. An item taken away leaves a hole, and the
+// holes are closed up once they are as many as the items (or when the group is sorted), so
+// that taking away is O(1) amortised, however many items the group holds, and allocates
+// nothing. Making room is apart from appending, so that an item is filed only once nothing
+// can fail.
 template <typename T>
 class IdGroup {
-    struct ByNumber {
-        bool operator()(const T *a, const T *b) const { return uint32_t(a->nr) < uint32_t(b->nr); }
-    };
-    using Items = std::set<T *, ByNumber>;
-
 public:
-    void insert(T *item) { items.insert(item); }
+    // Room for one more item; the only operation that allocates.
+    void reserveOne()
+    {
+        if (items.size() < items.capacity()) return;
+        if (holes > 0 && holes * 2 >= items.size()) {
+            closeHoles();
+            return;
+        }
+        items.reserve(items.capacity() < 4 ? 4 : items.capacity() * 2);
+    }
+    // An item not in the group; room was reserved.
+    void append(T *item)
+    {
+        if (!items.empty() && uint32_t(items.back()->nr) > uint32_t(item->nr)) sorted = false;
+        item->groupAt = uint32_t(items.size());
+        items.push_back(item);
+    }
+    void insert(T *item)
+    {
+        reserveOne();
+        append(item);
+    }
+    // An item not in the group is left as it is.
     void remove(T *item)
     {
-        // found by number, so only the very item leaves
-        auto it = items.find(item);
-        if (it != items.end() && *it == item) items.erase(it);
+        const uint32_t at = item->groupAt;
+        if (at >= items.size() || items[at] != item) return;
+        items[at] = nullptr;
+        ++holes;
+        while (!items.empty() && !items.back()) {
+            items.pop_back();
+            --holes;
+        }
+        if (holes > 32 && holes * 2 > items.size()) closeHoles();
     }
-    int size() const { return int(items.size()); }
+    int size() const { return int(items.size() - holes); }
 
+    // Visits the items in the order of their numbers. Sorts the group first where it is
+    // unsorted (allocating nothing); the group must not change while the iterator is in use.
     class iterator {
     public:
-        explicit iterator(const IdGroup &g) : at(g.items.begin()), end(g.items.end()) {}
+        explicit iterator(const IdGroup &g) : at(g.ordered().data()), end(g.items.data() + g.items.size()) {}
         explicit operator bool() const { return at != end; }
         iterator &operator++()
         {
@@ -186,11 +219,37 @@ public:
         T *data() const { return *at; }
 
     private:
-        typename Items::const_iterator at, end;
+        T *const *at;
+        T *const *end;
     };
 
 private:
-    Items items;
+    mutable std::vector<T *> items;  // nullptr: a hole left by an item taken away
+    mutable size_t holes = 0;
+    mutable bool sorted = true;  // items (holes aside) are in ascending number
+
+    const std::vector<T *> &ordered() const
+    {
+        if (holes > 0) closeHoles();
+        if (!sorted) {
+            std::sort(items.begin(), items.end(),
+                      [](const T *a, const T *b) { return uint32_t(a->nr) < uint32_t(b->nr); });
+            for (size_t k = 0; k < items.size(); ++k) items[k]->groupAt = uint32_t(k);
+            sorted = true;
+        }
+        return items;
+    }
+    void closeHoles() const
+    {
+        size_t kept = 0;
+        for (T *item : items)
+            if (item) {
+                item->groupAt = uint32_t(kept);
+                items[kept++] = item;
+            }
+        items.resize(kept);
+        holes = 0;
+    }
 };
 
 // Items by Id. Groups are owned, their items are not. A group stays, possibly empty, until
@@ -220,13 +279,25 @@ public:
         if (it != table.end()) it->second->remove(item);
     }
 
-    // Filed under the new Id before it leaves the old one, so that failing to file it (out
-    // of memory) changes nothing.
+    // Room is made under the new Id before the item leaves the old one, so that failing to
+    // make it (out of memory) changes nothing.
     void refile(T *item, Id newId)
     {
         if (newId == item->Id) return;
-        insertUnder(newId, item);
+        Group *to = nullptr;
+        auto it = table.find(newId);
+        if (it != table.end()) {
+            to = it->second.get();
+            to->reserveOne();
+        }
+        else {
+            std::unique_ptr<Group> g(new Group);
+            g->reserveOne();
+            to = g.get();
+            table.emplace(newId, std::move(g));
+        }
         erase(item);
+        to->append(item);
         item->Id = newId;
     }
 

@@ -24,6 +24,7 @@ struct Item {
     }
     int tag;
     int32_t nr;  // an Id group orders its members by it
+    uint32_t groupAt = 0;  // where the group keeps it
     velk::Id Id;
     std::vector<int> *log;
 };
@@ -339,7 +340,6 @@ TEST(LinkList, KeepsAttachmentOrder)
     EXPECT_TRUE(b.links.contains(&l2));
     a.links.erase(&l2);  // absent: nothing happens
     EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3}));
-    a.links.reserveOne();
     a.links.append(&l2);
     EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3, &l2}));
     a.links.erase(&l1);
