@@ -5,6 +5,7 @@
 #include <memory>
 #include <numeric>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "tests/support/model_support.h"
@@ -296,6 +297,74 @@ TEST(IDMap, RefileMovesAnItemToItsNewGroup)
     EXPECT_EQ(ids.groupCount(), 3);
 }
 
+// A group under every kind of change: members filed in rising numbers (as made), out of
+// order (explicit numbers, refiled selections), taken away from anywhere (so that holes are
+// closed up on the way) and read in between, each time in the order of the numbers, as a
+// std::set by number has them.
+TEST(IDMap, AGroupChangedEveryWayReadsInNumberOrder)
+{
+    velk_test::Symbols sym;
+    const velk::Id a = sym("a"), b = sym("b");
+    std::deque<Item> items;
+    for (int nr = 0; nr < 3000; ++nr) items.emplace_back(nr, a);
+    IDMap<Item> ids;
+    std::set<int> inA, inB;
+    auto expected = [&](const std::set<int> &nrs) {
+        std::vector<const Item *> v;
+        for (int nr : nrs) v.push_back(&items[size_t(nr)]);
+        return v;
+    };
+    uint32_t seed = 777;
+    auto random = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int nr = 0; nr < 1000; ++nr) {  // rising
+        ids.insert(&items[size_t(nr)]);
+        inA.insert(nr);
+    }
+    for (int round = 0; round < 4000; ++round) {
+        const uint32_t choice = random(10);
+        const int nr = int(random(3000));
+        Item &item = items[size_t(nr)];
+        const bool filed = inA.count(nr) || inB.count(nr);
+        if (choice < 4 && !filed) {  // out of order
+            item.Id = choice < 2 ? a : b;
+            ids.insert(&item);
+            (item.Id == a ? inA : inB).insert(nr);
+        }
+        else if (choice < 8 && filed) {
+            ids.erase(&item);
+            inA.erase(nr);
+            inB.erase(nr);
+        }
+        else if (filed) {  // to the other group
+            const velk::Id to = item.Id == a ? b : a;
+            (item.Id == a ? inA : inB).erase(nr);
+            ids.refile(&item, to);
+            (to == a ? inA : inB).insert(nr);
+        }
+        if (round % 97 == 0) {
+            ASSERT_EQ(groupOf(ids, a), expected(inA)) << "round " << round;
+            ASSERT_EQ(groupOf(ids, b), expected(inB)) << "round " << round;
+        }
+        ASSERT_EQ(ids.find(a)->size(), int(inA.size())) << "round " << round;
+    }
+    EXPECT_EQ(groupOf(ids, a), expected(inA));
+    EXPECT_EQ(groupOf(ids, b), expected(inB));
+    // emptied from the front, as deleting the first members one by one does
+    for (int nr : std::vector<int>(inA.begin(), inA.end())) {
+        ids.erase(&items[size_t(nr)]);
+        inA.erase(nr);
+        if (inA.size() % 50 == 0) {
+            ASSERT_EQ(groupOf(ids, a), expected(inA));
+        }
+    }
+    EXPECT_EQ(ids.find(a)->size(), 0);
+    ids.insert(&items[5]);  // usable again once empty
+    EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&items[5]});
+}
+
 // reset discards the groups; the items belong to someone else and are left alone.
 TEST(IDMap, ResetDiscardsGroupsButNotItems)
 {
@@ -387,6 +456,9 @@ TEST(LinkList, ManyLinksTakenFromTheFrontAndTheMiddle)
         }
     }
     EXPECT_EQ(entries(a.links), expected);
+    std::vector<const L *> walked;
+    for (const L *l : a.links) walked.push_back(l);
+    EXPECT_EQ(walked, expected);
     for (const auto &l : made)
         EXPECT_EQ(a.links.contains(l.get()), std::find(expected.begin(), expected.end(), l.get()) != expected.end());
     while (!a.links.empty()) a.links.erase(a.links.front());
@@ -398,9 +470,22 @@ TEST(LinkList, ManyLinksTakenFromTheFrontAndTheMiddle)
 TEST(LinkList, SelfLinkIsListedOnce)
 {
     velk_test::LoneStates<1> states;
-    auto m = velk_test::massAt<1>(states, 2);
-    const velk::Link<1> self(0, nullptr, &m, &m, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
-    EXPECT_EQ(entries(m.links), std::vector<const velk::Link<1> *>{&self});
+    auto m = velk_test::massAt<1>(states, 2), o = velk_test::massAt<1>(states, 3);
+    using L = velk::Link<1>;
+    L before(0, nullptr, &o, &m, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
+    L self(1, nullptr, &m, &m, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
+    L after(2, nullptr, &m, &o, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
+    EXPECT_EQ(entries(m.links), (std::vector<const L *>{&before, &self, &after}));
+    EXPECT_TRUE(m.links.contains(&self));
+    EXPECT_FALSE(o.links.contains(&self));
+    m.links.erase(&self);
+    EXPECT_FALSE(m.links.contains(&self));
+    EXPECT_EQ(entries(m.links), (std::vector<const L *>{&before, &after}));
+    m.links.erase(&self);  // once only
+    EXPECT_EQ(m.links.size(), 2);
+    m.links.append(&self);
+    EXPECT_EQ(entries(m.links), (std::vector<const L *>{&before, &after, &self}));
+    EXPECT_EQ(entries(o.links), (std::vector<const L *>{&before, &after}));
 }
 
 }  // namespace
