@@ -2,8 +2,6 @@
 #ifndef VELK_MODEL_LINK_LIST_H
 #define VELK_MODEL_LINK_LIST_H
 
-#include <cstdint>
-
 namespace velk {
 
 template <int N>
@@ -14,7 +12,8 @@ struct Link;
 // thousands of links (a centre linked to every mass of a swarm), and so nothing here scans:
 // adding and taking away are O(1), keep the order of attachment and never allocate. The
 // list keeps only its first link; the first link's prev is the last one, so appending finds
-// the end at once. A link not in the list of an end has itself as next at that end.
+// the end at once (and the list is one pointer in its mass). A link not in the list of an
+// end has itself as next at that end.
 template <int N>
 class LinkList {
 public:
@@ -33,7 +32,6 @@ public:
             l->prev[e] = last;
             prevOf(first_) = l;
         }
-        ++count_;
     }
     // A link that is not in the list is left as it is.
     void erase(Link<N> *l)
@@ -51,14 +49,9 @@ public:
             prevOf(after ? after : first_) = before;
         }
         unlist(l, e);
-        --count_;
     }
     // Forgets every link at once; each is then unlisted with unlistBoth (or never read again).
-    void clear()
-    {
-        first_ = nullptr;
-        count_ = 0;
-    }
+    void clear() { first_ = nullptr; }
     // Marks l as in the list of neither of its masses, without touching those lists.
     static void unlistBoth(Link<N> *l)
     {
@@ -70,11 +63,16 @@ public:
         if (&l->mass1->links != this && &l->mass2->links != this) return false;
         return l->next[endOf(l)] != l;
     }
-    int size() const { return int(count_); }
-    bool empty() const { return count_ == 0; }
+    bool empty() const { return !first_; }
     Link<N> *front() const { return first_; }
-    // The i-th link in order of attachment; walks from the front, so a loop over the whole
-    // list is better written with the iterator.
+    // These two walk from the front (a loop over the whole list is written with the iterator).
+    int size() const
+    {
+        int n = 0;
+        for (Link<N> *l = first_; l; l = nextOf(l)) ++n;
+        return n;
+    }
+    // The i-th link in order of attachment.
     Link<N> *operator[](int i) const
     {
         Link<N> *l = first_;
@@ -102,7 +100,6 @@ public:
 
 private:
     Link<N> *first_ = nullptr;
-    uint32_t count_ = 0;
 
     // Which end of l this list belongs to: 0 for mass1 (and for a link from a mass to itself).
     int endOf(const Link<N> *l) const { return &l->mass1->links == this ? 0 : 1; }

@@ -53,7 +53,7 @@ protected:
     std::vector<const Link<N> *> linksOf(const Mass<N> *m) const
     {
         std::vector<const Link<N> *> v;
-        for (int i = 0; i < m->links.size(); ++i) v.push_back(m->links[i]);
+        for (Link<N> *l : m->links) v.push_back(l);
         return v;
     }
 };
