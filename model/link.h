@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "mass.h"
 
@@ -126,22 +127,36 @@ struct Link {
     velk::Id Id;  // the group it is filed under
     Mass<N> *mass1;  // not owned
     Mass<N> *mass2;  // not owned
-    float dir1[3];  // per-axis weights of tangential and normal links
-    float dir2[3];  // second weights of a 3-D normal link
     Link *prev[2];  // its neighbours in the links of mass1 and of mass2 (see LinkList)
     Link *next[2];
     uint32_t groupAt = 0;  // where it stands in the group of its Id
     uint32_t nextDead = 0;  // the slot of the model's next deleted link awaiting collection
 
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
-    // weights, so creators check it with checkDirection() first. Attaches the link to the
-    // lists of both masses, which cannot fail. storage: where the state lives; it is reset here and must
-    // outlive the link.
+    // weights, so creators check it with checkDirection() first. stored: the six weights a
+    // link once stored (dir1, then dir2), in place of those the direction gives, or null.
+    // Attaches the link to the lists of both masses, which cannot fail. storage: where the
+    // state lives; it is reset here and must outlive the link. Only the weights allocate,
+    // before anything else is touched.
     Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, float x, float y, float z,
-         float pow, float lmin, float lmax, LinkState<N> &storage)
-        : nr(nr_), slot(0), dead(0), Id(id), mass1(m1),
-          mass2(m2), dir1{0, 0, 0}, dir2{0, 0, 0}, prev{this, this}, next{this, this}, state_(&storage)
+         float pow, float lmin, float lmax, LinkState<N> &storage, const float *stored = nullptr)
+        : nr(nr_), slot(0), dead(0), Id(id), mass1(m1), mass2(m2), prev{this, this}, next{this, this}, state_(&storage)
     {
+        const Normalised n = normalise(kind, x, y, z);
+        float weights[6];
+        for (int i = 0; i < 3; ++i) {
+            weights[i] = stored ? stored[i] : n.dir1[i];
+            weights[3 + i] = stored ? stored[3 + i] : n.dir2[i];
+        }
+        for (float v : weights)
+            if (v != 0 || std::signbit(v)) {  // -0 too: weights are kept bit for bit
+                directions_.reset(new Directions);
+                for (int i = 0; i < 3; ++i) {
+                    directions_->dir1[i] = weights[i];
+                    directions_->dir2[i] = weights[3 + i];
+                }
+                break;
+            }
         LinkState<N> &s = storage;
         s = LinkState<N>();
         s.a = &m1->state();
@@ -152,11 +167,6 @@ struct Link {
         s.Lmin = lmin;
         s.Lmax = lmax;
         s.pow = pow;
-        const Normalised n = normalise(kind, x, y, z);
-        for (int i = 0; i < 3; ++i) {
-            dir1[i] = n.dir1[i];
-            dir2[i] = n.dir2[i];
-        }
         renewWeights();
         s.L = s.prevLength = length();
         mass1->links.append(this);
@@ -167,6 +177,11 @@ struct Link {
 
     LinkState<N> &state() { return *state_; }
     const LinkState<N> &state() const { return *state_; }
+
+    // The per-axis weights of tangential and normal links (dir1), and the second weights of a
+    // 3-D normal link (dir2), three each; all 0 for a plain link.
+    const float *dir1() const { return directions_ ? directions_->dir1 : noDirection; }
+    const float *dir2() const { return directions_ ? directions_->dir2 : noDirection; }
 
     // The weights of the direction (x, y, z) for this kind, and the sums of squares that
     // normalise it, in the order they are taken. A 3-D normal along Z alone needs none.
@@ -239,15 +254,6 @@ struct Link {
         return Direction::valid;
     }
 
-    // Weights as a link once stored them, in place of the ones derived from a direction.
-    void setWeights(const float *first, const float *second)
-    {
-        for (int i = 0; i < 3; ++i) {
-            dir1[i] = first[i];
-            dir2[i] = second[i];
-        }
-        renewWeights();
-    }
     void renewWeights()
     {
         for (int i = 0; i < N; ++i) state_->w[i] = weight(i);
@@ -258,8 +264,8 @@ struct Link {
     {
         const int32_t kind = state_->kind;
         if (kind == plainLink) return 1;
-        if (kind == tangentialLink) return dir1[i];
-        if (kind == normalLink) return dir1[i] + dir2[i];
+        if (kind == tangentialLink) return dir1()[i];
+        if (kind == normalLink) return dir1()[i] + dir2()[i];
         return 0;
     }
 
@@ -282,6 +288,13 @@ struct Link {
     static float root(float sum) { return float(std::sqrt(double(sum))); }
 
 private:
+    // Kept apart, and only where one is not +0: most links are plain, and have none.
+    struct Directions {
+        float dir1[3];
+        float dir2[3];
+    };
+    static constexpr float noDirection[3] = {0, 0, 0};
+    std::unique_ptr<Directions> directions_;
     LinkState<N> *state_;
 };
 

@@ -86,16 +86,17 @@ struct Model {
 
     // A new link, numbered, filed and attached to both of its masses. All or nothing, as a
     // mass: the room that filing its shares takes is made first, so that cannot fail.
+    // stored: the six weights a link once stored, in place of those the direction gives.
     Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, const float *direction,
-                     float pow, float lmin, float lmax)
+                     float pow, float lmin, float lmax, const float *stored = nullptr)
     {
-        return addLink(nextLinkNr, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
+        return addLink(nextLinkNr, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax, stored);
     }
 
     // ... under a number that no live link carries, below 2^31 - 1; the counter moves past it.
     // Its place among the shares of its masses follows the number, wherever it was made.
     Link<N> *addLink(uint32_t nr, Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
-                     const float *direction, float pow, float lmin, float lmax)
+                     const float *direction, float pow, float lmin, float lmax, const float *stored = nullptr)
     {
         const uint32_t slot = linkStates.acquire();
         Link<N> *link = nullptr;
@@ -103,7 +104,7 @@ struct Model {
             makeLinkRoom(m1, m2);
             void *room = linkRecords.room(slot);
             link = new (room) Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1], direction[2],
-                                      pow, lmin, lmax, linkStates[slot]);
+                                      pow, lmin, lmax, linkStates[slot], stored);
             link->slot = slot;
             linkIndex.insert(nr, link);
             try {

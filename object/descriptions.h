@@ -30,9 +30,9 @@ void velkN<N>::outlink(const t_symbol *sel, const LinkT &l) const
     SetFloat(atoms[n++], l.state().K);
     SetFloat(atoms[n++], l.state().D1);
     if (l.state().kind == tangentialLink || l.state().kind == normalLink) {
-        for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir1[i]);
+        for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir1()[i]);
         if (l.state().kind == normalLink && N == 3)
-            for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir2[i]);
+            for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir2()[i]);
     }
     int tail = 0;
     if (l.state().Lmax != 1e10f)

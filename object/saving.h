@@ -198,8 +198,8 @@ void velkN<N>::m_save()
         for (float v : {l->state().K, l->state().D1, l->state().D2, l->state().L, l->state().prevLength, l->state().pow,
                         l->state().Lmin, l->state().Lmax})
             exact::setFloat(a[n++], v);
-        for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir1[i]);
-        for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir2[i]);
+        for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir1()[i]);
+        for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir2()[i]);
         ToOutAnything(1, out[selRestoreLink], n, a);
     }
     exact::setCount(a[0], model.nextMassNr);
@@ -266,10 +266,9 @@ void velkN<N>::m_restore_link(int, const t_atom *argv)
     const uint32_t kind = in.count();
     const uint32_t nr1 = in.count();
     const uint32_t nr2 = in.count();
-    float f[8], dir1[3], dir2[3];
+    float f[8], weights[6];
     in.numbers(f, 8);
-    in.numbers(dir1, 3);
-    in.numbers(dir2, 3);
+    in.numbers(weights, 6);
     if (!in.good()) {
         reportSyntax("restoreLink");
         return;
@@ -282,8 +281,8 @@ void velkN<N>::m_restore_link(int, const t_atom *argv)
         report("%s - %s : No such link kind", className, "restoreLink");
         return;
     }
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(dir1[i]) || !std::isfinite(dir2[i])) {  // as no direction could have made them
+    for (float w : weights)
+        if (!std::isfinite(w)) {  // as no direction could have made them
             report("%s - %s : Invalid direction", className, "restoreLink");
             return;
         }
@@ -303,8 +302,7 @@ void velkN<N>::m_restore_link(int, const t_atom *argv)
     }
     // any valid direction: the stored weights replace what it gives
     const float someDirection[3] = {1, 1, 1};
-    LinkT *l = model.addLink(nr, id, m1, m2, f[0], f[1], int32_t(kind), someDirection, f[5], f[6], f[7]);
-    l->setWeights(dir1, dir2);
+    LinkT *l = model.addLink(nr, id, m1, m2, f[0], f[1], int32_t(kind), someDirection, f[5], f[6], f[7], weights);
     l->state().D2 = f[2];
     l->state().L = f[3];
     l->state().prevLength = f[4];

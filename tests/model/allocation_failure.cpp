@@ -175,7 +175,8 @@ protected:
         }
         for (Link<N> *l : model.links()) {
             for (int v : {l->nr, l->mass1->nr, l->mass2->nr, l->state().kind}) bits.push_back(uint32_t(v));
-            for (float v : {l->state().K, l->state().D1, l->state().L, l->state().prevLength, l->dir1[0], l->dir2[2]})
+            for (float v :
+                 {l->state().K, l->state().D1, l->state().L, l->state().prevLength, l->dir1()[0], l->dir2()[2]})
                 bits.push_back(bitsOf(v));
         }
         return bits;

@@ -145,13 +145,44 @@ TYPED_TEST(LinkTest, ConstructionStoresParametersAndStartsAtRestLength)
         EXPECT_EQ(l.state().L, length);
         EXPECT_EQ(l.state().prevLength, length);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(l.dir1[i], kind == tangentialLink && i == 0 ? 1.0f : 0.0f) << i;
-            EXPECT_EQ(l.dir2[i], 0) << i;
+            EXPECT_EQ(l.dir1()[i], kind == tangentialLink && i == 0 ? 1.0f : 0.0f) << i;
+            EXPECT_EQ(l.dir2()[i], 0) << i;
         }
         ASSERT_EQ(e.a.links.size(), 1);
         ASSERT_EQ(e.b.links.size(), 1);
         EXPECT_EQ(e.a.links[0], &l);
         EXPECT_EQ(e.b.links[0], &l);
+    }
+}
+
+// Stored weights (as a saved link gives them back) replace what the direction gives, kept
+// bit for bit whatever the kind, and weigh the axes as a made link's would: a plain link
+// keeps weights it never uses, a directed one may be given none at all.
+TYPED_TEST(LinkTest, StoredWeightsReplaceTheDirection)
+{
+    constexpr int N = TypeParam::value;
+    struct Case {
+        int kind;
+        float stored[6];
+        float weights[3];  // what the link then weighs each axis by
+    };
+    const Case cases[] = {
+        {plainLink, {0.25f, -0.0f, 3e-39f, 0, 0, -7}, {1, 1, 1}},
+        {tangentialLink, {0.6f, 0.8f, 0, 0, 0, 0}, {0.6f, 0.8f, 0}},
+        {tangentialLink, {0, 0, 0, 0, 0, 0}, {0, 0, 0}},
+        {normalLink, {0, 0.5f, 0, 0.25f, 0, 1}, {0.25f, 0.5f, 1}},
+        {normalLink, {-0.0f, 0, 0, 0, -0.0f, 0}, {0, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        if (N == 1 && c.kind == normalLink) continue;
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", dir1[0] " << c.stored[0]);
+        Ends<N> e({0, 0, 0}, {3, 4, 12});
+        const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, c.kind, 1, 1, 1, 1, 0, 1e10f, e.states.link(), c.stored);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(velk_test::bitsOf(l.dir1()[i]), velk_test::bitsOf(c.stored[i])) << i;
+            EXPECT_EQ(velk_test::bitsOf(l.dir2()[i]), velk_test::bitsOf(c.stored[3 + i])) << i;
+        }
+        for (int i = 0; i < N; ++i) EXPECT_EQ(l.state().w[i], c.weights[i]) << i;
     }
 }
 
@@ -192,11 +223,11 @@ TYPED_TEST(LinkTest, TangentialWeightsAreTheNormalisedDirection)
                         e.states.link());
         const Vec3 ref = refTangential(c.dir[0], c.dir[1], c.dir[2]);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(l.dir1[i], ref[size_t(i)]) << "axis " << i;
+            EXPECT_EQ(l.dir1()[i], ref[size_t(i)]) << "axis " << i;
             if (c.exact) {
-                EXPECT_EQ(l.dir1[i], c.expected[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(l.dir1()[i], c.expected[size_t(i)]) << "axis " << i;
             }
-            EXPECT_EQ(l.dir2[i], 0);
+            EXPECT_EQ(l.dir2()[i], 0);
         }
         float d[N];
         for (int i = 0; i < N; ++i) d[i] = e.a.state().pos[i] - e.b.state().pos[i];
@@ -224,11 +255,11 @@ TEST(NormalLink2D, WeightsSwapTheNormalsComponents)
         const Link<2> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, c.x, c.y, 0, 1, 0, 1e10f, e.states.link());
         const Vec3 ref = refNormalDir1(c.x, c.y);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(l.dir1[i], ref[size_t(i)]) << "axis " << i;
+            EXPECT_EQ(l.dir1()[i], ref[size_t(i)]) << "axis " << i;
             if (c.exact) {
-                EXPECT_EQ(l.dir1[i], c.expected[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(l.dir1()[i], c.expected[size_t(i)]) << "axis " << i;
             }
-            EXPECT_EQ(l.dir2[i], 0);
+            EXPECT_EQ(l.dir2()[i], 0);
         }
         const float d[2] = {-3, -4};
         EXPECT_EQ(l.state().L, refLength<2>(d, ref.data()));
@@ -264,8 +295,8 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
         Vec3 w;
         if (c.exact) {
             for (int i = 0; i < 3; ++i) {
-                EXPECT_EQ(l.dir1[i], c.dir1[size_t(i)]) << "axis " << i;
-                EXPECT_EQ(l.dir2[i], c.dir2[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(l.dir1()[i], c.dir1[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(l.dir2()[i], c.dir2[size_t(i)]) << "axis " << i;
             }
             w = c.weights;
         }
@@ -273,8 +304,8 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
             const Vec3 d1 = refNormalDir1(c.n[0], c.n[1]);
             const Vec3 d2 = refNormalDir2(c.n[0], c.n[1], c.n[2]);
             for (int i = 0; i < 3; ++i) {
-                EXPECT_EQ(l.dir1[i], d1[size_t(i)]) << "axis " << i;
-                EXPECT_EQ(l.dir2[i], d2[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(l.dir1()[i], d1[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(l.dir2()[i], d2[size_t(i)]) << "axis " << i;
                 w[size_t(i)] = d1[size_t(i)] + d2[size_t(i)];
             }
         }
@@ -352,7 +383,7 @@ TYPED_TEST(LinkTest, CheckDirectionAgreesWithTheWeights)
         Ends<N> e({0, 0, 0}, {1, 2, 3});
         const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0, 1e10f,
                         e.states.link());
-        const bool finite = allFinite(l.dir1, 3) && allFinite(l.dir2, 3);
+        const bool finite = allFinite(l.dir1(), 3) && allFinite(l.dir2(), 3);
         if (expected == ok) {
             EXPECT_TRUE(finite);
         }
