@@ -122,7 +122,9 @@ struct LinkState {
 template <int N>
 struct Link {
     int32_t nr;
-    uint32_t slot : 31;  // where a model keeps its state (and this record), in its pools of links
+    // where a model keeps its state (and this record), in its pools of links; below 2^31,
+    // since every slot holds more than 100 bytes
+    uint32_t slot : 31;
     uint32_t dead : 1;  // taken out of the model; freed once no handler can still hold it
     velk::Id Id;  // the group it is filed under
     Mass<N> *mass1;  // not owned

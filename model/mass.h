@@ -57,7 +57,9 @@ struct MassState {
 template <int N>
 struct Mass {
     int32_t nr;
-    uint32_t slot : 31;  // where a model keeps its state (and this record), in its pools of masses
+    // where a model keeps its state (and this record), in its pools of masses; below 2^31,
+    // since every slot holds more than 100 bytes
+    uint32_t slot : 31;
     uint32_t dead : 1;  // taken out of the model; freed once no handler can still hold it
     velk::Id Id;  // the group it is filed under
     float M;  // as given at creation, reported but never used by the dynamics
