@@ -129,20 +129,22 @@ struct Link {
     velk::Id Id;  // the group it is filed under
     Mass<N> *mass1;  // not owned
     Mass<N> *mass2;  // not owned
-    Link *prev[2];  // its neighbours in the links of mass1 and of mass2 (see LinkList)
-    Link *next[2];
+    uint32_t prev[2];  // the slots of its neighbours in the links of mass1 and of mass2 (LinkList)
+    uint32_t next[2];
     uint32_t groupAt = 0;  // where it stands in the group of its Id
     uint32_t nextDead = 0;  // the slot of the model's next deleted link awaiting collection
 
     // The direction (x, y, z) is normalised here; a zero direction gives not-a-number
     // weights, so creators check it with checkDirection() first. stored: the six weights a
     // link once stored (dir1, then dir2), in place of those the direction gives, or null.
-    // Attaches the link to the lists of both masses, which cannot fail. storage: where the
-    // state lives; it is reset here and must outlive the link. Only the weights allocate,
-    // before anything else is touched.
+    // storage: where the state lives; it is reset here and must outlive the link. Only the
+    // weights allocate. The link is in no list of its masses: a model attaches the links it
+    // files (LinkList), a link made on its own stays apart.
     Link(int32_t nr_, velk::Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, float x, float y, float z,
          float pow, float lmin, float lmax, LinkState<N> &storage, const float *stored = nullptr)
-        : nr(nr_), slot(0), dead(0), Id(id), mass1(m1), mass2(m2), prev{this, this}, next{this, this}, state_(&storage)
+        : nr(nr_), slot(0), dead(0), Id(id), mass1(m1),
+          mass2(m2), prev{LinkList<N>::none, LinkList<N>::none}, next{LinkList<N>::none, LinkList<N>::none},
+          state_(&storage)
     {
         const Normalised n = normalise(kind, x, y, z);
         float weights[6];
@@ -171,8 +173,6 @@ struct Link {
         s.pow = pow;
         renewWeights();
         s.L = s.prevLength = length();
-        mass1->links.append(this);
-        if (mass2 != mass1) mass2->links.append(this);
     }
     Link(const Link &) = delete;
     Link &operator=(const Link &) = delete;

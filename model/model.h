@@ -116,14 +116,12 @@ struct Model {
             }
         }
         catch (...) {
-            if (link) {
-                link->mass1->links.erase(link);
-                link->mass2->links.erase(link);
-                link->~Link();
-            }
+            if (link) link->~Link();
             releaseLinkSlot(slot);
             throw;
         }
+        link->mass1->links.append(link, linkRecords);
+        if (link->mass2 != link->mass1) link->mass2->links.append(link, linkRecords);
         attach(link);
         nextLinkNr = std::max(nextLinkNr, nr + 1);
         return link;
@@ -134,8 +132,8 @@ struct Model {
     {
         linkIds.erase(link);
         linkIndex.remove(uint32_t(link->nr));
-        link->mass1->links.erase(link);
-        link->mass2->links.erase(link);
+        link->mass1->links.erase(link, linkRecords);
+        link->mass2->links.erase(link, linkRecords);
         detach(link);
         retire(link);
     }
@@ -162,7 +160,7 @@ struct Model {
         mass->dead = true;
         massCells[mass->slot].setStepped(false);
         massDeleted = true;
-        while (!mass->links.empty()) deleteLink(mass->links.front(), announceLink);
+        while (!mass->links.empty()) deleteLink(mass->links.front(linkRecords), announceLink);
         announceMass(*mass);
         retire(mass);
     }
@@ -266,6 +264,13 @@ struct Model {
     // ... every live mass or link in ascending number, as the lists and saving send them
     std::vector<Mass<N> *> massesByNumber() const { return byNumber(masses()); }
     std::vector<Link<N> *> linksByNumber() const { return byNumber(links()); }
+    // ... the links attached to a mass, in order of attachment (a deleted mass has none)
+    std::vector<Link<N> *> linksAttachedTo(const Mass<N> &m) const
+    {
+        std::vector<Link<N> *> items;
+        m.links.forEach(linkRecords, [&items](Link<N> *l) { items.push_back(l); });
+        return items;
+    }
 
     // f(item) for each item of a copy that is still live when its turn comes.
     template <typename T, typename F>

@@ -122,7 +122,7 @@ protected:
             masses.insert(m);
         }
         int listed = 0;
-        for (const Mass<N> *m : masses) listed += m->links.size();
+        for (const Mass<N> *m : masses) listed += int(model.linksAttachedTo(*m).size());
         int ends = 0;
         for (Link<N> *l : model.links()) {
             EXPECT_FALSE(l->dead);
@@ -171,7 +171,7 @@ protected:
                 for (float v : {x->state().pos[i], x->state().pos2[i], x->state().speed[i], x->state().force[i],
                                 x->state().lastForce[i]})
                     bits.push_back(bitsOf(v));
-            for (const Link<N> *l : x->links) bits.push_back(uint32_t(l->nr));
+            for (const Link<N> *l : model.linksAttachedTo(*x)) bits.push_back(uint32_t(l->nr));
         }
         for (Link<N> *l : model.links()) {
             for (int v : {l->nr, l->mass1->nr, l->mass2->nr, l->state().kind}) bits.push_back(uint32_t(v));

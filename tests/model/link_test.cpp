@@ -148,10 +148,10 @@ TYPED_TEST(LinkTest, ConstructionStoresParametersAndStartsAtRestLength)
             EXPECT_EQ(l.dir1()[i], kind == tangentialLink && i == 0 ? 1.0f : 0.0f) << i;
             EXPECT_EQ(l.dir2()[i], 0) << i;
         }
-        ASSERT_EQ(e.a.links.size(), 1);
-        ASSERT_EQ(e.b.links.size(), 1);
-        EXPECT_EQ(e.a.links[0], &l);
-        EXPECT_EQ(e.b.links[0], &l);
+        // made on its own: in no list of its masses (a model attaches what it files)
+        EXPECT_TRUE(e.a.links.empty());
+        EXPECT_TRUE(e.b.links.empty());
+        EXPECT_FALSE(e.a.links.contains(&l));
     }
 }
 

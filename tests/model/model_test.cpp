@@ -53,7 +53,7 @@ protected:
     std::vector<const Link<N> *> linksOf(const Mass<N> *m) const
     {
         std::vector<const Link<N> *> v;
-        for (Link<N> *l : m->links) v.push_back(l);
+        for (Link<N> *l : model.linksAttachedTo(*m)) v.push_back(l);
         return v;
     }
 };

@@ -385,36 +385,59 @@ TEST(IDMap, ResetDiscardsGroupsButNotItems)
     EXPECT_TRUE(deleted.empty());
 }
 
-std::vector<const velk::Link<1> *> entries(const velk::LinkList<1> &list)
-{
-    std::vector<const velk::Link<1> *> v;
-    for (int i = 0; i < list.size(); ++i) v.push_back(list[i]);
-    return v;
-}
+// Links made on their own, each in a slot of its own, as a model's records are: what a list
+// follows its links by.
+struct Slots {
+    velk_test::LoneStates<1> states;
+    std::vector<std::unique_ptr<velk::Link<1>>> made;
+    velk::Link<1> *at(uint32_t slot) const { return made[slot].get(); }
+    // a link from a to b, in the next slot, not yet in any list
+    velk::Link<1> *make(velk::Mass<1> &a, velk::Mass<1> &b)
+    {
+        made.push_back(std::make_unique<velk::Link<1>>(int32_t(made.size()), nullptr, &a, &b, 1, 0, velk::plainLink, 0,
+                                                       0, 0, 1, 0, 1e10f, states.link()));
+        made.back()->slot = uint32_t(made.size() - 1);
+        return made.back().get();
+    }
+    // ... and appended to the lists of both
+    velk::Link<1> *attach(velk::Mass<1> &a, velk::Mass<1> &b)
+    {
+        velk::Link<1> *l = make(a, b);
+        a.links.append(l, *this);
+        if (&b != &a) b.links.append(l, *this);
+        return l;
+    }
+    std::vector<const velk::Link<1> *> entries(const velk::LinkList<1> &list) const
+    {
+        std::vector<const velk::Link<1> *> v;
+        list.forEach(*this, [&v](const velk::Link<1> *l) { v.push_back(l); });
+        return v;
+    }
+};
 
 TEST(LinkList, KeepsAttachmentOrder)
 {
-    velk_test::LoneStates<1> states;
-    auto a = velk_test::massAt<1>(states, 0), b = velk_test::massAt<1>(states, 1);
+    Slots slots;
+    auto a = velk_test::massAt<1>(slots.states, 0), b = velk_test::massAt<1>(slots.states, 1);
     using L = velk::Link<1>;
-    L l1(0, nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
-    L l2(1, nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
-    L l3(2, nullptr, &b, &a, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
-    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l2, &l3}));
-    EXPECT_EQ(entries(b.links), (std::vector<const L *>{&l1, &l2, &l3}));
+    const L *l1 = slots.attach(a, b);
+    L *l2 = slots.attach(a, b);
+    const L *l3 = slots.attach(b, a);
+    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l1, l2, l3}));
+    EXPECT_EQ(slots.entries(b.links), (std::vector<const L *>{l1, l2, l3}));
 
-    a.links.erase(&l2);
-    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3}));
-    EXPECT_FALSE(a.links.contains(&l2));
-    EXPECT_TRUE(b.links.contains(&l2));
-    a.links.erase(&l2);  // absent: nothing happens
-    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3}));
-    a.links.append(&l2);
-    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l1, &l3, &l2}));
-    a.links.erase(&l1);
-    EXPECT_EQ(entries(a.links), (std::vector<const L *>{&l3, &l2}));
-    EXPECT_EQ(a.links.front(), &l3);
-    EXPECT_EQ(entries(b.links), (std::vector<const L *>{&l1, &l2, &l3}));
+    a.links.erase(l2, slots);
+    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l1, l3}));
+    EXPECT_FALSE(a.links.contains(l2));
+    EXPECT_TRUE(b.links.contains(l2));
+    a.links.erase(l2, slots);  // absent: nothing happens
+    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l1, l3}));
+    a.links.append(l2, slots);
+    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l1, l3, l2}));
+    a.links.erase(slots.at(0), slots);
+    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l3, l2}));
+    EXPECT_EQ(a.links.front(slots), l3);
+    EXPECT_EQ(slots.entries(b.links), (std::vector<const L *>{l1, l2, l3}));
 }
 
 // A mass with hundreds of links, most of them taken away from the front (as deleting the
@@ -422,70 +445,62 @@ TEST(LinkList, KeepsAttachmentOrder)
 // plain vector changed the same way.
 TEST(LinkList, ManyLinksTakenFromTheFrontAndTheMiddle)
 {
-    velk_test::LoneStates<1> states;
-    auto a = velk_test::massAt<1>(states, 0), b = velk_test::massAt<1>(states, 1);
+    Slots slots;
+    auto a = velk_test::massAt<1>(slots.states, 0), b = velk_test::massAt<1>(slots.states, 1);
     using L = velk::Link<1>;
-    std::vector<std::unique_ptr<L>> made;
-    auto make = [&] {
-        made.push_back(std::make_unique<L>(int32_t(made.size()), nullptr, &a, &b, 1, 0, velk::plainLink, 0, 0, 0, 1, 0,
-                                           1e10f, states.link()));
-        return made.back().get();
-    };
     std::vector<const L *> expected;
-    for (int k = 0; k < 300; ++k) expected.push_back(make());
-    ASSERT_EQ(entries(a.links), expected);
+    for (int k = 0; k < 300; ++k) expected.push_back(slots.attach(a, b));
+    ASSERT_EQ(slots.entries(a.links), expected);
     uint32_t seed = 12345;
     for (int round = 0; round < 600 && !expected.empty(); ++round) {
         seed = seed * 1103515245u + 12345u;
         const uint32_t choice = (seed >> 16) % 10;
         if (choice < 6) {  // the first
-            a.links.erase(a.links.front());
+            a.links.erase(a.links.front(slots), slots);
             expected.erase(expected.begin());
         }
         else if (choice < 8) {  // one in the middle
             const size_t at = (seed >> 8) % expected.size();
-            a.links.erase(const_cast<L *>(expected[at]));
+            a.links.erase(const_cast<L *>(expected[at]), slots);
             expected.erase(expected.begin() + std::ptrdiff_t(at));
         }
         else {  // a new one
-            expected.push_back(make());
+            expected.push_back(slots.attach(a, b));
         }
-        ASSERT_EQ(a.links.size(), int(expected.size())) << "round " << round;
+        ASSERT_EQ(slots.entries(a.links).size(), expected.size()) << "round " << round;
         if (round % 50 == 0 || expected.size() < 5) {
-            ASSERT_EQ(entries(a.links), expected) << "round " << round;
+            ASSERT_EQ(slots.entries(a.links), expected) << "round " << round;
         }
     }
-    EXPECT_EQ(entries(a.links), expected);
-    std::vector<const L *> walked;
-    for (const L *l : a.links) walked.push_back(l);
-    EXPECT_EQ(walked, expected);
-    for (const auto &l : made)
+    EXPECT_EQ(slots.entries(a.links), expected);
+    EXPECT_EQ(slots.entries(b.links).size(), slots.made.size());  // b's list untouched
+    for (const auto &l : slots.made)
         EXPECT_EQ(a.links.contains(l.get()), std::find(expected.begin(), expected.end(), l.get()) != expected.end());
-    while (!a.links.empty()) a.links.erase(a.links.front());
-    EXPECT_EQ(a.links.size(), 0);
-    a.links.append(made.front().get());  // usable again once empty
-    EXPECT_EQ(a.links.front(), made.front().get());
+    while (!a.links.empty()) a.links.erase(a.links.front(slots), slots);
+    EXPECT_TRUE(slots.entries(a.links).empty());
+    a.links.append(slots.at(0), slots);  // usable again once empty
+    EXPECT_EQ(a.links.front(slots), slots.at(0));
 }
 
 TEST(LinkList, SelfLinkIsListedOnce)
 {
-    velk_test::LoneStates<1> states;
-    auto m = velk_test::massAt<1>(states, 2), o = velk_test::massAt<1>(states, 3);
+    Slots slots;
+    auto m = velk_test::massAt<1>(slots.states, 2), o = velk_test::massAt<1>(slots.states, 3);
     using L = velk::Link<1>;
-    L before(0, nullptr, &o, &m, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
-    L self(1, nullptr, &m, &m, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
-    L after(2, nullptr, &m, &o, 1, 0, velk::plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
-    EXPECT_EQ(entries(m.links), (std::vector<const L *>{&before, &self, &after}));
-    EXPECT_TRUE(m.links.contains(&self));
-    EXPECT_FALSE(o.links.contains(&self));
-    m.links.erase(&self);
-    EXPECT_FALSE(m.links.contains(&self));
-    EXPECT_EQ(entries(m.links), (std::vector<const L *>{&before, &after}));
-    m.links.erase(&self);  // once only
-    EXPECT_EQ(m.links.size(), 2);
-    m.links.append(&self);
-    EXPECT_EQ(entries(m.links), (std::vector<const L *>{&before, &after, &self}));
-    EXPECT_EQ(entries(o.links), (std::vector<const L *>{&before, &after}));
+    const L *before = slots.attach(o, m);
+    L *self = slots.attach(m, m);
+    const L *after = slots.attach(m, o);
+    EXPECT_EQ(slots.entries(m.links), (std::vector<const L *>{before, self, after}));
+    EXPECT_TRUE(m.links.contains(self));
+    EXPECT_FALSE(o.links.contains(self));
+    m.links.erase(self, slots);
+    EXPECT_FALSE(m.links.contains(self));
+    EXPECT_EQ(slots.entries(m.links), (std::vector<const L *>{before, after}));
+    m.links.erase(self, slots);  // once only
+    EXPECT_EQ(slots.entries(m.links).size(), 2u);
+    m.links.append(self, slots);
+    EXPECT_EQ(slots.entries(m.links), (std::vector<const L *>{before, after, self}));
+    EXPECT_EQ(slots.entries(o.links), (std::vector<const L *>{before, after}));
 }
 
 }  // namespace
