@@ -3,10 +3,14 @@
 #define VELK_MODEL_STEP_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
 
 #include "link.h"
 #include "link_pass.h"
@@ -136,7 +140,8 @@ void stepMass(MassCell<N> &cell, const uint32_t *list, const LinkShare<N> *share
 // linkShares by slot) may run in memory order of the link pool, and a mass may be
 // integrated as soon as every link it lists has been measured (lastLink), which is while
 // those shares are still in the cache. Masses do not read one another during
-// integration, so their order does not matter either.
+// integration, so their order does not matter either. A big model splits the link pass
+// and then the mass pass over several threads (ThreadedStep); the bits are the same.
 //
 // Why the bits are the literal step's: the only order that changes a float result is
 // the order of the additions into one mass's force, and each mass adds its shares from
@@ -156,6 +161,18 @@ void Model<N>::step(const Bounds *limits)
 {
     compactSpills();
     sortSpills();
+    const unsigned threads = stepThreads();
+    if (threads > 1)
+        stepOnThreads(limits, threads);
+    else
+        stepOnOneThread(limits);
+}
+
+// The link pass fused with the mass pass: each mass is integrated as soon as the links it
+// lists are measured, while their shares are still in the cache.
+template <int N>
+void Model<N>::stepOnOneThread(const Bounds *limits)
+{
     const LinkShare<N> *shares = linkShares.data();
     const size_t massCount = massCells.used();
     size_t next = 0;  // masses before it are stepped
@@ -178,6 +195,124 @@ void Model<N>::step(const Bounds *limits)
         settle(c * linkStates.chunkSize + used);
     }
     settle(SIZE_MAX);
+}
+
+// Where splitting a step pays (bench/thread_bench.cpp measures it): a step of about 10k link
+// and mass slots takes about 100 us on one thread, and two threads were no faster than one
+// there (waking a helper takes tens of microseconds); from about 20k slots on, two threads
+// took 0.55 of the time and four 0.4. So: at least this many slots in all, and a thread
+// for each slotsPerThread of them. A build may set them to measure.
+#ifndef VELK_THREADED_STEP_SLOTS
+#define VELK_THREADED_STEP_SLOTS 16384
+#endif
+#ifndef VELK_SLOTS_PER_THREAD
+#define VELK_SLOTS_PER_THREAD 8192
+#endif
+inline constexpr size_t threadedStepSlots = VELK_THREADED_STEP_SLOTS;
+inline constexpr size_t slotsPerThread = VELK_SLOTS_PER_THREAD;
+
+// The processor's cores, asked once: the system may read a file to answer.
+inline unsigned coreCount()
+{
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return cores;
+}
+
+template <int N>
+unsigned Model<N>::stepThreads() const
+{
+    const size_t slots = linkStates.used() + massCells.used();
+    if (slots < threadedStepSlots) return 1;
+    unsigned wanted = threadSetting;
+    if (wanted == 0) wanted = std::min(std::max(coreCount(), 2u) - 1, maxThreads);
+    return unsigned(std::max<size_t>(1, std::min<size_t>(wanted, slots / slotsPerThread)));
+}
+
+// A step split over threads: first the link pass, then, once every link is measured, the
+// mass pass. The link pool is cut into pieces of whole chunks, and the masses into as many
+// pieces of whole chunks, mass piece k about where link piece k is (in a model built mass
+// by mass, a mass's links were made near it). Each thread has pieces of its own, the same
+// at every step, so that what it reads stays in its cache from one step to the next; it
+// does its own, then takes any piece nobody took yet, so that a thread that is late (or
+// never wakes) only loses its help. Each link writes only its own share and prevLength,
+// each mass reads only shares and writes only its own state, so no two threads write the
+// same memory, and every mass adds its shares in its list's order as on one thread: the
+// bits do not depend on the threads.
+template <int N>
+struct ThreadedStep {
+    static constexpr unsigned piecesPerThread = 4;
+    static constexpr unsigned maxPieces = piecesPerThread * Model<N>::maxThreads;
+
+    Model<N> &model;
+    const Bounds *limits;
+    unsigned pieces;
+    std::atomic<unsigned> linkPiecesDone{0};
+    std::atomic<bool> linkPieceTaken[maxPieces] = {};
+    std::atomic<bool> massPieceTaken[maxPieces] = {};
+
+    ThreadedStep(Model<N> &m, const Bounds *l, unsigned threads)
+        : model(m), limits(l), pieces(std::min(threads * piecesPerThread, maxPieces))
+    {}
+
+    // The first chunk of piece k of a pool of `chunks` chunks; piece k ends where k + 1 begins.
+    size_t firstChunk(size_t chunks, unsigned k) const { return chunks * k / pieces; }
+
+    void measure(unsigned k)
+    {
+        Pool<LinkState<N>> &states = model.linkStates;
+        const size_t chunks = states.chunkCount();
+        for (size_t c = firstChunk(chunks, k); c < firstChunk(chunks, k + 1); ++c)
+            measureLinks(states.chunk(c), model.linkShares.data() + c * states.chunkSize, states.chunkUsed(c));
+        linkPiecesDone.fetch_add(1, std::memory_order_release);
+    }
+    void integrate(unsigned k)
+    {
+        Pool<MassCell<N>> &cells = model.massCells;
+        const LinkShare<N> *shares = model.linkShares.data();
+        const size_t chunks = cells.chunkCount();
+        for (size_t c = firstChunk(chunks, k); c < firstChunk(chunks, k + 1); ++c) {
+            MassCell<N> *chunk = cells.chunk(c);
+            const size_t used = cells.chunkUsed(c);
+            for (size_t i = 0; i < used; ++i)
+                if (chunk[i].stepped()) stepMass(chunk[i], model.sharesOf(chunk[i]), shares, limits);
+        }
+    }
+    // f(k) for every piece whose flag this thread raises first: its own, then the others.
+    template <typename F>
+    void forPieces(std::atomic<bool> *taken, unsigned thread, F &&f)
+    {
+        const unsigned first = std::min(thread * piecesPerThread, pieces);
+        for (unsigned i = 0; i < pieces; ++i) {
+            const unsigned k = (first + i) % pieces;
+            if (!taken[k].exchange(true, std::memory_order_relaxed)) f(k);
+        }
+    }
+
+    void work(unsigned thread)
+    {
+        forPieces(linkPieceTaken, thread, [this](unsigned k) { measure(k); });
+        for (unsigned spin = 0; linkPiecesDone.load(std::memory_order_acquire) < pieces; ++spin)
+            if (spin >= 64) std::this_thread::yield();
+        forPieces(massPieceTaken, thread, [this](unsigned k) { integrate(k); });
+    }
+    static void run(void *self, unsigned thread) { static_cast<ThreadedStep *>(self)->work(thread); }
+};
+
+template <int N>
+void Model<N>::stepOnThreads(const Bounds *limits, unsigned threads)
+{
+    if (!workers) {
+        try {
+            workers = std::make_unique<Workers>();
+        }
+        catch (const std::bad_alloc &) {
+            stepOnOneThread(limits);
+            return;
+        }
+    }
+    const unsigned helpers = workers->reserve(threads - 1);
+    ThreadedStep<N> step(*this, limits, helpers + 1);
+    workers->run(&ThreadedStep<N>::run, &step, helpers);
 }
 
 }  // namespace velk
