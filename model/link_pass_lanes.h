@@ -43,8 +43,7 @@ template <class V, int N>
 VELK_LANES_INLINE void measureLengths(const LinkState<N> *links, Run<N> &run, int at)
 {
     using F = typename V::F;
-    static_assert(offsetof(LinkState<N>, kind) + 4 * sizeof(float) <= sizeof(LinkState<N>) || N == 1,
-                  "a link's kind and weights are read as four floats");
+    static_assert(fieldsInRowsOfFour<N>(), "a link's fields are read four floats at a time");
     static_assert(offsetof(MassState<N>, pos) + 4 * sizeof(float) <= sizeof(MassState<N>),
                   "a mass's position is read as four floats");
     const F zero = V::zero();
@@ -95,8 +94,6 @@ VELK_LANES_INLINE void measureForces(LinkState<N> *links, Run<N> &run, int at)
 {
     using F = typename V::F;
     constexpr int W = V::width;
-    static_assert(offsetof(LinkState<N>, Lmin) == offsetof(LinkState<N>, K) + 4 * sizeof(float),
-                  "a link's fields are read four floats at a time");
     const F zero = V::zero();
     const F l = V::load(run.l + at);
     const F bothFixed = V::load(run.bothFixed + at);

@@ -34,6 +34,20 @@ inline float floatWithBits(int32_t x)
     return f;
 }
 
+// Whether a link's fields can be read four floats at a time, in rows of LinkState's order:
+// K D1 D2 L, Lmin Lmax prevLength pow, kind w (and in 2-D and 3-D what follows w, up to four).
+template <int N>
+constexpr bool fieldsInRowsOfFour()
+{
+    using S = LinkState<N>;
+    constexpr size_t f = sizeof(float);
+    return offsetof(S, D1) == offsetof(S, K) + f && offsetof(S, D2) == offsetof(S, K) + 2 * f &&
+           offsetof(S, L) == offsetof(S, K) + 3 * f && offsetof(S, Lmin) == offsetof(S, K) + 4 * f &&
+           offsetof(S, Lmax) == offsetof(S, K) + 5 * f && offsetof(S, prevLength) == offsetof(S, K) + 6 * f &&
+           offsetof(S, pow) == offsetof(S, K) + 7 * f && offsetof(S, kind) == offsetof(S, K) + 8 * f &&
+           offsetof(S, w) == offsetof(S, K) + 9 * f && (N == 1 || offsetof(S, kind) + 4 * f <= sizeof(S));
+}
+
 // Four links in the four lanes of an SSE register; each operation is one SSE2 instruction
 // with the same rounding as its scalar counterpart.
 struct Sse2Lanes {
