@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <initializer_list>
 
 #include "link.h"
 #include "link_pass_x86.h"  // several links at a time, where the processor has vectors
