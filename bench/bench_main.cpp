@@ -4,6 +4,8 @@
 //
 // Options of its own (the rest go to Google Benchmark):
 //   --velk_summary=FILE      also write the summary to FILE
+//   --velk_figures=FILE      write every step figure to FILE, one line each, for bench/targets.sh:
+//                            step <scene> <variant> <size> <how> <ns per link-step> <masses> <links>
 //   --velk_large_creation    add 3M items to the creation sizes
 // The summary takes, for every benchmark, the fastest of its repetitions: on a shared
 // machine the fastest run is the one least disturbed.
@@ -151,16 +153,44 @@ std::string summary(const SummaryReporter &rep)
     return out.str();
 }
 
+// The step figures as lines for bench/targets.sh.
+std::string figures(const SummaryReporter &rep)
+{
+    std::ostringstream out;
+    for (const std::string &name : rep.order) {
+        const std::vector<std::string> p = split(name);
+        if (p.size() != 5 || p[0] != "step") continue;
+        const Measured &m = rep.results.at(name);
+        const double links = m.counters.count("links") ? m.counters.at("links") : 0;
+        const double masses = m.counters.count("masses") ? m.counters.at("masses") : 0;
+        if (links <= 0) continue;
+        out << "step " << p[1] << " " << p[2] << " " << p[3] << " " << p[4] << " " << fixed(m.nsPerIteration / links, 3)
+            << " " << fixed(masses, 0) << " " << fixed(links, 0) << "\n";
+    }
+    return out.str();
+}
+
+bool writeFile(const std::string &file, const std::string &text)
+{
+    std::ofstream f(file);
+    f << text;
+    f.close();
+    if (!f) std::cerr << "velk_bench: cannot write " << file << "\n";
+    return bool(f);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    std::string summaryFile;
+    std::string summaryFile, figuresFile;
     bool large = false;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--velk_summary=", 15) == 0)
             summaryFile = argv[i] + 15;
+        else if (std::strncmp(argv[i], "--velk_figures=", 15) == 0)
+            figuresFile = argv[i] + 15;
         else if (std::strcmp(argv[i], "--velk_large_creation") == 0)
             large = true;
         else
@@ -181,15 +211,8 @@ int main(int argc, char **argv)
     const std::string text = summary(reporter);
     std::cout << "\n" << text << std::flush;
     int status = 0;
-    if (!summaryFile.empty()) {
-        std::ofstream f(summaryFile);
-        f << text;
-        f.close();
-        if (!f) {
-            std::cerr << "velk_bench: cannot write " << summaryFile << "\n";
-            status = 1;
-        }
-    }
+    if (!summaryFile.empty() && !writeFile(summaryFile, text)) status = 1;
+    if (!figuresFile.empty() && !writeFile(figuresFile, figures(reporter))) status = 1;
     // The models of the creation benchmarks are left to the system: freeing them one item
     // at a time would only take long.
     std::cout.flush();
