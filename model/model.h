@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "pool.h"
 #include "registry.h"
 #include "share_lists.h"
+#include "workers.h"
 
 namespace velk {
 
@@ -247,6 +249,22 @@ struct Model {
     // which is the header to include for a model that steps.
     void step(const Bounds *limits);
 
+    // The threads that step a model big enough to gain from them, the calling thread among
+    // them: 1 never starts one; 0 (the default) means automatic, one less than the cores
+    // (at least 1); more than maxThreads is taken as maxThreads. Helpers are started by the
+    // first step that uses them and stopped when the setting changes or the model goes.
+    static constexpr unsigned maxThreads = 64;
+    void setThreads(unsigned n)
+    {
+        n = std::min(n, maxThreads);
+        if (n == threadSetting) return;
+        threadSetting = n;
+        workers.reset();
+    }
+    unsigned threads() const { return threadSetting; }
+    // The helper threads started so far (0 until a step needs them).
+    unsigned helperThreads() const { return workers ? workers->size() : 0; }
+
     // Walks that survive re-entrant deletion. A walk that emits lets the patch send messages
     // back before it goes on; so it runs over a copy of its selection taken when it starts,
     // and passes over what was deleted meanwhile (deleted items stay in memory until collect).
@@ -344,6 +362,14 @@ private:
     Pool<MassCell<N>> massCells;
     Pool<LinkState<N>> linkStates;
     MassState<N> nowhere;  // both ends of a released link slot: fixed, so the link never acts
+
+    unsigned threadSetting = 0;  // as set by setThreads
+    std::unique_ptr<Workers> workers;  // made by the first step that splits its work
+    unsigned stepThreads() const;  // how many threads this step uses
+    void stepOnOneThread(const Bounds *limits);
+    void stepOnThreads(const Bounds *limits, unsigned threads);
+    template <int n>
+    friend struct ThreadedStep;
 
     void retire(Link<N> *l)
     {

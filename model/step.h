@@ -3,10 +3,14 @@
 #define VELK_MODEL_STEP_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
 
 #include "link.h"
 #include "link_pass.h"
@@ -136,7 +140,8 @@ void stepMass(MassCell<N> &cell, const uint32_t *list, const LinkShare<N> *share
 // linkShares by slot) may run in memory order of the link pool, and a mass may be
 // integrated as soon as every link it lists has been measured (lastLink), which is while
 // those shares are still in the cache. Masses do not read one another during
-// integration, so their order does not matter either.
+// integration, so their order does not matter either. A big model splits the link pass
+// and then the mass pass over several threads (ThreadedStep); the bits are the same.
 //
 // Why the bits are the literal step's: the only order that changes a float result is
 // the order of the additions into one mass's force, and each mass adds its shares from
@@ -156,6 +161,18 @@ void Model<N>::step(const Bounds *limits)
 {
     compactSpills();
     sortSpills();
+    const unsigned threads = stepThreads();
+    if (threads > 1)
+        stepOnThreads(limits, threads);
+    else
+        stepOnOneThread(limits);
+}
+
+// The link pass fused with the mass pass: each mass is integrated as soon as the links it
+// lists are measured, while their shares are still in the cache.
+template <int N>
+void Model<N>::stepOnOneThread(const Bounds *limits)
+{
     const LinkShare<N> *shares = linkShares.data();
     const size_t massCount = massCells.used();
     size_t next = 0;  // masses before it are stepped
@@ -178,6 +195,109 @@ void Model<N>::step(const Bounds *limits)
         settle(c * linkStates.chunkSize + used);
     }
     settle(SIZE_MAX);
+}
+
+// Where splitting a step pays (bench/thread_bench.cpp measures it): at least this many
+// link and mass slots in all, and this many per thread.
+inline constexpr size_t threadedStepSlots = 32768;
+inline constexpr size_t slotsPerThread = 16384;
+
+// The processor's cores, asked once: the system may read a file to answer.
+inline unsigned coreCount()
+{
+    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    return cores;
+}
+
+template <int N>
+unsigned Model<N>::stepThreads() const
+{
+    const size_t slots = linkStates.used() + massCells.used();
+    if (slots < threadedStepSlots) return 1;
+    unsigned wanted = threadSetting;
+    if (wanted == 0) wanted = std::min(std::max(coreCount(), 2u) - 1, maxThreads);
+    return unsigned(std::max<size_t>(1, std::min<size_t>(wanted, slots / slotsPerThread)));
+}
+
+// A step split over threads: first the link pass, then, once every link is measured, the
+// mass pass. The link pool is cut into pieces of whole chunks and the masses into as many
+// pieces of whole chunks, piece k of the masses about where piece k of the links is (in a
+// model built mass by mass, a mass's links were made near it). Each thread takes the
+// next link piece nobody took yet until none is left, then the same mass pieces, then any
+// that is left: a helper that wakes late finds its work done by the others. Each link
+// writes only its own share and prevLength, each mass reads only shares and writes only its
+// own state, so no two threads write the same memory, and every mass adds its shares in
+// its list's order as on one thread: the bits do not depend on the threads.
+template <int N>
+struct ThreadedStep {
+    static constexpr unsigned maxPieces = 64;
+
+    Model<N> &model;
+    const Bounds *limits;
+    unsigned pieces;
+    std::atomic<unsigned> nextLinkPiece{0};
+    std::atomic<unsigned> linkPiecesDone{0};
+    std::atomic<bool> massPieceTaken[maxPieces] = {};
+
+    ThreadedStep(Model<N> &m, const Bounds *l, unsigned p) : model(m), limits(l), pieces(std::min(p, maxPieces)) {}
+
+    // The chunks [first, end) of piece k of a pool of `chunks` chunks.
+    size_t firstChunk(size_t chunks, unsigned k) const { return chunks * k / pieces; }
+
+    void measure(unsigned k)
+    {
+        Pool<LinkState<N>> &states = model.linkStates;
+        const size_t chunks = states.chunkCount();
+        for (size_t c = firstChunk(chunks, k); c < firstChunk(chunks, k + 1); ++c)
+            measureLinks(states.chunk(c), model.linkShares.data() + c * states.chunkSize, states.chunkUsed(c));
+    }
+    void integrate(unsigned k)
+    {
+        Pool<MassCell<N>> &cells = model.massCells;
+        const LinkShare<N> *shares = model.linkShares.data();
+        const size_t chunks = cells.chunkCount();
+        for (size_t c = firstChunk(chunks, k); c < firstChunk(chunks, k + 1); ++c) {
+            MassCell<N> *chunk = cells.chunk(c);
+            const size_t used = cells.chunkUsed(c);
+            for (size_t i = 0; i < used; ++i)
+                if (chunk[i].stepped()) stepMass(chunk[i], model.sharesOf(chunk[i]), shares, limits);
+        }
+    }
+    bool take(unsigned k) { return !massPieceTaken[k].exchange(true, std::memory_order_relaxed); }
+
+    void work()
+    {
+        uint64_t mine = 0;  // the link pieces this thread measured
+        for (unsigned k; (k = nextLinkPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+            measure(k);
+            mine |= uint64_t(1) << k;
+            linkPiecesDone.fetch_add(1, std::memory_order_release);
+        }
+        for (unsigned spin = 0; linkPiecesDone.load(std::memory_order_acquire) < pieces; ++spin)
+            if (spin >= 64) std::this_thread::yield();
+        for (unsigned k = 0; k < pieces; ++k)
+            if ((mine >> k & 1) && take(k)) integrate(k);
+        for (unsigned k = 0; k < pieces; ++k)
+            if (take(k)) integrate(k);
+    }
+    static void run(void *self) { static_cast<ThreadedStep *>(self)->work(); }
+};
+
+template <int N>
+void Model<N>::stepOnThreads(const Bounds *limits, unsigned threads)
+{
+    if (!workers) {
+        try {
+            workers = std::make_unique<Workers>();
+        }
+        catch (const std::bad_alloc &) {
+            stepOnOneThread(limits);
+            return;
+        }
+    }
+    const unsigned helpers = workers->reserve(threads - 1);
+    ThreadedStep<N> step(*this, limits, helpers + 1);
+    workers->run(&ThreadedStep<N>::run, &step, helpers);
 }
 
 }  // namespace velk
