@@ -4,7 +4,7 @@
 #     against the baseline commit's model (velk_tiny_bang_baseline);
 #   - velk_bench: the step on every scene and size, real against the ideal kernel, and the
 #     cost of creation;
-#   - velk_thread_bench: the 1000 x 1000 and 500 x 500 meshes over 1, 2, 4 and 8 threads;
+#   - velk_thread_scaling: the 1000 x 1000 and 500 x 500 meshes over 1, 2, 4 and 8 threads;
 #   - velk_memory_per_item: bytes per mass and per link;
 #   - callgrind.sh: instructions per link-step, simple and mixed mesh;
 # prints the table of targets (bench/targets.sh) and writes everything to
@@ -43,7 +43,7 @@ fi
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELK_SANITIZED_TESTS=OFF -DVELK_BENCH=ON \
   -DVELK_BASELINE_DIR="$baseline_dir" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 cmake --build "$build" -j4 --target velk_bench velk_callgrind_driver velk_tiny_bang velk_tiny_bang_baseline \
-  velk_thread_bench velk_memory_per_item
+  velk_thread_scaling velk_memory_per_item
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -65,8 +65,8 @@ taskset -c "$core" "$build/bench/velk_bench" "${bench_args[@]}" --velk_summary="
   --velk_figures="$work/step-figures" | tee "$work/bench.log"
 cat "$work/step-figures" >>"$figures"
 
-echo "run.sh: velk_thread_bench on cores $cores"
-taskset -c "$cores" "$build/bench/velk_thread_bench" | tee "$work/threads.log"
+echo "run.sh: velk_thread_scaling on cores $cores"
+taskset -c "$cores" "$build/bench/velk_thread_scaling" | tee "$work/threads.log"
 grep '^threads ' "$work/threads.log" >>"$figures" || true
 grep '^|' "$work/threads.log" >"$work/threads.md" || true
 
@@ -131,7 +131,7 @@ mkdir -p bench/results
   cat "$work/summary.md"
   echo "### Threads"
   echo
-  echo "\`velk_thread_bench\`, the fastest of 5 rounds of 6 (1000 x 1000) or 24 (500 x 500) steps."
+  echo "\`velk_thread_scaling\`, the fastest of 5 rounds of 6 (1000 x 1000) or 24 (500 x 500) steps."
   echo
   cat "$work/threads.md"
   echo

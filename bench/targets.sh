@@ -6,7 +6,7 @@
 #
 # FIGURES holds one figure a line:
 #   step <scene> <variant> <size> <how> <ns per link-step> <masses> <links>   (velk_bench --velk_figures)
-#   threads <scene> <threads> <ns per step>                                    (velk_thread_bench)
+#   threads <scene> <threads> <ns per step>                                    (velk_thread_scaling)
 #   tiny <current|baseline> <axes> <ns per step>                               (velk_tiny_bang)
 #   memory <axes> <bytes per mass> <bytes per link>                            (velk_memory_per_item)
 #   baseline <commit>

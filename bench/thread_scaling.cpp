@@ -3,7 +3,7 @@
 // masses, about 1M links) with the same and with the automatic count (0), whose step is
 // held against one Pd tick of 64 samples at 44.1 kHz (1.45 ms).
 //
-//   velk_thread_bench [rounds]       (default: 5)
+//   velk_thread_scaling [rounds]       (default: 5)
 //
 // Each figure is the fastest of `rounds` rounds of a few steps, after two steps that warm
 // the caches and wake the workers. Prints a Markdown table, then one line per figure:
@@ -103,10 +103,10 @@ int main(int argc, char **argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     if (rounds < 1) {
-        std::fprintf(stderr, "usage: velk_thread_bench [rounds]\n");
+        std::fprintf(stderr, "usage: velk_thread_scaling [rounds]\n");
         return 1;
     }
-    if (!HasThreadSetting<velk::Model<2>>::value) std::printf("velk_thread_bench: the model has no thread setting\n");
+    if (!HasThreadSetting<velk::Model<2>>::value) std::printf("velk_thread_scaling: the model has no thread setting\n");
 
     std::printf("| scene | threads | ms per step | ns per link-step | M link-steps/s | speed-up |\n"
                 "|---|---:|---:|---:|---:|---:|\n");
