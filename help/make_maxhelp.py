@@ -71,6 +71,7 @@ MESSAGES = [
     ("whole model", "restoreLink", 1, "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1 dir2", "restores one link under its number.", None),
     ("whole model", "restoreNumbers", 1, "nextMassNr nextLinkNr massDeleted", "restores the numbering.", None),
     ("whole model", "reset", 1, "", "deletes everything; numbering restarts at 0, the axis limits are kept. Answers Reset on the right outlet.", "reset"),
+    ("whole model", "threads", 1, "n", "how many threads step a big model (from about 16k links and masses): 0 automatic (one less than the cores, the default), 1 only Max's own, at most 64. The steps are the same, bit for bit, whatever n; kept through reset, not saved. Answers nothing.", "threads 1"),
 ]
 
 # (message, report as it shows in the Max window); {c} is the class name

@@ -2187,6 +2187,41 @@
 					"linecount": 3,
 					"id": "obj-126"
 				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "threads 1",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						2069.0,
+						79.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-127"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "threads n - how many threads step a big model (from about 16k links and masses): 0 automatic (one less than the cores, the default), 1 only Max's own, at most 64. The steps are the same, bit for bit, whatever n; kept through reset, not saved. Answers nothing.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2069.0,
+						340,
+						97.0
+					],
+					"linecount": 6,
+					"id": "obj-128"
+				}
 			}
 		],
 		"lines": [
@@ -2842,6 +2877,18 @@
 				"patchline": {
 					"source": [
 						"obj-125",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-127",
 						0
 					],
 					"destination": [

@@ -2581,6 +2581,41 @@
 					"linecount": 3,
 					"id": "obj-149"
 				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "threads 1",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						930.0,
+						2405.0,
+						79.0,
+						22.0
+					],
+					"varname": "reference",
+					"id": "obj-150"
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "threads n - how many threads step a big model (from about 16k links and masses): 0 automatic (one less than the cores, the default), 1 only Max's own, at most 64. The steps are the same, bit for bit, whatever n; kept through reset, not saved. Answers nothing.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						1170.0,
+						2405.0,
+						340,
+						97.0
+					],
+					"linecount": 6,
+					"id": "obj-151"
+				}
 			}
 		],
 		"lines": [
@@ -3380,6 +3415,18 @@
 				"patchline": {
 					"source": [
 						"obj-148",
+						0
+					],
+					"destination": [
+						"obj-23",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-150",
 						0
 					],
 					"destination": [

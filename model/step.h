@@ -197,10 +197,19 @@ void Model<N>::stepOnOneThread(const Bounds *limits)
     settle(SIZE_MAX);
 }
 
-// Where splitting a step pays (bench/thread_bench.cpp measures it): at least this many
-// link and mass slots in all, and this many per thread.
-inline constexpr size_t threadedStepSlots = 32768;
-inline constexpr size_t slotsPerThread = 16384;
+// Where splitting a step pays (bench/thread_bench.cpp measures it): a step of about 10k link
+// and mass slots takes about 100 us on one thread, and two threads were no faster than one
+// there (waking a helper takes tens of microseconds); from about 20k slots on, two threads
+// took 0.55 of the time and four 0.4. So: at least this many slots in all, and a thread
+// for each slotsPerThread of them. A build may set them to measure.
+#ifndef VELK_THREADED_STEP_SLOTS
+#define VELK_THREADED_STEP_SLOTS 16384
+#endif
+#ifndef VELK_SLOTS_PER_THREAD
+#define VELK_SLOTS_PER_THREAD 8192
+#endif
+inline constexpr size_t threadedStepSlots = VELK_THREADED_STEP_SLOTS;
+inline constexpr size_t slotsPerThread = VELK_SLOTS_PER_THREAD;
 
 // The processor's cores, asked once: the system may read a file to answer.
 inline unsigned coreCount()
@@ -220,28 +229,32 @@ unsigned Model<N>::stepThreads() const
 }
 
 // A step split over threads: first the link pass, then, once every link is measured, the
-// mass pass. The link pool is cut into pieces of whole chunks and the masses into as many
-// pieces of whole chunks, piece k of the masses about where piece k of the links is (in a
-// model built mass by mass, a mass's links were made near it). Each thread takes the
-// next link piece nobody took yet until none is left, then the same mass pieces, then any
-// that is left: a helper that wakes late finds its work done by the others. Each link
-// writes only its own share and prevLength, each mass reads only shares and writes only its
-// own state, so no two threads write the same memory, and every mass adds its shares in
-// its list's order as on one thread: the bits do not depend on the threads.
+// mass pass. The link pool is cut into pieces of whole chunks, and the masses into as many
+// pieces of whole chunks, mass piece k about where link piece k is (in a model built mass
+// by mass, a mass's links were made near it). Each thread has pieces of its own, the same
+// at every step, so that what it reads stays in its cache from one step to the next; it
+// does its own, then takes any piece nobody took yet, so that a thread that is late (or
+// never wakes) only loses its help. Each link writes only its own share and prevLength,
+// each mass reads only shares and writes only its own state, so no two threads write the
+// same memory, and every mass adds its shares in its list's order as on one thread: the
+// bits do not depend on the threads.
 template <int N>
 struct ThreadedStep {
-    static constexpr unsigned maxPieces = 64;
+    static constexpr unsigned piecesPerThread = 4;
+    static constexpr unsigned maxPieces = piecesPerThread * Model<N>::maxThreads;
 
     Model<N> &model;
     const Bounds *limits;
     unsigned pieces;
-    std::atomic<unsigned> nextLinkPiece{0};
     std::atomic<unsigned> linkPiecesDone{0};
+    std::atomic<bool> linkPieceTaken[maxPieces] = {};
     std::atomic<bool> massPieceTaken[maxPieces] = {};
 
-    ThreadedStep(Model<N> &m, const Bounds *l, unsigned p) : model(m), limits(l), pieces(std::min(p, maxPieces)) {}
+    ThreadedStep(Model<N> &m, const Bounds *l, unsigned threads)
+        : model(m), limits(l), pieces(std::min(threads * piecesPerThread, maxPieces))
+    {}
 
-    // The chunks [first, end) of piece k of a pool of `chunks` chunks.
+    // The first chunk of piece k of a pool of `chunks` chunks; piece k ends where k + 1 begins.
     size_t firstChunk(size_t chunks, unsigned k) const { return chunks * k / pieces; }
 
     void measure(unsigned k)
@@ -250,6 +263,7 @@ struct ThreadedStep {
         const size_t chunks = states.chunkCount();
         for (size_t c = firstChunk(chunks, k); c < firstChunk(chunks, k + 1); ++c)
             measureLinks(states.chunk(c), model.linkShares.data() + c * states.chunkSize, states.chunkUsed(c));
+        linkPiecesDone.fetch_add(1, std::memory_order_release);
     }
     void integrate(unsigned k)
     {
@@ -263,24 +277,25 @@ struct ThreadedStep {
                 if (chunk[i].stepped()) stepMass(chunk[i], model.sharesOf(chunk[i]), shares, limits);
         }
     }
-    bool take(unsigned k) { return !massPieceTaken[k].exchange(true, std::memory_order_relaxed); }
-
-    void work()
+    // f(k) for every piece whose flag this thread raises first: its own, then the others.
+    template <typename F>
+    void forPieces(std::atomic<bool> *taken, unsigned thread, F &&f)
     {
-        uint64_t mine = 0;  // the link pieces this thread measured
-        for (unsigned k; (k = nextLinkPiece.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
-            measure(k);
-            mine |= uint64_t(1) << k;
-            linkPiecesDone.fetch_add(1, std::memory_order_release);
+        const unsigned first = std::min(thread * piecesPerThread, pieces);
+        for (unsigned i = 0; i < pieces; ++i) {
+            const unsigned k = (first + i) % pieces;
+            if (!taken[k].exchange(true, std::memory_order_relaxed)) f(k);
         }
+    }
+
+    void work(unsigned thread)
+    {
+        forPieces(linkPieceTaken, thread, [this](unsigned k) { measure(k); });
         for (unsigned spin = 0; linkPiecesDone.load(std::memory_order_acquire) < pieces; ++spin)
             if (spin >= 64) std::this_thread::yield();
-        for (unsigned k = 0; k < pieces; ++k)
-            if ((mine >> k & 1) && take(k)) integrate(k);
-        for (unsigned k = 0; k < pieces; ++k)
-            if (take(k)) integrate(k);
+        forPieces(massPieceTaken, thread, [this](unsigned k) { integrate(k); });
     }
-    static void run(void *self) { static_cast<ThreadedStep *>(self)->work(); }
+    static void run(void *self, unsigned thread) { static_cast<ThreadedStep *>(self)->work(thread); }
 };
 
 template <int N>

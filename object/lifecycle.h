@@ -1,4 +1,4 @@
-// velk - creation and destruction of the object, reports, "bang" and "reset".
+// velk - creation and destruction of the object, reports, "bang", "reset" and "threads".
 #ifndef VELK_OBJECT_LIFECYCLE_H
 #define VELK_OBJECT_LIFECYCLE_H
 
@@ -44,6 +44,21 @@ template <int N>
 void velkN<N>::m_bang()
 {
     model.step(limits);
+}
+
+// How many threads step a big model: 0 automatic, 1 only the host's; truncated, and more than
+// the model takes are taken as its most. A negative number or not-a-number is no count of
+// threads: reported with the syntax, and the setting stays. Helpers compute only while
+// "bang" runs, which returns when they are done: to the patch the object stays one thread.
+template <int N>
+void velkN<N>::m_threads(int, const t_atom *argv)
+{
+    const float n = readNumber(argv[0]);
+    if (!(n >= 0)) {
+        reportSyntax("threads");
+        return;
+    }
+    model.setThreads(n >= float(Model<N>::maxThreads) ? Model<N>::maxThreads : unsigned(n));
 }
 
 template <int N>

@@ -30,7 +30,7 @@ constexpr const char *perN(const char *n1, const char *n2, const char *n3)
 // axes of the class; a message whose count or shape does not fit is answered with the usage and
 // never reaches its handler. The call runs with argc and argv, the message's atoms.
 // deleteLink and deleteMass take a number only: a symbol meant as an Id would otherwise
-// delete item 0. "get" checks its keys itself.
+// delete item 0. "get" checks its keys itself. "threads" checks that its number is not negative.
 #define VELK_MESSAGES(ROW)                                                                                             \
     ROW("bang", 1, none, 0, 0, "", classed, nullptr, m_bang())                                                         \
     ROW("reset", 1, none, 0, 0, "", classed, nullptr, m_reset())                                                       \
@@ -95,7 +95,8 @@ constexpr const char *perN(const char *n1, const char *n2, const char *n3)
     ROW("restoreLink", 1, list, 19, 19, "", classed,                                                                   \
         "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)", m_restore_link(argc, argv))       \
     ROW("restoreNumbers", 1, list, 3, 3, "", classed, "nextMassNr nextLinkNr massDeleted",                             \
-        m_restore_numbers(argc, argv))
+        m_restore_numbers(argc, argv))                                                                                 \
+    ROW("threads", 1, list, 1, 1, "n", classed, "Nthreads", m_threads(argc, argv))
 
 // What a reader without the object needs of a row: the selector, the lowest dimension whose
 // class answers it, and its kind.

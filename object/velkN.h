@@ -1,7 +1,7 @@
 // velk - the velk, velk2D and velk3D objects: a mass-spring network driven by messages.
 //
 // The class is one template over the dimension N. Handlers live in one header per group:
-// lifecycle.h (construction, "bang", "reset"), descriptions.h (what a mass or link looks like
+// lifecycle.h (construction, "bang", "reset", "threads"), descriptions.h (what a mass or link looks like
 // on the control outlet), creation.h, deletion.h, driving.h (masses), tuning.h (links),
 // queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages). The whole
 // message table is messages.h (selectors, syntax, calls); class_setup.h binds it to the class.
@@ -192,6 +192,7 @@ private:
     // --- the whole model
     void m_bang();
     void m_reset();
+    void m_threads(int argc, const t_atom *argv);
 
     // --- descriptions
     void outmass(const t_symbol *sel, const MassT &m) const;

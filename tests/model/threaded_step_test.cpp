@@ -5,6 +5,7 @@
 // built alike are stepped side by side (literally, and by Model::step with 1, 2, 3 and 8
 // threads and with a setting that changes from step to step) and changed alike between steps:
 // forces, positions, mobility, deletions of links and masses, new masses and links.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -114,9 +115,9 @@ void change(Scene<N> &scene, int step)
 template <int N>
 Scene<N> bigScene(Variant v)
 {
-    if constexpr (N == 1) return velk_bench::chain1D(45000, v, "45k");
-    if constexpr (N == 2) return velk_bench::mesh2D(170, v, "170x170");
-    if constexpr (N == 3) return velk_bench::net3D(34, v, "34^3");
+    if constexpr (N == 1) return velk_bench::chain1D(24000, v, "24k");
+    if constexpr (N == 2) return velk_bench::mesh2D(120, v, "120x120");
+    if constexpr (N == 3) return velk_bench::net3D(26, v, "26^3");
 }
 
 // Every model stepped `steps` times beside a literal one, compared every 10 steps. settings
@@ -200,9 +201,10 @@ TEST(ThreadSetting, AutomaticLeavesOneCore)
 {
     Scene<2> big = bigScene<2>(Variant::simple);
     big.model->step(big.limits.data());
-    const unsigned cores = std::thread::hardware_concurrency();
-    const unsigned threads = cores > 2 ? std::min(cores - 1, 8u) : 1;  // 8: what the model's size allows
-    EXPECT_EQ(big.model->helperThreads(), threads - 1);
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const size_t slots = big.massCount() + big.linkCount();  // none deleted: as many slots as items
+    const unsigned threads = unsigned(std::min<size_t>(cores - 1, slots / velk::slotsPerThread));
+    EXPECT_EQ(big.model->helperThreads(), std::max(1u, threads) - 1);
 }
 
 // ---------------------------------------------------------------------------------------
