@@ -27,6 +27,21 @@ struct HasThreadSetting : std::false_type {};
 template <typename M>
 struct HasThreadSetting<M, std::void_t<decltype(std::declval<M &>().setThreads(1u))>> : std::true_type {};
 
+template <typename M, typename = void>
+struct HasHelperCount : std::false_type {};
+template <typename M>
+struct HasHelperCount<M, std::void_t<decltype(std::declval<const M &>().helperThreads())>> : std::true_type {};
+
+// The threads that stepped the model last, the caller's and its helpers'; 0 where unknown.
+template <typename M>
+unsigned threadsAtWork(const M &model)
+{
+    if constexpr (HasHelperCount<M>::value)
+        return model.helperThreads() + 1;
+    else
+        return (void)model, 0;
+}
+
 // Sets the model's number of threads; false where the model cannot be told.
 template <typename M>
 bool setThreads(M &model, unsigned n)
@@ -44,6 +59,7 @@ bool setThreads(M &model, unsigned n)
 struct Figure {
     unsigned threads;
     double nsPerStep;  // < 0: not measured
+    unsigned atWork;  // threads that took part, 0 where unknown
 };
 
 std::vector<Figure> measure(Scene<2> &scene, const std::vector<unsigned> &counts, int rounds, int steps)
@@ -51,7 +67,7 @@ std::vector<Figure> measure(Scene<2> &scene, const std::vector<unsigned> &counts
     std::vector<Figure> figures;
     for (unsigned t : counts) {
         if (!setThreads(*scene.model, t)) {
-            figures.push_back({t, -1});
+            figures.push_back({t, -1, 0});
             continue;
         }
         for (int s = 0; s < 2; ++s) scene.model->step(scene.limits.data());
@@ -63,7 +79,7 @@ std::vector<Figure> measure(Scene<2> &scene, const std::vector<unsigned> &counts
             const double ns = std::chrono::duration<double, std::nano>(end - start).count() / steps;
             if (ns < best) best = ns;
         }
-        figures.push_back({t, best});
+        figures.push_back({t, best, threadsAtWork(*scene.model)});
     }
     setThreads(*scene.model, 1);
     return figures;
@@ -75,8 +91,10 @@ void print(const char *label, const Scene<2> &scene, const std::vector<Figure> &
     for (const Figure &f : figures)
         if (f.threads == 1) one = f.nsPerStep;
     for (const Figure &f : figures) {
-        char threads[16];
-        if (f.threads == 0)
+        char threads[32];
+        if (f.threads == 0 && f.atWork > 0)
+            std::snprintf(threads, sizeof threads, "auto: %u", f.atWork);
+        else if (f.threads == 0)
             std::snprintf(threads, sizeof threads, "auto");
         else
             std::snprintf(threads, sizeof threads, "%u", f.threads);
