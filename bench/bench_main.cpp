@@ -88,9 +88,12 @@ std::string summary(const SummaryReporter &rep)
         std::map<std::string, double> nsPerLink;
     };
     std::vector<Row> rows;
+    std::vector<std::string> widths;  // of the ways real_<width>: the real step at a set link pass width
     for (const std::string &name : rep.order) {
         const std::vector<std::string> p = split(name);
         if (p.size() != 5 || p[0] != "step") continue;
+        if (p[4].compare(0, 5, "real_") == 0 && std::find(widths.begin(), widths.end(), p[4].substr(5)) == widths.end())
+            widths.push_back(p[4].substr(5));
         const std::string scene = p[1] + " " + p[2] + " " + p[3];
         if (rows.empty() || rows.back().scene != scene) rows.push_back(Row{scene, 0, 0, {}});
         const Measured &m = rep.results.at(name);
@@ -101,9 +104,12 @@ std::string summary(const SummaryReporter &rep)
     }
     if (!rows.empty()) {
         out << "### One step, nanoseconds per link-step\n\n"
-            << "| scene | masses | links | real (Model::step) | literal step | records, step order | "
-               "records, number order (other bits) | ideal kernel | real / ideal |\n"
-            << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+            << "| scene | masses | links | real (Model::step) | ";
+        for (const std::string &w : widths) out << "real, " << w << " link pass | ";
+        out << "literal step | records, step order | records, number order (other bits) | ideal kernel | real / ideal |\n"
+            << "|---|---:|---:|---:|";
+        for (size_t i = 0; i < widths.size(); ++i) out << "---:|";
+        out << "---:|---:|---:|---:|---:|\n";
         for (const Row &r : rows) {
             auto cell = [&](const char *how) {
                 auto it = r.nsPerLink.find(how);
@@ -112,8 +118,9 @@ std::string summary(const SummaryReporter &rep)
             std::string ratio;
             if (r.nsPerLink.count("real") && r.nsPerLink.count("ideal") && r.nsPerLink.at("ideal") > 0)
                 ratio = fixed(r.nsPerLink.at("real") / r.nsPerLink.at("ideal"), 2);
-            out << "| " << r.scene << " | " << fixed(r.masses, 0) << " | " << fixed(r.links, 0) << " | " << cell("real")
-                << " | " << cell("literal") << " | " << cell("records_reversed") << " | " << cell("records_by_number")
+            out << "| " << r.scene << " | " << fixed(r.masses, 0) << " | " << fixed(r.links, 0) << " | " << cell("real");
+            for (const std::string &w : widths) out << " | " << cell(("real_" + w).c_str());
+            out << " | " << cell("literal") << " | " << cell("records_reversed") << " | " << cell("records_by_number")
                 << " | " << cell("ideal") << " | " << ratio << " |\n";
         }
         out << "\n";
