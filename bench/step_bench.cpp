@@ -69,6 +69,7 @@ Prepared<N> &prepared(Kind kind, Variant v, const SceneSize &size)
         slot.prepared.reset();  // free the last scene before building the next
         auto p = std::make_shared<Prepared<N>>();
         p->scene = build<N>(kind, v, size);
+        p->scene.model->setThreads(1);  // one core: velk_thread_scaling measures the threads
         for (const Drive &d : p->scene.drives) p->driven.push_back(p->scene.model->findMass(d.mass));
         slot.name = name;
         slot.prepared = p;
