@@ -76,6 +76,12 @@ struct LinkState {
         return std::pow(double(base), double(exponent));
     }
 
+    // (s P + damping) / l in double, rounded to float once
+    static float forceOf(float s, double P, float damping, float l)
+    {
+        return float((double(s) * P + double(damping)) / double(l));
+    }
+
     // e = l - L;  F = (sign(e) K |e|^pow + D1 (l - l_prev)) / l;  h = F d w, d = pos1 - pos2
     // Outside [Lmin, Lmax], at l = 0 or between two fixed masses the link does not act.
     // A link that does not act stores h = 0 and D2 = 0 besides active = 0: its share then adds
@@ -101,9 +107,8 @@ struct LinkState {
                 base = L - l;
                 s = -K;
             }
-            const double P = elastic(base, pow);
             const float damping = D1 * (l - prevLength);
-            const float F = float((double(s) * P + double(damping)) / double(l));
+            const float F = forceOf(s, elastic(base, pow), damping, l);
             for (int i = 0; i < N; ++i) out.h[i] = (F * d[i]) * w[i];
             out.D2 = D2;
             acts = 1;

@@ -8,6 +8,9 @@
 // lengths, stiffness and dampings retuned, masses placed, links and masses deleted, new ones
 // made, bounds moved, the whole model cleared and built anew.
 //
+// Each test runs once for every width of the link pass (model/link_pass.h) that the
+// processor has, and is skipped for the others.
+//
 // The tests also show that the comparison has teeth: a changed bit in any field is found, and
 // so is a step that sums the links into the masses in another order.
 #include <algorithm>
@@ -17,6 +20,7 @@
 #endif
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/model_support.h"
@@ -26,10 +30,16 @@
 #include "tests/support/literal_step.h"
 #include "tests/support/scenes.h"
 
+namespace velk {
+// for the names of the tests' parameters
+inline void PrintTo(LinkPassWidth w, std::ostream *os) { *os << linkPassWidthName(w); }
+}  // namespace velk
+
 namespace {
 
 using velk::Bounds;
 using velk::Link;
+using velk::LinkPassWidth;
 using velk::Mass;
 using velk::Model;
 using velk_bench::literalStep;
@@ -37,6 +47,19 @@ using velk_bench::Scene;
 using velk_bench::symbol;
 using velk_bench::Variant;
 using velk_test::bitsOf;
+
+const LinkPassWidth allWidths[] = {LinkPassWidth::scalar, LinkPassWidth::sse2, LinkPassWidth::avx2};
+
+// The width of a test, set before it and the default again after it.
+class WithWidth {
+protected:
+    // false: the processor cannot, and the test is to be skipped
+    bool use(LinkPassWidth w) { return velk::setLinkPassWidth(w); }
+    void restore() { velk::setLinkPassWidth(saved_); }
+
+private:
+    LinkPassWidth saved_ = velk::linkPassWidth();
+};
 
 // ---------------------------------------------------------------------------------------
 // Comparing two models
@@ -437,11 +460,22 @@ std::string nameOf(const SceneCase &c)
     return std::string(kinds[c.dims]) + "_" + velk_bench::variantName(c.variant) + "_" +
            velk_bench::sceneSizes[c.size].label;
 }
-std::string caseName(const ::testing::TestParamInfo<SceneCase> &info) { return nameOf(info.param); }
+using SceneAndWidth = std::tuple<SceneCase, LinkPassWidth>;
+std::string caseName(const ::testing::TestParamInfo<SceneAndWidth> &info)
+{
+    return nameOf(std::get<0>(info.param)) + "_" + velk::linkPassWidthName(std::get<1>(info.param));
+}
 void PrintTo(const SceneCase &c, std::ostream *os) { *os << nameOf(c) << ", " << c.steps << " steps"; }
 
-class BenchmarkScenes : public ::testing::TestWithParam<SceneCase> {
+class BenchmarkScenes : public ::testing::TestWithParam<SceneAndWidth>, WithWidth {
 protected:
+    void SetUp() override
+    {
+        if (!use(std::get<1>(GetParam())))
+            GTEST_SKIP() << "the processor has no " << velk::linkPassWidthName(std::get<1>(GetParam()));
+    }
+    void TearDown() override { restore(); }
+
     template <int N>
     void check(const SceneCase &c)
     {
@@ -462,27 +496,53 @@ protected:
 
 TEST_P(BenchmarkScenes, StepEqualsLiteralStep)
 {
-    const SceneCase &c = GetParam();
+    const SceneCase &c = std::get<0>(GetParam());
     if (c.dims == 1) check<1>(c);
     if (c.dims == 2) check<2>(c);
     if (c.dims == 3) check<3>(c);
 }
 
-INSTANTIATE_TEST_SUITE_P(Model, BenchmarkScenes,
-                         ::testing::Values(SceneCase{1, Variant::simple, 0, 300}, SceneCase{1, Variant::mixed, 0, 300},
-                                           SceneCase{1, Variant::simple, 1, 150}, SceneCase{1, Variant::mixed, 1, 150},
-                                           SceneCase{2, Variant::simple, 0, 300}, SceneCase{2, Variant::mixed, 0, 300},
-                                           SceneCase{2, Variant::simple, 1, 150}, SceneCase{2, Variant::mixed, 1, 150},
-                                           SceneCase{3, Variant::simple, 0, 300}, SceneCase{3, Variant::mixed, 0, 300},
-                                           SceneCase{3, Variant::simple, 1, 150}, SceneCase{3, Variant::mixed, 1, 150}),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(
+    Model, BenchmarkScenes,
+    ::testing::Combine(::testing::Values(SceneCase{1, Variant::simple, 0, 300}, SceneCase{1, Variant::mixed, 0, 300},
+                                         SceneCase{1, Variant::simple, 1, 150}, SceneCase{1, Variant::mixed, 1, 150},
+                                         SceneCase{2, Variant::simple, 0, 300}, SceneCase{2, Variant::mixed, 0, 300},
+                                         SceneCase{2, Variant::simple, 1, 150}, SceneCase{2, Variant::mixed, 1, 150},
+                                         SceneCase{3, Variant::simple, 0, 300}, SceneCase{3, Variant::mixed, 0, 300},
+                                         SceneCase{3, Variant::simple, 1, 150}, SceneCase{3, Variant::mixed, 1, 150}),
+                       ::testing::ValuesIn(allWidths)),
+    caseName);
 
 // ---------------------------------------------------------------------------------------
 // Edge cases and the handlers' changes
 
+template <int n, LinkPassWidth w>
+struct DimAndWidth {
+    static constexpr int value = n;
+    static constexpr LinkPassWidth width = w;
+};
+using DimsAndWidths = ::testing::Types<
+    DimAndWidth<1, LinkPassWidth::scalar>, DimAndWidth<1, LinkPassWidth::sse2>, DimAndWidth<1, LinkPassWidth::avx2>,
+    DimAndWidth<2, LinkPassWidth::scalar>, DimAndWidth<2, LinkPassWidth::sse2>, DimAndWidth<2, LinkPassWidth::avx2>,
+    DimAndWidth<3, LinkPassWidth::scalar>, DimAndWidth<3, LinkPassWidth::sse2>, DimAndWidth<3, LinkPassWidth::avx2>>;
+struct DimAndWidthName {
+    template <typename T>
+    static std::string GetName(int)
+    {
+        return std::to_string(T::value) + "D_" + velk::linkPassWidthName(T::width);
+    }
+};
+
 template <typename T>
-class StepIdentity : public ::testing::Test {};
-TYPED_TEST_SUITE(StepIdentity, velk_test::Dims, velk_test::DimName);
+class StepIdentity : public ::testing::Test, WithWidth {
+protected:
+    void SetUp() override
+    {
+        if (!use(T::width)) GTEST_SKIP() << "the processor has no " << velk::linkPassWidthName(T::width);
+    }
+    void TearDown() override { restore(); }
+};
+TYPED_TEST_SUITE(StepIdentity, DimsAndWidths, DimAndWidthName);
 
 TYPED_TEST(StepIdentity, EdgeCasesAndChangesBetweenSteps)
 {
