@@ -131,6 +131,30 @@ void realStep(benchmark::State &state, Kind kind, Variant v, const SceneSize &si
     setCounters(state, p.scene);
 }
 
+// The real step with the link pass at width w; the width in use is put back after.
+template <int N>
+void realStepAt(benchmark::State &state, Kind kind, Variant v, const SceneSize &size, velk::LinkPassWidth w)
+{
+    const velk::LinkPassWidth before = velk::linkPassWidth();
+    if (!velk::setLinkPassWidth(w)) {
+        state.SkipWithError("the link pass cannot take this width here");
+        return;
+    }
+    realStep<N>(state, kind, v, size);
+    velk::setLinkPassWidth(before);
+}
+
+// The widths of the link pass this processor can do, but the one in use (which "real" has).
+std::vector<velk::LinkPassWidth> otherWidths()
+{
+    const velk::LinkPassWidth inUse = velk::linkPassWidth();
+    std::vector<velk::LinkPassWidth> widths;
+    for (velk::LinkPassWidth w : {velk::LinkPassWidth::scalar, velk::LinkPassWidth::sse2, velk::LinkPassWidth::avx2})
+        if (w != inUse && velk::setLinkPassWidth(w)) widths.push_back(w);
+    velk::setLinkPassWidth(inUse);
+    return widths;
+}
+
 template <int N>
 void literal(benchmark::State &state, Kind kind, Variant v, const SceneSize &size)
 {
@@ -195,6 +219,13 @@ void registerScene(const char *name, Kind kind, Variant v, const SceneSize &size
         if (repetitions) b->Repetitions(repetitions);
     };
     add("real", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { realStep<N>(s, k, w, z); });
+    if (size.chain >= 1000)
+        for (velk::LinkPassWidth width : otherWidths()) {
+            const std::string how = std::string("real_") + velk::linkPassWidthName(width);
+            add(how.c_str(), [width](benchmark::State &s, Kind k, Variant w, const SceneSize &z) {
+                realStepAt<N>(s, k, w, z, width);
+            });
+        }
     add("ideal", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { ideal<N>(s, k, w, z); });
     if (!parts) return;
     add("literal", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { literal<N>(s, k, w, z); });
@@ -227,6 +258,8 @@ std::string kernelAgreesOnString(Variant v, int count, int steps)
 }
 
 }  // namespace
+
+const char *linkPassInUse() { return velk::linkPassWidthName(velk::linkPassWidth()); }
 
 void registerStepBenchmarks()
 {

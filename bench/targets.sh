@@ -10,6 +10,7 @@
 #   tiny <current|baseline> <axes> <ns per step>                               (velk_tiny_bang)
 #   memory <axes> <bytes per mass> <bytes per link>                            (velk_memory_per_item)
 #   baseline <commit>
+#   linkpass <width>                                                           (velk_bench --velk_figures)
 # A target whose figures are missing is printed as not measured.
 set -euo pipefail
 figures=${1:?usage: bash bench/targets.sh FIGURES}
@@ -26,6 +27,7 @@ awk '
   $1 == "tiny" { tiny[$2 " " $3] = $4 }
   $1 == "memory" { perMass[$2] = $3; perLink[$2] = $4 }
   $1 == "baseline" { baseline = $2 }
+  $1 == "linkpass" { linkpass = " (link pass " $2 ")" }
 
   END {
     print "| target | figure | ratio to the target | |"
@@ -46,7 +48,7 @@ awk '
           if (r > worst) worst = r
           ++found
         }
-        target = "real <= 0.6 x ideal kernel, " scenes[s] " " variants[v] " 1k-1M"
+        target = "real" linkpass " <= 0.6 x ideal kernel, " scenes[s] " " variants[v] " 1k-1M"
         if (found == 0) missing(target, "no step figures")
         else row(target, "real / ideal: " figure (found < 4 ? " (sizes missing)" : ""), fmt(worst / 0.6, 2), worst <= 0.6 && found == 4)
       }
