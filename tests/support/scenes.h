@@ -1,4 +1,4 @@
-// velk benchmarks and step tests - scenes: meshes, nets and chains built through the model's
+// velk benchmarks and step tests - scenes: meshes, nets, chains and strings built through the model's
 // public API, shared by the benchmarks, the callgrind driver and the step identity test.
 //
 // Every scene is deterministic: building it twice gives two models with the same numbers,
@@ -52,7 +52,8 @@ enum class Variant { simple, mixed };
 
 inline const char *variantName(Variant v) { return v == Variant::simple ? "simple" : "mixed"; }
 
-// The sizes the benchmarks and tests use: about 1k, 10k, 100k and 1M masses.
+// The sizes the benchmarks and tests use: about 1k, 10k, 100k and 1M masses (the tests take
+// the first two by their place in the list).
 struct SceneSize {
     const char *label;
     int side2D;  // side x side masses
