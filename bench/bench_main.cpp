@@ -108,7 +108,8 @@ std::string summary(const SummaryReporter &rep)
             << "The real step's link pass: " << velk_bench::linkPassInUse() << ", the widest this processor can do.\n\n"
             << "| scene | masses | links | real (Model::step) | ";
         for (const std::string &w : widths) out << "real, " << w << " link pass | ";
-        out << "literal step | records, step order | records, number order (other bits) | ideal kernel | real / ideal |\n"
+        out << "literal step | records, step order | records, number order (other bits) | ideal kernel | real / ideal "
+               "|\n"
             << "|---|---:|---:|---:|";
         for (size_t i = 0; i < widths.size(); ++i) out << "---:|";
         out << "---:|---:|---:|---:|---:|\n";
@@ -120,7 +121,8 @@ std::string summary(const SummaryReporter &rep)
             std::string ratio;
             if (r.nsPerLink.count("real") && r.nsPerLink.count("ideal") && r.nsPerLink.at("ideal") > 0)
                 ratio = fixed(r.nsPerLink.at("real") / r.nsPerLink.at("ideal"), 2);
-            out << "| " << r.scene << " | " << fixed(r.masses, 0) << " | " << fixed(r.links, 0) << " | " << cell("real");
+            out << "| " << r.scene << " | " << fixed(r.masses, 0) << " | " << fixed(r.links, 0) << " | "
+                << cell("real");
             for (const std::string &w : widths) out << " | " << cell(("real_" + w).c_str());
             out << " | " << cell("literal") << " | " << cell("records_reversed") << " | " << cell("records_by_number")
                 << " | " << cell("ideal") << " | " << ratio << " |\n";

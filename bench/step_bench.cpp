@@ -63,8 +63,8 @@ Scene<N> build(Kind kind, Variant v, const SceneSize &size)
 template <int N>
 Prepared<N> &prepared(Kind kind, Variant v, const SceneSize &size)
 {
-    const std::string name = std::to_string(N) + "/" + std::to_string(int(kind)) + "/" + variantName(v) + "/" +
-                             size.label;
+    const std::string name =
+        std::to_string(N) + "/" + std::to_string(int(kind)) + "/" + variantName(v) + "/" + size.label;
     if (slot.name != name) {
         slot.prepared.reset();  // free the last scene before building the next
         auto p = std::make_shared<Prepared<N>>();
@@ -211,10 +211,8 @@ void registerScene(const char *name, Kind kind, Variant v, const SceneSize &size
     // A step of 1M masses takes tens of milliseconds: two repetitions are enough to see it.
     const int repetitions = size.chain >= 1000000 ? 2 : 0;  // 0: the command line's
     auto add = [&](const char *how, auto fn) {
-        benchmark::internal::Benchmark *b =
-            benchmark::RegisterBenchmark((base + how).c_str(), [kind, v, size, fn](benchmark::State &s) {
-                fn(s, kind, v, size);
-            });
+        benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(
+            (base + how).c_str(), [kind, v, size, fn](benchmark::State &s) { fn(s, kind, v, size); });
         b->Unit(benchmark::kMicrosecond);
         if (repetitions) b->Repetitions(repetitions);
     };

@@ -1,5 +1,5 @@
-// velk benchmarks and step tests - scenes: meshes, nets, chains and strings built through the model's
-// public API, shared by the benchmarks, the callgrind driver and the step identity test.
+// velk benchmarks and step tests - scenes: meshes, nets, chains and strings built through the
+// model's public API, shared by the benchmarks, the callgrind driver and the step identity test.
 //
 // Every scene is deterministic: building it twice gives two models with the same numbers,
 // the same parameters and the same state, so that two ways of stepping can be compared bit
