@@ -23,8 +23,9 @@ namespace VELK_LANES_NAMESPACE {
 //
 // A block's work is one long chain of dependent operations (two roots and a division in
 // double among them), longer than the processor can look ahead over; so a run is measured in
-// two passes of shorter chains, the first up to the lengths, the second from there on, each
-// over every block of the run, with what the second needs of the first kept in between.
+// three passes of shorter chains, each over every block of the run: up to the lengths, from
+// there to the forces, and from there to the shares, with what one pass leaves to the next
+// kept in between.
 template <int N>
 struct Run {
     static constexpr int size = 64;  // links, a multiple of every width
@@ -32,10 +33,12 @@ struct Run {
     alignas(32) float w[N][size];
     alignas(32) float l[size];
     alignas(32) float bothFixed[size];  // all bits set where both masses are fixed
+    alignas(32) float force[size];
+    alignas(32) float acts[size];  // all bits set where the link acts
+    alignas(32) float D2[size];  // D2 where the link acts, else 0
 };
 
-// Both are made part of measureLinks' loop (a call of each per block would cost a tenth of
-// their time).
+// Each is made part of measureLinks' loop (a call per block would cost a tenth of their time).
 template <class V, int N>
 VELK_LANES_INLINE void measureLengths(const LinkState<N> *links, Run<N> &run, int at)
 {
@@ -88,7 +91,7 @@ VELK_LANES_INLINE void measureLengths(const LinkState<N> *links, Run<N> &run, in
 }
 
 template <class V, int N>
-VELK_LANES_INLINE void measureShares(LinkState<N> *links, const Run<N> &run, int at, LinkShare<N> *out)
+VELK_LANES_INLINE void measureForces(LinkState<N> *links, Run<N> &run, int at)
 {
     using F = typename V::F;
     constexpr int W = V::width;
@@ -102,6 +105,7 @@ VELK_LANES_INLINE void measureShares(LinkState<N> *links, const Run<N> &run, int
     V::columns([&](int j) { return &links[j].Lmin; }, Lmin, Lmax, prev, pow);
     F acts = V::bitAnd(V::notLess(l, Lmin), V::notGreater(l, Lmax));
     acts = V::andNot(bothFixed, V::bitAnd(acts, V::ne(l, zero)));
+    V::store(run.acts + at, acts);
     {
         float lengths[W];
         V::store(lengths, V::select(bothFixed, prev, l));
@@ -111,6 +115,7 @@ VELK_LANES_INLINE void measureShares(LinkState<N> *links, const Run<N> &run, int
     // F = forceOf(s, base^pow, D1 (l - prevLength), l)
     F K, D1, D2, L;
     V::columns([&](int j) { return &links[j].K; }, K, D1, D2, L);
+    V::store(run.D2 + at, V::bitAnd(acts, D2));
     const F e = V::sub(l, L);
     const F stretched = V::gt(e, zero);
     const F base = V::select(stretched, e, V::sub(L, l));
@@ -118,39 +123,44 @@ VELK_LANES_INLINE void measureShares(LinkState<N> *links, const Run<N> &run, int
     const F damping = V::mul(D1, V::sub(l, prev));
     const auto lower = V::div(V::add(V::mul(V::low(s), V::low(base)), V::low(damping)), V::low(l));
     const auto upper = V::div(V::add(V::mul(V::high(s), V::high(base)), V::high(damping)), V::high(l));
-    F force = V::narrow(lower, upper);
+    V::store(run.force + at, V::narrow(lower, upper));
     if (int powered = V::bits(V::bitAnd(acts, V::ne(pow, V::set1(1.0f))))) {
-        float forces[W], exponents[W], bases[W], signs[W], dampings[W], lengths[W];
-        V::store(forces, force);
+        float exponents[W], bases[W], signs[W], dampings[W];
         V::store(exponents, pow);
         V::store(bases, base);
         V::store(signs, s);
         V::store(dampings, damping);
-        V::store(lengths, l);
         for (int j = 0; powered; ++j, powered >>= 1)
             if (powered & 1)
-                forces[j] = LinkState<N>::forceOf(signs[j], LinkState<N>::elastic(bases[j], exponents[j]), dampings[j],
-                                                  lengths[j]);
-        force = V::load(forces);
+                run.force[at + j] = LinkState<N>::forceOf(signs[j], LinkState<N>::elastic(bases[j], exponents[j]),
+                                                          dampings[j], run.l[at + j]);
     }
+}
 
+template <class V, int N>
+VELK_LANES_INLINE void measureShares(const Run<N> &run, int at, LinkShare<N> *out)
+{
+    using F = typename V::F;
+    constexpr int W = V::width;
+    const F force = V::load(run.force + at);
+    const F acts = V::load(run.acts + at);
+    const F D2 = V::load(run.D2 + at);
     F h[3];
     for (int i = 0; i < N; ++i)
         h[i] = V::bitAnd(acts, V::mul(V::mul(force, V::load(run.d[i] + at)), V::load(run.w[i] + at)));
-    const F D2out = V::bitAnd(acts, D2);
     if constexpr (N == 2) {
         static_assert(sizeof(LinkShare<2>) == 4 * sizeof(float), "a share of two axes is stored as four floats");
-        V::storeRows([&](int j) { return out[j].h; }, h[0], h[1], D2out, V::bitAnd(acts, V::setInt(1)));
+        V::storeRows([&](int j) { return out[j].h; }, h[0], h[1], D2, V::bitAnd(acts, V::setInt(1)));
     }
     else if constexpr (N == 3) {
-        V::storeRows([&](int j) { return out[j].h; }, h[0], h[1], h[2], D2out);  // h..., D2
+        V::storeRows([&](int j) { return out[j].h; }, h[0], h[1], h[2], D2);  // h..., D2
         const int on = V::bits(acts);
         for (int j = 0; j < W; ++j) out[j].active = uint32_t(on >> j) & 1u;
     }
     else {
         float h0[W], D2s[W];
         V::store(h0, h[0]);
-        V::store(D2s, D2out);
+        V::store(D2s, D2);
         const int on = V::bits(acts);
         for (int j = 0; j < W; ++j) {
             out[j].h[0] = h0[j];
@@ -170,7 +180,8 @@ void measureLinks(LinkState<N> *links, LinkShare<N> *out, size_t count)
     while (i + W <= count) {
         const size_t blocks = count - i < size_t(Run<N>::size) ? (count - i) / W : Run<N>::size / W;
         for (size_t k = 0; k < blocks; ++k) measureLengths<V, N>(links + i + k * W, run, int(k * W));
-        for (size_t k = 0; k < blocks; ++k) measureShares<V, N>(links + i + k * W, run, int(k * W), out + i + k * W);
+        for (size_t k = 0; k < blocks; ++k) measureForces<V, N>(links + i + k * W, run, int(k * W));
+        for (size_t k = 0; k < blocks; ++k) measureShares<V, N>(run, int(k * W), out + i + k * W);
         i += blocks * W;
     }
     for (; i < count; ++i) links[i].measure(out[i]);

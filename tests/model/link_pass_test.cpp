@@ -76,7 +76,8 @@ std::vector<MassState<N>> awkwardMasses()
     std::vector<MassState<N>> masses(64);
     for (size_t k = 0; k < masses.size(); ++k) {
         MassState<N> &m = masses[k];
-        m.invM = k % 3 == 0 ? 0.0f : (k % 7 == 1 ? -0.0f : 1.0f);  // -0 is fixed too
+        // -0 is fixed too, and so is a subnormal where the processor takes subnormals for 0
+        m.invM = k % 3 == 0 ? 0.0f : k % 7 == 1 ? -0.0f : k % 11 == 2 ? 1e-40f : 1.0f;
         for (int i = 0; i < N; ++i) {
             // mostly ordinary positions, some of every awkward value
             const uint32_t h = hash(uint32_t(k * 3 + size_t(i)));
