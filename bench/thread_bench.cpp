@@ -1,7 +1,8 @@
 // velk benchmarks - the step on several threads: wall time per step of the 2-D simple mesh of
-// 500 x 500 and 1000 x 1000 masses with 1, 2, 4 and 8 threads, and, built with the model's
-// thresholds at their lowest (velk_thread_breakeven), the sizes where 2 and 4 threads
-// overtake one: the 2-D mesh and the 1-D chain from a few hundred to 100k link and mass slots.
+// 500 x 500 and 1000 x 1000 masses with 1, 2, 4 and 8 threads and the automatic setting (0,
+// one less than the cores); and, built with the model's thresholds at their lowest
+// (velk_thread_breakeven), the sizes where 2 and 4 threads overtake one: the 2-D mesh and the
+// 1-D chain from a few hundred to 100k link and mass slots.
 //
 // Times are real (wall) time: the helpers' work is not in the calling thread's CPU time.
 #include <cstdio>
@@ -29,9 +30,8 @@ void stepWithThreads(benchmark::State &state, Scene<N> &scene, unsigned threads)
     state.counters["links"] = double(scene.linkCount());
     state.counters["masses"] = double(scene.massCount());
     state.counters["helpers"] = double(model.helperThreads());
-    state.counters["time_per_link"] = benchmark::Counter(double(scene.linkCount()),
-                                                         benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["time_per_link"] = benchmark::Counter(
+        double(scene.linkCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // One scene kept at a time: the 1M-mass mesh takes half a gigabyte.
@@ -52,8 +52,9 @@ template <int N>
 void add(const std::string &name, Scene<N> (*build)(), std::initializer_list<unsigned> threads)
 {
     for (unsigned t : threads)
-        benchmark::RegisterBenchmark(("threads/" + name + "/" + std::to_string(t)).c_str(),
-                                     [name, build, t](benchmark::State &s) { stepWithThreads(s, kept(name, build), t); })
+        benchmark::RegisterBenchmark(
+            ("threads/" + name + "/" + std::to_string(t)).c_str(),
+            [name, build, t](benchmark::State &s) { stepWithThreads(s, kept(name, build), t); })
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
 }
@@ -87,8 +88,8 @@ int main(int argc, char **argv)
     add("chain1D/10000", chain<10000>, {1, 2, 4});
     add("chain1D/30000", chain<30000>, {1, 2, 4});
 #else
-    add("mesh2D/500x500", mesh<500>, {1, 2, 4, 8});
-    add("mesh2D/1000x1000", mesh<1000>, {1, 2, 4, 8});
+    add("mesh2D/500x500", mesh<500>, {1, 2, 4, 8, 0});
+    add("mesh2D/1000x1000", mesh<1000>, {1, 2, 4, 8, 0});
 #endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -4,9 +4,11 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(VELK_MINGW_PREFIX x86_64-w64-mingw32)
-# Debian's win32-threads variant: no winpthread DLL for the objects to carry along.
-find_program(CMAKE_C_COMPILER NAMES ${VELK_MINGW_PREFIX}-gcc-win32 ${VELK_MINGW_PREFIX}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${VELK_MINGW_PREFIX}-g++-win32 ${VELK_MINGW_PREFIX}-g++ REQUIRED)
+# Debian's posix-threads variant: the model's helper threads are std::thread, which the
+# win32-threads variant of GCC 12 lacks. Its winpthreads is linked in statically
+# (cmake/velk_max.cmake), so the objects need no DLL of it.
+find_program(CMAKE_C_COMPILER NAMES ${VELK_MINGW_PREFIX}-gcc-posix REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${VELK_MINGW_PREFIX}-g++-posix REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${VELK_MINGW_PREFIX}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VELK_MINGW_PREFIX})

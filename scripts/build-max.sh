@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-bash scripts/install-deps.sh cmake make pkg-config pd-flext-dev g++-mingw-w64-x86-64-win32
+bash scripts/install-deps.sh cmake make pkg-config pd-flext-dev g++-mingw-w64-x86-64-posix
 
 toolchain=()
 if [ ! -f build-max/CMakeCache.txt ]; then

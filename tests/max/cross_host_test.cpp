@@ -436,10 +436,34 @@ Script meshScript()
     return s;
 }
 
+// 200 mobile masses of velk2D, each linked to each of 200 fixed ones: 40,000 links, which
+// "threads 3" steps on three threads (the host's and two helpers) in both builds; each mobile
+// mass adds 200 shares in the same order on every thread.
+Script threadsScript()
+{
+    Script s{"threads_3", "velk2D", {"threads 3"}};
+    for (int i = 0; i < 200; ++i) {
+        const std::string x = std::to_string(i % 20) + ".5", y = std::to_string(i / 20) + ".25";
+        s.lines.push_back("mass a 1 1 " + x + " " + y);
+        s.lines.push_back("mass b 0 1 " + y + " " + x);
+    }
+    s.lines.push_back("iLink l a b 0.0005 0.001");
+    s.lines.push_back("setL l 2");
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 5; ++i) s.lines.push_back("bang");
+        s.lines.push_back("massesPosL");
+        s.lines.push_back("massesForcesL");
+    }
+    s.lines.push_back("get linksLenghtsMean");
+    s.lines.push_back("get massesSpeedsStd");
+    return s;
+}
+
 std::vector<Script> allScripts()
 {
     std::vector<Script> all(std::begin(kScripts), std::end(kScripts));
     all.push_back(meshScript());
+    all.push_back(threadsScript());
     return all;
 }
 
