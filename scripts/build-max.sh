@@ -14,6 +14,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/install-deps.sh cmake make pkg-config pd-flext-dev g++-mingw-w64-x86-64-posix
 
+# A folder first configured with the win32-threads compilers, which lack std::thread, is
+# configured anew.
+if [ -f build-max/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*-posix$' build-max/CMakeCache.txt; then
+  rm -rf build-max/CMakeCache.txt build-max/CMakeFiles
+fi
 toolchain=()
 if [ ! -f build-max/CMakeCache.txt ]; then
   toolchain=(--toolchain cmake/mingw-w64-x86_64.cmake)  # read when the folder is first configured

@@ -118,7 +118,7 @@ TEST_P(ObjectN, AnswersEverySelectorOfItsTable)
         if (e.kind == velk::messages::Kind::list)
             msgs.push_back(std::string(e.sel) + " zz 1 2 3 4 5 6 7 8 9 10 11 12 13");
     }
-    EXPECT_EQ(count, (n() == 1 ? 30 : n() == 2 ? 36 : 41) + 8);
+    EXPECT_EQ(count, (n() == 1 ? 30 : n() == 2 ? 36 : 41) + 9);
     RunResult r = run_object(c(), msgs);
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines({}, unhandledLines(r)));
