@@ -4,6 +4,9 @@
 //
 // Options of its own (the rest go to Google Benchmark):
 //   --velk_summary=FILE      also write the summary to FILE
+//   --velk_figures=FILE      write every step figure to FILE, one line each, for bench/targets.sh:
+//                            step <scene> <variant> <size> <how> <ns per link-step> <masses> <links>
+//                            after the line "linkpass <width of the real step>"
 //   --velk_large_creation    add 3M items to the creation sizes
 // The summary takes, for every benchmark, the fastest of its repetitions: on a shared
 // machine the fastest run is the one least disturbed.
@@ -86,9 +89,12 @@ std::string summary(const SummaryReporter &rep)
         std::map<std::string, double> nsPerLink;
     };
     std::vector<Row> rows;
+    std::vector<std::string> widths;  // of the ways real_<width>: the real step at a set link pass width
     for (const std::string &name : rep.order) {
         const std::vector<std::string> p = split(name);
         if (p.size() != 5 || p[0] != "step") continue;
+        if (p[4].compare(0, 5, "real_") == 0 && std::find(widths.begin(), widths.end(), p[4].substr(5)) == widths.end())
+            widths.push_back(p[4].substr(5));
         const std::string scene = p[1] + " " + p[2] + " " + p[3];
         if (rows.empty() || rows.back().scene != scene) rows.push_back(Row{scene, 0, 0, {}});
         const Measured &m = rep.results.at(name);
@@ -99,9 +105,14 @@ std::string summary(const SummaryReporter &rep)
     }
     if (!rows.empty()) {
         out << "### One step, nanoseconds per link-step\n\n"
-            << "| scene | masses | links | real (Model::step) | literal step | records, step order | "
-               "records, number order (other bits) | ideal kernel | real / ideal |\n"
-            << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+            << "The real step's link pass: " << velk_bench::linkPassInUse() << ", the widest this processor can do.\n\n"
+            << "| scene | masses | links | real (Model::step) | ";
+        for (const std::string &w : widths) out << "real, " << w << " link pass | ";
+        out << "literal step | records, step order | records, number order (other bits) | ideal kernel | real / ideal "
+               "|\n"
+            << "|---|---:|---:|---:|";
+        for (size_t i = 0; i < widths.size(); ++i) out << "---:|";
+        out << "---:|---:|---:|---:|---:|\n";
         for (const Row &r : rows) {
             auto cell = [&](const char *how) {
                 auto it = r.nsPerLink.find(how);
@@ -110,8 +121,10 @@ std::string summary(const SummaryReporter &rep)
             std::string ratio;
             if (r.nsPerLink.count("real") && r.nsPerLink.count("ideal") && r.nsPerLink.at("ideal") > 0)
                 ratio = fixed(r.nsPerLink.at("real") / r.nsPerLink.at("ideal"), 2);
-            out << "| " << r.scene << " | " << fixed(r.masses, 0) << " | " << fixed(r.links, 0) << " | " << cell("real")
-                << " | " << cell("literal") << " | " << cell("records_reversed") << " | " << cell("records_by_number")
+            out << "| " << r.scene << " | " << fixed(r.masses, 0) << " | " << fixed(r.links, 0) << " | "
+                << cell("real");
+            for (const std::string &w : widths) out << " | " << cell(("real_" + w).c_str());
+            out << " | " << cell("literal") << " | " << cell("records_reversed") << " | " << cell("records_by_number")
                 << " | " << cell("ideal") << " | " << ratio << " |\n";
         }
         out << "\n";
@@ -151,16 +164,45 @@ std::string summary(const SummaryReporter &rep)
     return out.str();
 }
 
+// The step figures as lines for bench/targets.sh.
+std::string figures(const SummaryReporter &rep)
+{
+    std::ostringstream out;
+    out << "linkpass " << velk_bench::linkPassInUse() << "\n";
+    for (const std::string &name : rep.order) {
+        const std::vector<std::string> p = split(name);
+        if (p.size() != 5 || p[0] != "step") continue;
+        const Measured &m = rep.results.at(name);
+        const double links = m.counters.count("links") ? m.counters.at("links") : 0;
+        const double masses = m.counters.count("masses") ? m.counters.at("masses") : 0;
+        if (links <= 0) continue;
+        out << "step " << p[1] << " " << p[2] << " " << p[3] << " " << p[4] << " " << fixed(m.nsPerIteration / links, 3)
+            << " " << fixed(masses, 0) << " " << fixed(links, 0) << "\n";
+    }
+    return out.str();
+}
+
+bool writeFile(const std::string &file, const std::string &text)
+{
+    std::ofstream f(file);
+    f << text;
+    f.close();
+    if (!f) std::cerr << "velk_bench: cannot write " << file << "\n";
+    return bool(f);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    std::string summaryFile;
+    std::string summaryFile, figuresFile;
     bool large = false;
     std::vector<char *> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--velk_summary=", 15) == 0)
             summaryFile = argv[i] + 15;
+        else if (std::strncmp(argv[i], "--velk_figures=", 15) == 0)
+            figuresFile = argv[i] + 15;
         else if (std::strcmp(argv[i], "--velk_large_creation") == 0)
             large = true;
         else
@@ -181,15 +223,8 @@ int main(int argc, char **argv)
     const std::string text = summary(reporter);
     std::cout << "\n" << text << std::flush;
     int status = 0;
-    if (!summaryFile.empty()) {
-        std::ofstream f(summaryFile);
-        f << text;
-        f.close();
-        if (!f) {
-            std::cerr << "velk_bench: cannot write " << summaryFile << "\n";
-            status = 1;
-        }
-    }
+    if (!summaryFile.empty() && !writeFile(summaryFile, text)) status = 1;
+    if (!figuresFile.empty() && !writeFile(figuresFile, figures(reporter))) status = 1;
     // The models of the creation benchmarks are left to the system: freeing them one item
     // at a time would only take long.
     std::cout.flush();

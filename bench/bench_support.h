@@ -14,6 +14,8 @@
 namespace velk_bench {
 
 void registerStepBenchmarks();
+// The name of the link pass width the model uses by default (what the ways "real" step at).
+const char *linkPassInUse();
 // `large`: also the sizes of creation that take minutes (300k and 1M items in one group).
 void registerCreationBenchmarks(bool large);
 

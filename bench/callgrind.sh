@@ -18,7 +18,7 @@ build=build-bench
 command -v valgrind >/dev/null || { echo "callgrind.sh: valgrind is not installed" >&2; exit 1; }
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELK_SANITIZED_TESTS=OFF -DVELK_BENCH=ON >/dev/null
-cmake --build "$build" --target velk_callgrind_driver -j"$(nproc)" >/dev/null
+cmake --build "$build" --target velk_callgrind_driver -j4 >/dev/null
 driver=$build/bench/velk_callgrind_driver
 
 work=$(mktemp -d)

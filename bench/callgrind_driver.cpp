@@ -58,6 +58,7 @@ int main(int argc, char **argv)
     Scene<2> forReal = velk_bench::mesh2D(100, v, "10k");
     const Scene<2> forIdeal = velk_bench::mesh2D(100, v, "10k");
     IdealKernel<2> kernel(*forIdeal.model);
+    forReal.model->setThreads(1);  // callgrind collects the calling thread's function alone
 
     Driven driven;
     for (const velk_bench::Drive &d : forReal.drives) {

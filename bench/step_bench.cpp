@@ -1,15 +1,21 @@
 // velk benchmarks - one simulation step: the model's own (Model::step), the ideal
 // structure-of-arrays kernel on the same model, and the literal step over the registries,
-// on the 2-D mesh and the 3-D net, simple and mixed, from 1k to 1M masses.
+// simple and mixed, from 10 to 1M masses, on the scenes of tests/support/scenes.h: the 2-D
+// mesh and the 3-D net; the 1-D chain (links to the next mass and the one after it); strings
+// in 1-D, 2-D and 3-D (links to the next mass only, between two fixed ends).
 //
 // Two more ways take the step apart: the records' own compute functions called through
 // plain arrays of pointers, once in the step's order (bit-reversed numbers: the model's bits
 // exactly, without the registries' iteration) and once in ascending number order, which is
 // about the order of the records in memory. The latter sums the links into the masses in
 // another order and so does not give the model's bits; it shows what the order alone costs.
+// These two and the literal step run on the mesh and the net from 1k to 100k masses only: at
+// 1M a step of theirs takes seconds.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,14 +50,26 @@ struct Slot {
 };
 Slot slot;
 
+// The kinds of scene: the mesh (2-D), the net (3-D) and the chain (1-D) of buildScene, and
+// the string in any dimension.
+enum class Kind { grid, string };
+
 template <int N>
-Prepared<N> &prepared(Variant v, const SceneSize &size)
+Scene<N> build(Kind kind, Variant v, const SceneSize &size)
 {
-    const std::string name = std::to_string(N) + "/" + variantName(v) + "/" + size.label;
+    return kind == Kind::string ? stringScene<N>(size.chain, v, size.label) : buildScene<N>(v, size);
+}
+
+template <int N>
+Prepared<N> &prepared(Kind kind, Variant v, const SceneSize &size)
+{
+    const std::string name =
+        std::to_string(N) + "/" + std::to_string(int(kind)) + "/" + variantName(v) + "/" + size.label;
     if (slot.name != name) {
         slot.prepared.reset();  // free the last scene before building the next
         auto p = std::make_shared<Prepared<N>>();
-        p->scene = buildScene<N>(v, size);
+        p->scene = build<N>(kind, v, size);
+        p->scene.model->setThreads(1);  // one core: velk_thread_scaling measures the threads
         for (const Drive &d : p->scene.drives) p->driven.push_back(p->scene.model->findMass(d.mass));
         slot.name = name;
         slot.prepared = p;
@@ -100,9 +118,9 @@ void driveModel(Prepared<N> &p)
 }
 
 template <int N>
-void realStep(benchmark::State &state, Variant v, const SceneSize &size)
+void realStep(benchmark::State &state, Kind kind, Variant v, const SceneSize &size)
 {
-    Prepared<N> &p = prepared<N>(v, size);
+    Prepared<N> &p = prepared<N>(kind, v, size);
     Model<N> &model = *p.scene.model;
     const Bounds *limits = p.scene.limits.data();
     for (auto _ : state) {
@@ -113,10 +131,34 @@ void realStep(benchmark::State &state, Variant v, const SceneSize &size)
     setCounters(state, p.scene);
 }
 
+// The real step with the link pass at width w; the width in use is put back after.
 template <int N>
-void literal(benchmark::State &state, Variant v, const SceneSize &size)
+void realStepAt(benchmark::State &state, Kind kind, Variant v, const SceneSize &size, velk::LinkPassWidth w)
 {
-    Prepared<N> &p = prepared<N>(v, size);
+    const velk::LinkPassWidth before = velk::linkPassWidth();
+    if (!velk::setLinkPassWidth(w)) {
+        state.SkipWithError("the link pass cannot take this width here");
+        return;
+    }
+    realStep<N>(state, kind, v, size);
+    velk::setLinkPassWidth(before);
+}
+
+// The widths of the link pass this processor can do, but the one in use (which "real" has).
+std::vector<velk::LinkPassWidth> otherWidths()
+{
+    const velk::LinkPassWidth inUse = velk::linkPassWidth();
+    std::vector<velk::LinkPassWidth> widths;
+    for (velk::LinkPassWidth w : {velk::LinkPassWidth::scalar, velk::LinkPassWidth::sse2, velk::LinkPassWidth::avx2})
+        if (w != inUse && velk::setLinkPassWidth(w)) widths.push_back(w);
+    velk::setLinkPassWidth(inUse);
+    return widths;
+}
+
+template <int N>
+void literal(benchmark::State &state, Kind kind, Variant v, const SceneSize &size)
+{
+    Prepared<N> &p = prepared<N>(kind, v, size);
     Model<N> &model = *p.scene.model;
     const Bounds *limits = p.scene.limits.data();
     for (auto _ : state) {
@@ -129,9 +171,9 @@ void literal(benchmark::State &state, Variant v, const SceneSize &size)
 
 // The records through arrays of pointers: in the step's order, or in ascending number.
 template <int N>
-void records(benchmark::State &state, Variant v, const SceneSize &size, bool byNumber)
+void records(benchmark::State &state, Kind kind, Variant v, const SceneSize &size, bool byNumber)
 {
-    Prepared<N> &p = prepared<N>(v, size);
+    Prepared<N> &p = prepared<N>(kind, v, size);
     recordOrders(p);
     const std::vector<Link<N> *> &links = byNumber ? p.linksByNumber : p.linksReversed;
     const std::vector<Mass<N> *> &masses = byNumber ? p.massesByNumber : p.massesReversed;
@@ -146,9 +188,9 @@ void records(benchmark::State &state, Variant v, const SceneSize &size, bool byN
 }
 
 template <int N>
-void ideal(benchmark::State &state, Variant v, const SceneSize &size)
+void ideal(benchmark::State &state, Kind kind, Variant v, const SceneSize &size)
 {
-    Prepared<N> &p = prepared<N>(v, size);
+    Prepared<N> &p = prepared<N>(kind, v, size);
     IdealKernel<N> &k = kernelOf(p);
     const Bounds *limits = p.scene.limits.data();
     const std::vector<Drive> &drives = p.scene.drives;
@@ -161,45 +203,86 @@ void ideal(benchmark::State &state, Variant v, const SceneSize &size)
     setCounters(state, p.scene);
 }
 
+// The scene's benchmarks; `parts`: also the literal step and the records' ways.
 template <int N>
-void registerScene(const char *kind, Variant v, const SceneSize &size, bool withLiteral)
+void registerScene(const char *name, Kind kind, Variant v, const SceneSize &size, bool parts)
 {
-    const std::string base = std::string("step/") + kind + "/" + variantName(v) + "/" + size.label + "/";
-    benchmark::RegisterBenchmark((base + "real").c_str(), [v, size](benchmark::State &s) {
-        realStep<N>(s, v, size);
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((base + "ideal").c_str(), [v, size](benchmark::State &s) {
-        ideal<N>(s, v, size);
-    })->Unit(benchmark::kMicrosecond);
-    if (withLiteral)
-        benchmark::RegisterBenchmark((base + "literal").c_str(), [v, size](benchmark::State &s) {
-            literal<N>(s, v, size);
-        })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((base + "records_reversed").c_str(), [v, size](benchmark::State &s) {
-        records<N>(s, v, size, false);
-    })->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((base + "records_by_number").c_str(), [v, size](benchmark::State &s) {
-        records<N>(s, v, size, true);
-    })->Unit(benchmark::kMicrosecond);
+    const std::string base = std::string("step/") + name + "/" + variantName(v) + "/" + size.label + "/";
+    // A step of 1M masses takes tens of milliseconds: two repetitions are enough to see it.
+    const int repetitions = size.chain >= 1000000 ? 2 : 0;  // 0: the command line's
+    auto add = [&](const char *how, auto fn) {
+        benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(
+            (base + how).c_str(), [kind, v, size, fn](benchmark::State &s) { fn(s, kind, v, size); });
+        b->Unit(benchmark::kMicrosecond);
+        if (repetitions) b->Repetitions(repetitions);
+    };
+    add("real", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { realStep<N>(s, k, w, z); });
+    if (size.chain >= 1000)
+        for (velk::LinkPassWidth width : otherWidths()) {
+            const std::string how = std::string("real_") + velk::linkPassWidthName(width);
+            add(how.c_str(), [width](benchmark::State &s, Kind k, Variant w, const SceneSize &z) {
+                realStepAt<N>(s, k, w, z, width);
+            });
+        }
+    add("ideal", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { ideal<N>(s, k, w, z); });
+    if (!parts) return;
+    add("literal", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { literal<N>(s, k, w, z); });
+    add("records_reversed",
+        [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { records<N>(s, k, w, z, false); });
+    add("records_by_number",
+        [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { records<N>(s, k, w, z, true); });
+}
+
+// Steps a string with the literal step and the kernel built from a copy of it, and tells the
+// first difference (empty when there is none): on a string no mass takes more than two links
+// into a cleared accumulator, so every bit must agree. Without the drives: a driven mass
+// starts from its force, and then the order of its two links shows.
+template <int N>
+std::string kernelAgreesOnString(Variant v, int count, int steps)
+{
+    Scene<N> a = stringScene<N>(count, v, "check");
+    const Scene<N> b = stringScene<N>(count, v, "check");
+    IdealKernel<N> kernel(*b.model);
+    for (int s = 0; s < steps; ++s) {
+        literalStep(*a.model, a.limits.data());
+        kernel.step(b.limits.data());
+        std::string d = firstDifference(kernel, *a.model);
+        if (!d.empty()) return a.name + ", step " + std::to_string(s + 1) + ": " + d;
+    }
+    for (size_t i = 0; i < kernel.massCount(); ++i)
+        for (int k = 0; k < N; ++k)
+            if (!std::isfinite(kernel.pos[k][i])) return a.name + " blew up";
+    return "";
 }
 
 }  // namespace
 
+const char *linkPassInUse() { return velk::linkPassWidthName(velk::linkPassWidth()); }
+
 void registerStepBenchmarks()
 {
     // The yardstick is only worth reading if it computes what the model computes.
-    for (const std::string &d : {kernelAgreesOnTinyChain<1>(14, 200), kernelAgreesOnTinyChain<2>(14, 200),
-                                 kernelAgreesOnTinyChain<3>(14, 200)})
+    for (const std::string &d :
+         {kernelAgreesOnTinyChain<1>(14, 200), kernelAgreesOnTinyChain<2>(14, 200), kernelAgreesOnTinyChain<3>(14, 200),
+          kernelAgreesOnString<1>(Variant::simple, 200, 300), kernelAgreesOnString<1>(Variant::mixed, 200, 300),
+          kernelAgreesOnString<2>(Variant::simple, 200, 300), kernelAgreesOnString<2>(Variant::mixed, 200, 300),
+          kernelAgreesOnString<3>(Variant::simple, 200, 300), kernelAgreesOnString<3>(Variant::mixed, 200, 300)})
         if (!d.empty()) {
             std::fprintf(stderr, "velk_bench: the ideal kernel differs from the step: %s\n", d.c_str());
             std::exit(1);
         }
 
-    for (const SceneSize &size : sceneSizes) {
-        const bool withLiteral = size.side2D <= 316;  // up to 100k masses
+    std::vector<SceneSize> sizes(std::begin(smallSceneSizes), std::end(smallSceneSizes));
+    sizes.insert(sizes.end(), std::begin(sceneSizes), std::end(sceneSizes));
+    for (const SceneSize &size : sizes) {
+        const bool parts = size.chain >= 1000 && size.side2D <= 316;  // 1k to 100k masses
         for (Variant v : {Variant::simple, Variant::mixed}) {
-            registerScene<2>("mesh2D", v, size, withLiteral);
-            registerScene<3>("net3D", v, size, withLiteral);
+            registerScene<2>("mesh2D", Kind::grid, v, size, parts);
+            registerScene<3>("net3D", Kind::grid, v, size, parts);
+            registerScene<1>("chain1D", Kind::grid, v, size, false);
+            registerScene<1>("string1D", Kind::string, v, size, false);
+            registerScene<2>("string2D", Kind::string, v, size, false);
+            registerScene<3>("string3D", Kind::string, v, size, false);
         }
     }
 }

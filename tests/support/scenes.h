@@ -1,5 +1,5 @@
-// velk benchmarks and step tests - scenes: meshes, nets and chains built through the model's
-// public API, shared by the benchmarks, the callgrind driver and the step identity test.
+// velk benchmarks and step tests - scenes: meshes, nets, chains and strings built through the
+// model's public API, shared by the benchmarks, the callgrind driver and the step identity test.
 //
 // Every scene is deterministic: building it twice gives two models with the same numbers,
 // the same parameters and the same state, so that two ways of stepping can be compared bit
@@ -52,7 +52,8 @@ enum class Variant { simple, mixed };
 
 inline const char *variantName(Variant v) { return v == Variant::simple ? "simple" : "mixed"; }
 
-// The sizes the benchmarks and tests use: about 1k, 10k, 100k and 1M masses.
+// The sizes the benchmarks and tests use: about 1k, 10k, 100k and 1M masses (the tests take
+// the first two by their place in the list).
 struct SceneSize {
     const char *label;
     int side2D;  // side x side masses
@@ -64,6 +65,12 @@ inline constexpr SceneSize sceneSizes[] = {
     {"10k", 100, 22, 10000},
     {"100k", 316, 46, 100000},
     {"1M", 1000, 100, 1000000},
+};
+// The small sizes the benchmarks add below them, where what a step costs around its links
+// shows: about 10 and 100 masses.
+inline constexpr SceneSize smallSceneSizes[] = {
+    {"10", 4, 3, 10},
+    {"100", 10, 5, 100},
 };
 
 // A force set on one axis of one mass before every step, as "forceX" and its kin do: a
@@ -418,6 +425,56 @@ inline Scene<1> chain1D(int count, Variant v, const std::string &label)
             Link<1> *t = model.addLink(groupOf("l", model.nextLinkNr), at[size_t(i)], at[size_t(i) + 2],
                                        pushing ? 0.004f : 0.03f, 0.004f, velk::tangentialLink, dir, 1.0f, 0.0f, 1e10f);
             if (v == Variant::mixed && (h >> 8) % 3 == 0) t->setRestLength(t->state().L * 0.9f);
+        }
+    }
+    if (v == Variant::mixed) {
+        scene.limits[0].min = 0.0f;
+        scene.limits[0].max = float(count - 1);
+    }
+    return scene;
+}
+
+// count masses between two fixed ends, each linked to the next one only, by a spring with
+// damping: a string. In 1-D the masses lie on the X axis at 0, 1, 2, ...; in 2-D and 3-D
+// along X with Y (and in 3-D Z) stepping between 0 and 0.25, so that the string bends at every
+// mass and every link has a direction of its own. Simple strings: plain links, K 0.2, D1 0.01,
+// every fifth link's rest length cut to 0.95 of the present one; mixed strings: the links of
+// the mixed scenes, the masses next to the ends thrown outwards, X bounded to [0, count - 1].
+// No mass takes more than two links, so the ideal kernel gives the model's bits here.
+template <int N>
+Scene<N> stringScene(int count, Variant v, const std::string &label)
+{
+    Scene<N> scene;
+    scene.name = "string" + std::to_string(N) + "D/" + variantName(v) + "/" + label;
+    Model<N> &model = *scene.model;
+    std::vector<Mass<N> *> at(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const uint32_t nr = model.nextMassNr;
+        const bool end = i == 0 || i == count - 1;
+        const float all[3] = {float(i), 0.25f * float(i % 2), 0.25f * float((i / 2) % 2)};
+        Mass<N> *m = addMassAt(model, all, !end && innerMobile(v, nr), innerMassValue(v, nr));
+        at[size_t(i)] = m;
+        if (!m->mobile()) continue;
+        maybeKick(*m);
+        if (v == Variant::mixed) {
+            if (i == 1 || i == count - 2) {
+                const float out[3] = {i == 1 ? -1.3f : 1.3f, 0.0f, 0.0f};
+                kick(*m, out);
+            }
+            maybeDrive(scene, *m);
+        }
+    }
+    for (int i = 0; i + 1 < count; ++i) {
+        Mass<N> *a = at[size_t(i)], *b = at[size_t(i) + 1];
+        float geo[3] = {0, 0, 0};
+        for (int k = 0; k < N; ++k) geo[k] = b->state().pos[k] - a->state().pos[k];
+        if (v == Variant::mixed) {
+            mixedLink(model, a, b, geo);
+        }
+        else {
+            const bool shortened = linkHash(model.nextLinkNr) % 5 == 0;
+            Link<N> *l = plain(model, a, b, 0.2f, 0.01f);
+            if (shortened) l->setRestLength(l->state().L * 0.95f);
         }
     }
     if (v == Variant::mixed) {

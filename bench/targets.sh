@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Prints the table of speed and memory targets, each with its figure, its ratio to the target
+# and pass or miss, from the figures that bench/run.sh collects in one run:
+#
+#   bash bench/targets.sh FIGURES
+#
+# FIGURES holds one figure a line:
+#   step <scene> <variant> <size> <how> <ns per link-step> <masses> <links>   (velk_bench --velk_figures)
+#   threads <scene> <threads> <ns per step>                                    (velk_thread_scaling)
+#   tiny <current|baseline> <axes> <ns per step>                               (velk_tiny_bang)
+#   memory <axes> <bytes per mass> <bytes per link>                            (velk_memory_per_item)
+#   baseline <commit>
+#   linkpass <width>                                                           (velk_bench --velk_figures)
+# A target whose figures are missing is printed as not measured.
+set -euo pipefail
+figures=${1:?usage: bash bench/targets.sh FIGURES}
+
+awk '
+  function fmt(x, d) { return sprintf("%." d "f", x) }
+  function row(target, figure, ratio, ok) {
+    printf "| %s | %s | %s | %s |\n", target, figure, ratio, ok ? "pass" : "**miss**"
+  }
+  function missing(target, why) { printf "| %s | not measured: %s | | |\n", target, why }
+
+  $1 == "step" { ns[$2 " " $3 " " $4 " " $5] = $6; links[$2 " " $3 " " $4] = $8; masses[$2 " " $3 " " $4] = $7 }
+  $1 == "threads" { thr[$2 " " $3] = $4 }
+  $1 == "tiny" { tiny[$2 " " $3] = $4 }
+  $1 == "memory" { perMass[$2] = $3; perLink[$2] = $4 }
+  $1 == "baseline" { baseline = $2 }
+  $1 == "linkpass" { linkpass = " (link pass " $2 ")" }
+
+  END {
+    print "| target | figure | ratio to the target | |"
+    print "|---|---|---:|---|"
+
+    # One core: the real step against the ideal kernel, every size from 1k to 1M.
+    split("1k 10k 100k 1M", sizes, " ")
+    split("mesh2D net3D string2D string3D", scenes, " ")
+    split("simple mixed", variants, " ")
+    for (s = 1; s <= 4; ++s)
+      for (v = 1; v <= 2; ++v) {
+        figure = ""; worst = 0; found = 0
+        for (z = 1; z <= 4; ++z) {
+          key = scenes[s] " " variants[v] " " sizes[z]
+          if (!((key " real") in ns) || !((key " ideal") in ns) || ns[key " ideal"] <= 0) continue
+          r = ns[key " real"] / ns[key " ideal"]
+          figure = figure (found ? ", " : "") sizes[z] " " fmt(r, 2)
+          if (r > worst) worst = r
+          ++found
+        }
+        target = "real" linkpass " <= 0.6 x ideal kernel, " scenes[s] " " variants[v] " 1k-1M"
+        if (found == 0) missing(target, "no step figures")
+        else row(target, "real / ideal: " figure (found < 4 ? " (sizes missing)" : ""), fmt(worst / 0.6, 2), worst <= 0.6 && found == 4)
+      }
+
+    key = "mesh2D simple 10k"
+    if ((key " real") in ns && ns[key " real"] > 0) {
+      rate = 1000 / ns[key " real"]
+      row(">= 100M link-steps/s, mesh2D simple 10k, one core", fmt(rate, 1) "M (" fmt(ns[key " real"], 2) " ns per link-step)", fmt(rate / 100, 2), rate >= 100)
+    } else missing(">= 100M link-steps/s, mesh2D simple 10k, one core", "no step figure")
+
+    one = thr["mesh2D-1000 1"]; eight = thr["mesh2D-1000 8"]
+    if (one > 0 && eight > 0) {
+      up = one / eight
+      row(">= 6x with 8 threads, mesh2D simple 1000 x 1000", fmt(up, 2) "x (" fmt(one / 1e6, 1) " ms with 1 thread, " fmt(eight / 1e6, 2) " ms with 8)", fmt(up / 6, 2), up >= 6)
+    } else missing(">= 6x with 8 threads, mesh2D simple 1000 x 1000", "no thread setting in the model")
+
+    best = 0; bestThreads = ""
+    for (k in thr) {
+      split(k, part, " ")
+      if (part[1] != "mesh2D-500") continue
+      if (best == 0 || thr[k] < best) { best = thr[k]; bestThreads = part[2] == 0 ? "auto" : part[2] }
+    }
+    if (best > 0) {
+      ms = best / 1e6
+      row("500 x 500 mesh (simple) stepped within 1.45 ms", fmt(ms, 3) " ms (the fastest, " bestThreads " thread" (bestThreads == "1" ? "" : "s") ")", fmt(ms / 1.45, 2), ms <= 1.45)
+    } else missing("500 x 500 mesh (simple) stepped within 1.45 ms", "no thread figures")
+
+    # "No slower": within 3 % of the baseline, the noise of two runs of the same build.
+    for (n = 1; n <= 3; ++n) {
+      target = "bang of a 2-mass model, " n "-D, no slower than " (baseline != "" ? baseline : "the baseline")
+      c = tiny["current " n]; b = tiny["baseline " n]
+      if (c > 0 && b > 0) row(target " (3 % for noise)", fmt(c, 1) " ns against " fmt(b, 1) " ns", fmt(c / b, 2), c <= b * 1.03)
+      else if (c > 0) missing(target, fmt(c, 1) " ns now, no baseline built")
+      else missing(target, "no figure")
+    }
+
+    if (2 in perMass) {
+      row("<= 160 bytes per mass, 2-D", perMass[2] " bytes", fmt(perMass[2] / 160, 2), perMass[2] <= 160)
+      row("<= 128 bytes per link, 2-D", perLink[2] " bytes", fmt(perLink[2] / 128, 2), perLink[2] <= 128)
+    } else missing("memory per mass and per link, 2-D", "no figure")
+
+    printf "| velk step <= 2x Faust\047s mass-interaction library, 100-mass chain and 16 x 16 mesh | not measured (by project rule, no other mass-interaction implementation is run) | | |\n"
+  }' "$figures"
