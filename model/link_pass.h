@@ -89,6 +89,8 @@ template <int N>
 void measureLinks(LinkState<N> *links, LinkShare<N> *out, size_t count)
 {
 #if VELK_VECTOR_LINK_PASS
+    // fewer links than a register's lanes: the vector setup would cost more than it saves
+    if (count < 4) return measureLinksScalar(links, out, count);
     switch (linkPassWidth()) {
     case LinkPassWidth::avx2:
         lanes::measureLinksAvx2(links, out, count);
