@@ -12,6 +12,10 @@
 #include <new>
 #include <thread>
 
+#if defined(__linux__)
+#include <sched.h>  // the cores this process may run on
+#endif
+
 #include "link.h"
 #include "link_pass.h"
 #include "mass.h"
@@ -211,11 +215,18 @@ void Model<N>::stepOnOneThread(const Bounds *limits)
 inline constexpr size_t threadedStepSlots = VELK_THREADED_STEP_SLOTS;
 inline constexpr size_t slotsPerThread = VELK_SLOTS_PER_THREAD;
 
-// The processor's cores, asked once: the system may read a file to answer.
+// The cores the process may run on, asked once: the system may read a file to answer. On
+// Linux those the process is allowed (taskset, a container's share), not all the machine's.
 inline unsigned coreCount()
 {
-    static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    return cores;
+    static const unsigned cores = [] {
+#if defined(__linux__)
+        cpu_set_t allowed;
+        if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return std::max(1, CPU_COUNT(&allowed));
+#endif
+        return int(std::max(1u, std::thread::hardware_concurrency()));
+    }();
+    return unsigned(cores);
 }
 
 template <int N>

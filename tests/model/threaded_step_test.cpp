@@ -8,7 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -201,7 +206,14 @@ TEST(ThreadSetting, AutomaticLeavesOneCore)
 {
     Scene<2> big = bigScene<2>(Variant::simple);
     big.model->step(big.limits.data());
-    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    // the cores this process may run on (under taskset fewer than the machine has)
+    unsigned cores = std::thread::hardware_concurrency();
+#if defined(__linux__)
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    cores = unsigned(CPU_COUNT(&allowed));
+#endif
+    cores = std::max(2u, cores);
     const size_t slots = big.massCount() + big.linkCount();  // none deleted: as many slots as items
     const unsigned threads = unsigned(std::min<size_t>(cores - 1, slots / velk::slotsPerThread));
     EXPECT_EQ(big.model->helperThreads(), std::max(1u, threads) - 1);
