@@ -68,7 +68,7 @@ VELK_LANES_INLINE void measureLengths(const LinkState<N> *links, Run<N> &run, in
     // lengthOf(d)
     F kind, w[4];  // w[N..4): what follows w in a LinkState
     if constexpr (N == 1) {
-        kind = V::gather([&](int j) { return floatWithBits(links[j].kind); });
+        kind = V::gather([&](int j) { return floatOf(uint32_t(links[j].kind)); });
         w[0] = V::gather([&](int j) { return links[j].w[0]; });
     }
     else {

@@ -20,19 +20,13 @@
 #include <emmintrin.h>
 #include <immintrin.h>
 
+#include "bits.h"
 #include "link.h"
 
 #define VELK_LANES_INLINE inline __attribute__((always_inline))
 
 namespace velk {
 namespace lanes {
-
-inline float floatWithBits(int32_t x)
-{
-    float f;
-    std::memcpy(&f, &x, sizeof f);
-    return f;
-}
 
 // Whether a link's fields can be read four floats at a time, in rows of LinkState's order:
 // K D1 D2 L, Lmin Lmax prevLength pow, kind w (and in 2-D and 3-D what follows w, up to four).

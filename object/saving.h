@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "../model/bits.h"
+
 namespace velk {
 
 // Exact numbers in text. Pd writes a float atom into a patch or text file with "%g" (six
@@ -17,19 +19,8 @@ namespace velk {
 // 32-bit value of a count (numbers, counters, flags, kind).
 namespace exact {
 
-inline uint32_t bitsOf(float f)
-{
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
-inline float floatOf(uint32_t b)
-{
-    float f;
-    std::memcpy(&f, &b, sizeof f);
-    return f;
-}
+using velk::bitsOf;
+using velk::floatOf;
 
 inline bool survivesText(float f)
 {

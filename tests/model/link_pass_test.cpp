@@ -16,11 +16,14 @@
 #endif
 
 #include "tests/support/model_support.h"
+#include "tests/support/scenes.h"
 
+#include "model/bits.h"
 #include "model/link_pass.h"
 
 namespace {
 
+using velk::bitsOf;
 using velk::LinkPassWidth;
 using velk::LinkShare;
 using velk::LinkState;
@@ -28,28 +31,13 @@ using velk::MassState;
 
 const LinkPassWidth widths[] = {LinkPassWidth::scalar, LinkPassWidth::sse2, LinkPassWidth::avx2};
 
-uint32_t bits(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-
 // The same bits, or both not-a-number. Which not-a-number an operation on two of them gives
 // (sign and payload) follows the order of its operands, which the compiler may swap in a
 // multiplication or an addition, in the scalar code as in the vector code: two builds of
 // LinkState::measure itself may differ there, and nowhere else.
-bool same(float x, float y) { return bits(x) == bits(y) || (std::isnan(x) && std::isnan(y)); }
+bool same(float x, float y) { return bitsOf(x) == bitsOf(y) || (std::isnan(x) && std::isnan(y)); }
 
-uint32_t hash(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
+uint32_t hash(uint32_t x) { return velk_bench::mix(x); }
 
 // Sets the width for the life of the object, and the one before it again after.
 class Width {

@@ -9,18 +9,15 @@
 #include <cstring>
 #include <string>
 
+#include "model/bits.h"
+
 #include "ideal_kernel.h"
 #include "literal_step.h"
 #include "scenes.h"
 
 namespace velk_bench {
 
-inline uint32_t bitsOf(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+using velk::bitsOf;
 
 // Where the kernel and the model first differ, as text; empty when every bit agrees.
 template <int N>

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/bits.h"
 #include "model/step.h"
 #include "names.h"
 
@@ -32,12 +33,7 @@ struct DimName {
 // Interned names: equal names give the same Id.
 using Symbols = velk_support::NameTable;
 
-inline uint32_t bitsOf(float f)
-{
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
+using velk::bitsOf;
 
 // A point of the model's space: the first N of up to three coordinates.
 template <int N>
