@@ -241,18 +241,7 @@ template <int N>
 std::string kernelAgreesOnString(Variant v, int count, int steps)
 {
     Scene<N> a = stringScene<N>(count, v, "check");
-    const Scene<N> b = stringScene<N>(count, v, "check");
-    IdealKernel<N> kernel(*b.model);
-    for (int s = 0; s < steps; ++s) {
-        literalStep(*a.model, a.limits.data());
-        kernel.step(b.limits.data());
-        std::string d = firstDifference(kernel, *a.model);
-        if (!d.empty()) return a.name + ", step " + std::to_string(s + 1) + ": " + d;
-    }
-    for (size_t i = 0; i < kernel.massCount(); ++i)
-        for (int k = 0; k < N; ++k)
-            if (!std::isfinite(kernel.pos[k][i])) return a.name + " blew up";
-    return "";
+    return kernelAgrees(a, stringScene<N>(count, v, "check"), steps);
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ void Model<N>::stepOnOneThread(const Bounds *limits)
     settle(SIZE_MAX);
 }
 
-// Where splitting a step pays (bench/thread_bench.cpp measures it): a step of about 10k link
+// Where splitting a step pays (bench/thread_breakeven.cpp measures it): a step of about 10k link
 // and mass slots takes about 100 us on one thread, and two threads were no faster than one
 // there (waking a helper takes tens of microseconds); from about 20k slots on, two threads
 // took 0.55 of the time and four 0.4. So: at least this many slots in all, and a thread

@@ -5,6 +5,7 @@
 #ifndef VELK_TESTS_SUPPORT_KERNEL_CHECK_H
 #define VELK_TESTS_SUPPORT_KERNEL_CHECK_H
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -124,13 +125,12 @@ Scene<N> tinyChain(int count)
     return scene;
 }
 
-// Steps one copy of a tiny chain with the literal step and the kernel built from another,
-// and tells the first difference (empty when there is none).
+// Steps scene a with the literal step and the kernel built from b, a copy of it, and tells
+// the first difference (empty when there is none), or that the kernel's positions stopped
+// being finite.
 template <int N>
-std::string kernelAgreesOnTinyChain(int count, int steps)
+std::string kernelAgrees(Scene<N> &a, const Scene<N> &b, int steps)
 {
-    Scene<N> a = tinyChain<N>(count);
-    const Scene<N> b = tinyChain<N>(count);
     IdealKernel<N> kernel(*b.model);
     for (int s = 0; s < steps; ++s) {
         literalStep(*a.model, a.limits.data());
@@ -138,7 +138,18 @@ std::string kernelAgreesOnTinyChain(int count, int steps)
         std::string d = firstDifference(kernel, *a.model);
         if (!d.empty()) return a.name + ", step " + std::to_string(s + 1) + ": " + d;
     }
+    for (size_t i = 0; i < kernel.massCount(); ++i)
+        for (int k = 0; k < N; ++k)
+            if (!std::isfinite(kernel.pos[k][i])) return a.name + " blew up";
     return "";
+}
+
+// ... on a tiny chain
+template <int N>
+std::string kernelAgreesOnTinyChain(int count, int steps)
+{
+    Scene<N> a = tinyChain<N>(count);
+    return kernelAgrees(a, tinyChain<N>(count), steps);
 }
 
 }  // namespace velk_bench

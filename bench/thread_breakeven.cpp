@@ -1,8 +1,7 @@
-// velk benchmarks - the step on several threads: wall time per step of the 2-D simple mesh of
-// 500 x 500 and 1000 x 1000 masses with 1, 2, 4 and 8 threads and the automatic setting (0,
-// one less than the cores); and, built with the model's thresholds at their lowest
-// (velk_thread_breakeven), the sizes where 2 and 4 threads overtake one: the 2-D mesh and the
-// 1-D chain from a few hundred to 100k link and mass slots.
+// velk benchmarks - where threads start to pay: built with the model's thresholds at their
+// lowest, the step of the 2-D mesh and the 1-D chain from a few hundred to 100k link and mass
+// slots on 1, 2 and 4 threads (the thresholds in model/step.h come from it). The scaling of
+// big models is velk_thread_scaling's.
 //
 // Times are real (wall) time: the helpers' work is not in the calling thread's CPU time.
 #include <cstdio>
@@ -76,7 +75,7 @@ Scene<1> chain()
 int main(int argc, char **argv)
 {
     using namespace velk_bench;
-#if VELK_THREADED_STEP_SLOTS == 0
+    static_assert(VELK_THREADED_STEP_SLOTS == 0, "built with the thresholds at their lowest");
     add("mesh2D/20x20", mesh<20>, {1, 2, 4});
     add("mesh2D/32x32", mesh<32>, {1, 2, 4});
     add("mesh2D/45x45", mesh<45>, {1, 2, 4});
@@ -87,10 +86,6 @@ int main(int argc, char **argv)
     add("chain1D/3000", chain<3000>, {1, 2, 4});
     add("chain1D/10000", chain<10000>, {1, 2, 4});
     add("chain1D/30000", chain<30000>, {1, 2, 4});
-#else
-    add("mesh2D/500x500", mesh<500>, {1, 2, 4, 8, 0});
-    add("mesh2D/1000x1000", mesh<1000>, {1, 2, 4, 8, 0});
-#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
