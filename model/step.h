@@ -19,8 +19,9 @@
 #include "model.h"
 #include "share_lists.h"
 
-// Shares are added four lanes at a time where SSE2 is there (every x86-64); elsewhere, and
-// with VELK_SCALAR_SHARES defined, one axis at a time. Both give the same bits.
+// A 2-D or 3-D mass adds its shares and integrates four lanes at a time where SSE2 is there
+// (every x86-64); elsewhere, and with VELK_SCALAR_SHARES defined, one axis at a time. Both
+// give the same bits.
 #if defined(__SSE2__) && !defined(VELK_SCALAR_SHARES)
 #include <emmintrin.h>
 #define VELK_VECTOR_SHARES 1
@@ -94,7 +95,14 @@ struct MassLanes {
     // m.force is F (its exact sum of shares); then m.integrate(limits).
     void integrate(MassState<N> &m, __m128 F) const
     {
-        static_assert(sizeof(MassState<N>) == (1 + 5 * N) * sizeof(float), "invM, then five rows of N floats");
+        using State = MassState<N>;
+        constexpr size_t row = N * sizeof(float);
+        static_assert(offsetof(State, speed) == sizeof(float) && offsetof(State, pos) == offsetof(State, speed) + row &&
+                          offsetof(State, pos2) == offsetof(State, pos) + row &&
+                          offsetof(State, force) == offsetof(State, pos2) + row &&
+                          offsetof(State, lastForce) == offsetof(State, force) + row &&
+                          sizeof(State) == offsetof(State, lastForce) + row,
+                      "invM, then speed, pos, pos2, force and lastForce, each a row of N floats");
         const __m128 P = load(m.pos), P2 = load(m.pos2);
         __m128 x = _mm_add_ps(P, P);
         x = _mm_add_ps(_mm_mul_ps(F, _mm_set1_ps(m.invM)), x);
@@ -248,7 +256,8 @@ struct MassStepper {
 //
 // Vector lanes: where SSE2 is there the N axes of a share sit in the lanes of one
 // register, D2 in the lane after them (LinkShare's layout), and the lanes past N are
-// masked to zero; each lane does the same float operations as the scalar code.
+// masked to zero; the mass's force, speed and positions sit in the same lanes while it
+// integrates. Each lane does the same float operations as the scalar code.
 template <int N>
 void Model<N>::step(const Bounds *limits)
 {
