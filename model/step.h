@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <type_traits>
 
 #if defined(__linux__)
 #include <sched.h>  // the cores this process may run on
@@ -22,8 +23,9 @@
 #include "model.h"
 #include "share_lists.h"
 
-// Shares are added four lanes at a time where SSE2 is there (every x86-64); elsewhere, and
-// with VELK_SCALAR_SHARES defined, one axis at a time. Both give the same bits.
+// A 2-D or 3-D mass adds its shares and integrates four lanes at a time where SSE2 is there
+// (every x86-64); elsewhere, and with VELK_SCALAR_SHARES defined, one axis at a time. Both
+// give the same bits.
 #if defined(__SSE2__) && !defined(VELK_SCALAR_SHARES)
 #include <emmintrin.h>
 #define VELK_VECTOR_SHARES 1
@@ -44,15 +46,14 @@ inline float withSignBit(float x, uint32_t bit)
 }
 
 #if VELK_VECTOR_SHARES
-// addShares with the axes side by side in the lanes of one register and zeros in the
-// lanes past N; a template of its own, so that a model of one axis never makes it.
+// The shares of one mass's list added to F branch-free, with the axes side by side in the
+// lanes of one register and zeros in the lanes past N; a template of its own, so that a model
+// of one axis never makes it. V holds the mass's speed the same way.
 template <int n>
-bool addSharesVector(float *f, const float *v, const uint32_t *list, uint32_t count, const LinkShare<n> *shares)
+__m128 addSharesLanes(__m128 F, __m128 V, const uint32_t *list, uint32_t count, const LinkShare<n> *shares)
 {
     static_assert(n >= 2 && sizeof(LinkShare<n>) >= 16, "a share is read as four floats");
     const __m128 axes = _mm_castsi128_ps(_mm_set_epi32(0, n > 2 ? -1 : 0, -1, -1));
-    __m128 F = _mm_set_ps(0, n > 2 ? f[n - 1] : 0, f[1], f[0]);
-    const __m128 V = _mm_set_ps(0, n > 2 ? v[n - 1] : 0, v[1], v[0]);
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t entry = list[k];
         const __m128 x = _mm_loadu_ps(shares[ShareEntry::slotOf(entry)].h);  // h..., D2, ...
@@ -61,13 +62,76 @@ bool addSharesVector(float *f, const float *v, const uint32_t *list, uint32_t co
         const __m128 h = _mm_and_ps(_mm_xor_ps(x, sign), axes);
         F = _mm_sub_ps(F, _mm_add_ps(_mm_mul_ps(D2, V), h));
     }
-    float out[4];
-    _mm_storeu_ps(out, F);
-    for (int i = 0; i < n; ++i) f[i] = out[i];
+    return F;
+}
+
+// Whether the first n lanes of F are neither zero nor not-a-number.
+template <int n>
+bool lanesExact(__m128 F)
+{
     const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), F);
     const int lanes = (1 << n) - 1;
     return (_mm_movemask_ps(_mm_cmpgt_ps(magnitude, _mm_setzero_ps())) & lanes) == lanes;
 }
+
+// A mass's integration with its axes in the lanes of one register, zeros past N: the same
+// float operations per axis as MassState::integrate, in the same order, so the same bits.
+template <int N>
+struct MassLanes {
+    __m128 min, max;  // the bounds, zero past N
+
+    explicit MassLanes(const Bounds *limits)
+    {
+        static_assert(N == 2 || N == 3, "the lanes of a 2-D or 3-D mass");
+        min = _mm_set_ps(0, N > 2 ? limits[N - 1].min : 0, limits[1].min, limits[0].min);
+        max = _mm_set_ps(0, N > 2 ? limits[N - 1].max : 0, limits[1].max, limits[0].max);
+    }
+
+    // N floats at p, zeros past them; in 3-D the lane past them is read and masked
+    static __m128 load(const float *p)
+    {
+        if constexpr (N == 2)
+            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
+        else
+            return _mm_and_ps(_mm_loadu_ps(p), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+    }
+
+    // m.force is F (its exact sum of shares); then m.integrate(limits).
+    void integrate(MassState<N> &m, __m128 F) const
+    {
+        using State = MassState<N>;
+        constexpr size_t row = N * sizeof(float);
+        static_assert(offsetof(State, speed) == sizeof(float) && offsetof(State, pos) == offsetof(State, speed) + row &&
+                          offsetof(State, pos2) == offsetof(State, pos) + row &&
+                          offsetof(State, force) == offsetof(State, pos2) + row &&
+                          offsetof(State, lastForce) == offsetof(State, force) + row &&
+                          sizeof(State) == offsetof(State, lastForce) + row,
+                      "invM, then speed, pos, pos2, force and lastForce, each a row of N floats");
+        const __m128 P = load(m.pos), P2 = load(m.pos2);
+        __m128 x = _mm_add_ps(P, P);
+        x = _mm_add_ps(_mm_mul_ps(F, _mm_set1_ps(m.invM)), x);
+        x = _mm_sub_ps(x, P2);
+        const __m128 below = _mm_cmplt_ps(x, min);
+        const __m128 above = _mm_cmpge_ps(_mm_sub_ps(x, max), _mm_setzero_ps());
+        x = _mm_or_ps(_mm_and_ps(above, max), _mm_andnot_ps(above, x));
+        x = _mm_or_ps(_mm_and_ps(below, min), _mm_andnot_ps(below, x));
+        const __m128 S = _mm_sub_ps(x, P);
+        if constexpr (N == 2) {
+            // speed pos | pos2 force | lastForce
+            _mm_storeu_ps(m.speed, _mm_movelh_ps(S, x));
+            _mm_storeu_ps(m.pos2, _mm_movelh_ps(P, _mm_setzero_ps()));
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(m.lastForce), _mm_castps_si128(F));
+        }
+        else {
+            // each row spills its zero lane into the next, which the next store writes again
+            _mm_storeu_ps(m.speed, S);
+            _mm_storeu_ps(m.pos, x);
+            _mm_storeu_ps(m.pos2, P);
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(m.force), _mm_setzero_si128());
+            _mm_storeu_ps(m.force + 2, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(F), 4)));
+        }
+    }
+};
 #endif
 
 // Each share that acted pushed into f, as Link::compute pushes it.
@@ -89,9 +153,6 @@ void addSharesExactly(float *f, const float *v, const uint32_t *list, uint32_t c
 template <int N>
 bool addShares(float *f, const float *v, const uint32_t *list, uint32_t count, const LinkShare<N> *shares)
 {
-#if VELK_VECTOR_SHARES
-    if constexpr (N >= 2) return addSharesVector<N>(f, v, list, count, shares);
-#endif
     for (uint32_t k = 0; k < count; ++k) {
         const uint32_t entry = list[k];
         const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
@@ -115,22 +176,62 @@ bool addShares(float *f, const float *v, const uint32_t *list, uint32_t count, c
 // is added. So the branch-free sum has the exact bits whenever it ends neither zero nor
 // not-a-number; when it does, the mass adds its shares once more as the links define it.
 template <int N>
-void stepMass(MassCell<N> &cell, const uint32_t *list, const LinkShare<N> *shares, const Bounds *limits)
-{
-    MassState<N> &m = cell.state;
-    const uint32_t count = cell.count();
-    float f[N], v[N];
-    for (int i = 0; i < N; ++i) {
-        f[i] = m.force[i];
-        v[i] = m.speed[i];
+struct MassStepper {
+#if VELK_VECTOR_SHARES
+    static constexpr bool inLanes = N >= 2;
+#else
+    static constexpr bool inLanes = false;
+#endif
+    const LinkShare<N> *shares;
+    const Bounds *limits;
+#if VELK_VECTOR_SHARES
+    struct NoLanes {
+        explicit NoLanes(const Bounds *) {}
+    };
+    std::conditional_t<inLanes, MassLanes<N>, NoLanes> lanes;
+#endif
+
+    MassStepper(const LinkShare<N> *s, const Bounds *l)
+        : shares(s), limits(l)
+#if VELK_VECTOR_SHARES
+          ,
+          lanes(l)
+#endif
+    {}
+
+    void operator()(MassCell<N> &cell, const uint32_t *list) const
+    {
+        MassState<N> &m = cell.state;
+        const uint32_t count = cell.count();
+#if VELK_VECTOR_SHARES
+        if constexpr (inLanes) {
+            __m128 F = addSharesLanes(lanes.load(m.force), lanes.load(m.speed), list, count, shares);
+            if (!lanesExact<N>(F)) {
+                float f[4] = {}, v[N];
+                for (int i = 0; i < N; ++i) {
+                    f[i] = m.force[i];
+                    v[i] = m.speed[i];
+                }
+                addSharesExactly(f, v, list, count, shares);
+                F = _mm_loadu_ps(f);
+            }
+            lanes.integrate(m, F);
+            return;
+        }
+#endif
+        float f[N], v[N];
+        for (int i = 0; i < N; ++i) {
+            f[i] = m.force[i];
+            v[i] = m.speed[i];
+        }
+        if (!addShares(f, v, list, count, shares)) {
+            for (int i = 0; i < N; ++i) f[i] = m.force[i];
+            addSharesExactly(f, v, list, count, shares);
+        }
+        for (int i = 0; i < N; ++i) m.force[i] = f[i];
+        m.integrate(limits);
     }
-    if (!addShares(f, v, list, count, shares)) {
-        for (int i = 0; i < N; ++i) f[i] = m.force[i];
-        addSharesExactly(f, v, list, count, shares);
-    }
-    for (int i = 0; i < N; ++i) m.force[i] = f[i];
-    m.integrate(limits);
-}
+};
 
 // One simulation step ("bang").
 //
@@ -150,7 +251,7 @@ void stepMass(MassCell<N> &cell, const uint32_t *list, const LinkShare<N> *share
 // Why the bits are the literal step's: the only order that changes a float result is
 // the order of the additions into one mass's force, and each mass adds its shares from
 // its share list, which is kept in the registry's order (attach, insertShare, sortSpills
-// before the step). The shares are added branch-free (stepMass explains why that is
+// before the step). The shares are added branch-free (MassStepper explains why that is
 // exact, and falls back to the literal additions where it might not be).
 //
 // Invariants on entry: every live mass is stepped() and lists exactly the live links
@@ -159,7 +260,8 @@ void stepMass(MassCell<N> &cell, const uint32_t *list, const LinkShare<N> *share
 //
 // Vector lanes: where SSE2 is there the N axes of a share sit in the lanes of one
 // register, D2 in the lane after them (LinkShare's layout), and the lanes past N are
-// masked to zero; each lane does the same float operations as the scalar code.
+// masked to zero; the mass's force, speed and positions sit in the same lanes while it
+// integrates. Each lane does the same float operations as the scalar code.
 template <int N>
 void Model<N>::step(const Bounds *limits)
 {
@@ -177,7 +279,7 @@ void Model<N>::step(const Bounds *limits)
 template <int N>
 void Model<N>::stepOnOneThread(const Bounds *limits)
 {
-    const LinkShare<N> *shares = linkShares.data();
+    const MassStepper<N> stepMass(linkShares.data(), limits);
     const size_t massCount = massCells.used();
     size_t next = 0;  // masses before it are stepped
     auto settle = [&](size_t measured) {
@@ -187,7 +289,7 @@ void Model<N>::stepOnOneThread(const Bounds *limits)
             for (size_t i = next % massCells.chunkSize; next < end; ++next, ++i) {
                 MassCell<N> &cell = cells[i];
                 if (cell.lastLink > measured) return;
-                if (cell.stepped()) stepMass(cell, sharesOf(cell), shares, limits);
+                if (cell.stepped()) stepMass(cell, sharesOf(cell));
             }
         }
     };
@@ -279,13 +381,13 @@ struct ThreadedStep {
     void integrate(unsigned k)
     {
         Pool<MassCell<N>> &cells = model.massCells;
-        const LinkShare<N> *shares = model.linkShares.data();
+        const MassStepper<N> stepMass(model.linkShares.data(), limits);
         const size_t chunks = cells.chunkCount();
         for (size_t c = firstChunk(chunks, k); c < firstChunk(chunks, k + 1); ++c) {
             MassCell<N> *chunk = cells.chunk(c);
             const size_t used = cells.chunkUsed(c);
             for (size_t i = 0; i < used; ++i)
-                if (chunk[i].stepped()) stepMass(chunk[i], model.sharesOf(chunk[i]), shares, limits);
+                if (chunk[i].stepped()) stepMass(chunk[i], model.sharesOf(chunk[i]));
         }
     }
     // f(k) for every piece whose flag this thread raises first: its own, then the others.
