@@ -17,6 +17,7 @@
 #include <sched.h>  // the cores this process may run on
 #endif
 
+#include "bits.h"
 #include "link.h"
 #include "link_pass.h"
 #include "mass.h"
@@ -36,14 +37,7 @@
 namespace velk {
 
 // x with the given sign bit set (0 or 0x80000000).
-inline float withSignBit(float x, uint32_t bit)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    bits |= bit;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
+inline float withSignBit(float x, uint32_t bit) { return floatOf(bitsOf(x) | bit); }
 
 #if VELK_VECTOR_SHARES
 // The shares of one mass's list added to F branch-free, with the axes side by side in the
