@@ -185,11 +185,6 @@ public:
         item->groupAt = uint32_t(items.size());
         items.push_back(item);
     }
-    void insert(T *item)
-    {
-        reserveOne();
-        append(item);
-    }
     // An item not in the group is left as it is.
     void remove(T *item)
     {
@@ -263,8 +258,7 @@ public:
     IDMap(const IDMap &) = delete;
     IDMap &operator=(const IDMap &) = delete;
 
-    // All or nothing: a new group is made whole before it is filed.
-    void insert(T *item) { insertUnder(item->Id, item); }
+    void insert(T *item) { groupWithRoom(item->Id).append(item); }
 
     // The group of Id, or null for an Id that never had one.
     const Group *find(Id id) const
@@ -284,20 +278,9 @@ public:
     void refile(T *item, Id newId)
     {
         if (newId == item->Id) return;
-        Group *to = nullptr;
-        auto it = table.find(newId);
-        if (it != table.end()) {
-            to = it->second.get();
-            to->reserveOne();
-        }
-        else {
-            std::unique_ptr<Group> g(new Group);
-            g->reserveOne();
-            to = g.get();
-            table.emplace(newId, std::move(g));
-        }
+        Group &to = groupWithRoom(newId);
         erase(item);
-        to->append(item);
+        to.append(item);
         item->Id = newId;
     }
 
@@ -308,16 +291,20 @@ public:
 private:
     std::map<Id, std::unique_ptr<Group>> table;
 
-    void insertUnder(Id id, T *item)
+    // The group of id with room for one more item, made where there is none. All or nothing:
+    // a new group is made whole before it is filed.
+    Group &groupWithRoom(Id id)
     {
         auto it = table.find(id);
         if (it != table.end()) {
-            it->second->insert(item);
-            return;
+            it->second->reserveOne();
+            return *it->second;
         }
         std::unique_ptr<Group> g(new Group);
-        g->insert(item);
+        g->reserveOne();
+        Group &group = *g;
         table.emplace(id, std::move(g));
+        return group;
     }
 };
 
