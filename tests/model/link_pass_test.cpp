@@ -11,9 +11,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "tests/support/model_support.h"
 #include "tests/support/scenes.h"
@@ -144,29 +141,7 @@ std::string compare(const std::vector<LinkState<N>> &want, const std::vector<Lin
     return "";
 }
 
-class FloatMode {
-public:
-    explicit FloatMode(bool flush)
-    {
-#if defined(__SSE__)
-        saved_ = _mm_getcsr();
-        _mm_setcsr(flush ? saved_ | 0x8040u : saved_ & ~0x8040u);
-#else
-        (void)flush;
-#endif
-    }
-    ~FloatMode()
-    {
-#if defined(__SSE__)
-        _mm_setcsr(saved_);
-#endif
-    }
-    FloatMode(const FloatMode &) = delete;
-    FloatMode &operator=(const FloatMode &) = delete;
-
-private:
-    unsigned saved_ = 0;
-};
+using velk_test::FloatMode;
 
 template <typename T>
 class LinkPass : public ::testing::Test {};

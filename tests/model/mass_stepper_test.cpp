@@ -9,9 +9,6 @@
 #include <random>
 #include <string>
 #include <vector>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "tests/support/model_support.h"
 
@@ -51,30 +48,7 @@ std::string firstDifference(const MassState<N> &a, const MassState<N> &b)
     return "";
 }
 
-// Sets the SSE flush-to-zero and denormals-are-zero bits for its lifetime, or clears them.
-class FloatMode {
-public:
-    explicit FloatMode(bool flush)
-    {
-#if defined(__SSE__)
-        saved = _mm_getcsr();
-        _mm_setcsr(flush ? saved | 0x8040u : saved & ~0x8040u);
-#else
-        (void)flush;
-#endif
-    }
-    ~FloatMode()
-    {
-#if defined(__SSE__)
-        _mm_setcsr(saved);
-#endif
-    }
-    FloatMode(const FloatMode &) = delete;
-    FloatMode &operator=(const FloatMode &) = delete;
-
-private:
-    unsigned saved = 0;
-};
+using velk_test::FloatMode;
 
 template <typename T>
 class MassStepperTest : public ::testing::Test {};

@@ -15,9 +15,6 @@
 // so is a step that sums the links into the masses in another order.
 #include <algorithm>
 #include <cmath>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 #include <functional>
 #include <string>
 #include <tuple>
@@ -778,29 +775,7 @@ std::string firstRealDifference(const Model<N> &a, const Model<N> &b)
 
 // The host runs with the SSE flush-to-zero and denormals-are-zero bits set; the step must
 // give the literal step's bits in that mode too.
-class FloatMode {
-public:
-    explicit FloatMode(bool flush)
-    {
-#if defined(__SSE__)
-        saved = _mm_getcsr();
-        _mm_setcsr(flush ? saved | 0x8040u : saved & ~0x8040u);
-#else
-        (void)flush;
-#endif
-    }
-    ~FloatMode()
-    {
-#if defined(__SSE__)
-        _mm_setcsr(saved);
-#endif
-    }
-    FloatMode(const FloatMode &) = delete;
-    FloatMode &operator=(const FloatMode &) = delete;
-
-private:
-    unsigned saved = 0;
-};
+using velk_test::FloatMode;
 
 TYPED_TEST(StepIdentity, SignedZerosSubnormalsAndNotANumbers)
 {

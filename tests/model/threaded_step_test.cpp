@@ -14,9 +14,6 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include "tests/support/model_support.h"
 
@@ -223,18 +220,7 @@ TEST(ThreadSetting, AutomaticLeavesOneCore)
 // The caller's floating-point mode
 
 #if defined(__SSE__)
-constexpr unsigned flushBits = 0x8040u;  // flush-to-zero and denormals-are-zero
-
-class FlushMode {
-public:
-    explicit FlushMode(bool flush) : saved(_mm_getcsr()) { _mm_setcsr(flush ? saved | flushBits : saved & ~flushBits); }
-    ~FlushMode() { _mm_setcsr(saved); }
-    FlushMode(const FlushMode &) = delete;
-    FlushMode &operator=(const FlushMode &) = delete;
-
-private:
-    unsigned saved;
-};
+using velk_test::FloatMode;
 
 // The 2-D mesh with links so weak and undamped that their forces are subnormal: where
 // subnormals are flushed, those forces are zero.
@@ -267,21 +253,21 @@ TEST(ThreadedFloatMode, WorkersComputeInTheCallersFloatMode)
         eight.model->setThreads(8);
         other.model->setThreads(1);
         {
-            FlushMode start(!flush);
+            FloatMode start(!flush);
             eight.model->step(eight.limits.data());
             one.model->step(one.limits.data());
             other.model->step(other.limits.data());
         }
         ASSERT_EQ(eight.model->helperThreads(), 7u);
         {
-            FlushMode mode(flush);
+            FloatMode mode(flush);
             for (int s = 0; s < 20; ++s) {
                 one.model->step(one.limits.data());
                 eight.model->step(eight.limits.data());
             }
         }
         {
-            FlushMode mode(!flush);
+            FloatMode mode(!flush);
             for (int s = 0; s < 20; ++s) other.model->step(other.limits.data());
         }
         EXPECT_EQ(difference(*eight.model, *one.model), "") << (flush ? "flushing" : "not flushing");

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "model/bits.h"
 #include "model/step.h"
 #include "names.h"
@@ -34,6 +38,33 @@ struct DimName {
 using Symbols = velk_support::NameTable;
 
 using velk::bitsOf;
+
+// Sets the SSE flush-to-zero and denormals-are-zero bits for its lifetime, as hosts such as Pd
+// do, or clears them; the mode before it comes back after. Without SSE it changes nothing.
+class FloatMode {
+public:
+    explicit FloatMode(bool flush)
+    {
+#if defined(__SSE__)
+        saved = _mm_getcsr();
+        _mm_setcsr(flush ? saved | flushBits : saved & ~flushBits);
+#else
+        (void)flush;
+#endif
+    }
+    ~FloatMode()
+    {
+#if defined(__SSE__)
+        _mm_setcsr(saved);
+#endif
+    }
+    FloatMode(const FloatMode &) = delete;
+    FloatMode &operator=(const FloatMode &) = delete;
+
+private:
+    static constexpr unsigned flushBits = 0x8040u;
+    unsigned saved = 0;
+};
 
 // A point of the model's space: the first N of up to three coordinates.
 template <int N>
