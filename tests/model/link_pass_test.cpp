@@ -26,13 +26,9 @@ using velk::LinkShare;
 using velk::LinkState;
 using velk::MassState;
 
-const LinkPassWidth widths[] = {LinkPassWidth::scalar, LinkPassWidth::sse2, LinkPassWidth::avx2};
+using velk_test::same;
 
-// The same bits, or both not-a-number. Which not-a-number an operation on two of them gives
-// (sign and payload) follows the order of its operands, which the compiler may swap in a
-// multiplication or an addition, in the scalar code as in the vector code: two builds of
-// LinkState::measure itself may differ there, and nowhere else.
-bool same(float x, float y) { return bitsOf(x) == bitsOf(y) || (std::isnan(x) && std::isnan(y)); }
+const auto &widths = velk_test::allLinkPassWidths;
 
 uint32_t hash(uint32_t x) { return velk_bench::mix(x); }
 

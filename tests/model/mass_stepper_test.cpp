@@ -30,8 +30,7 @@ const float awkward[] = {0.0f,      -0.0f, 1.0f,   -1.0f, 0.5f, -2.5f, 1e-40f, -
                          -1.2e-38f, 3e38f, -3e38f, inf,   -inf, nan,   1e-3f,  -7.25f,  100.0f};
 constexpr size_t awkwardCount = sizeof awkward / sizeof awkward[0];
 
-// The same bits, or both not-a-number (what a not-a-number carries may depend on operand order).
-bool same(float x, float y) { return bitsOf(x) == bitsOf(y) || (std::isnan(x) && std::isnan(y)); }
+using velk_test::same;
 
 template <int N>
 std::string firstDifference(const MassState<N> &a, const MassState<N> &b)

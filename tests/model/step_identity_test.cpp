@@ -45,7 +45,7 @@ using velk_bench::symbol;
 using velk_bench::Variant;
 using velk_test::bitsOf;
 
-const LinkPassWidth allWidths[] = {LinkPassWidth::scalar, LinkPassWidth::sse2, LinkPassWidth::avx2};
+const auto &allWidths = velk_test::allLinkPassWidths;
 
 // The width of a test, set before it and the default again after it.
 class WithWidth {
@@ -753,7 +753,7 @@ void specialForces(Scene<N> &scene, int step)
 template <int N>
 std::string firstRealDifference(const Model<N> &a, const Model<N> &b)
 {
-    auto same = [](float x, float y) { return bitsOf(x) == bitsOf(y) || (std::isnan(x) && std::isnan(y)); };
+    using velk_test::same;
     for (typename velk::IndexMap<Mass<N>>::iterator it(a.massIndex); it; ++it) {
         const Mass<N> &m = *it.data();
         const Mass<N> &o = *b.findMass(m.nr);

@@ -39,6 +39,16 @@ using Symbols = velk_support::NameTable;
 
 using velk::bitsOf;
 
+// The same bits, or both not-a-number. Which not-a-number an operation on two of them gives
+// (sign and payload) follows the order of its operands, which the compiler may swap in a
+// multiplication or an addition, in the scalar code as in the vector code: two builds of the
+// same operation may differ there, and nowhere else.
+inline bool same(float x, float y) { return bitsOf(x) == bitsOf(y) || (std::isnan(x) && std::isnan(y)); }
+
+// Every width of the link pass, whether this processor can do it or not.
+inline constexpr velk::LinkPassWidth allLinkPassWidths[] = {velk::LinkPassWidth::scalar, velk::LinkPassWidth::sse2,
+                                                            velk::LinkPassWidth::avx2};
+
 // Sets the SSE flush-to-zero and denormals-are-zero bits for its lifetime, as hosts such as Pd
 // do, or clears them; the mode before it comes back after. Without SSE it changes nothing.
 class FloatMode {
