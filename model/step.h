@@ -143,6 +143,15 @@ void addSharesExactly(float *f, const float *v, const uint32_t *list, uint32_t c
     }
 }
 
+// f = the mass's force with each share that acted pushed into it, as Link::compute pushes it:
+// the exact sum, where the branch-free one may not be.
+template <int N>
+void addSharesExactly(float *f, const MassState<N> &m, const uint32_t *list, uint32_t count, const LinkShare<N> *shares)
+{
+    for (int i = 0; i < N; ++i) f[i] = m.force[i];
+    addSharesExactly(f, m.speed, list, count, shares);
+}
+
 // f = f - sum of (D2 v +- h), branch-free; false where that may not be exact.
 template <int N>
 bool addShares(float *f, const float *v, const uint32_t *list, uint32_t count, const LinkShare<N> *shares)
@@ -201,12 +210,8 @@ struct MassStepper {
         if constexpr (inLanes) {
             __m128 F = addSharesLanes(lanes.load(m.force), lanes.load(m.speed), list, count, shares);
             if (!lanesExact<N>(F)) {
-                float f[4] = {}, v[N];
-                for (int i = 0; i < N; ++i) {
-                    f[i] = m.force[i];
-                    v[i] = m.speed[i];
-                }
-                addSharesExactly(f, v, list, count, shares);
+                float f[4] = {};
+                addSharesExactly(f, m, list, count, shares);
                 F = _mm_loadu_ps(f);
             }
             lanes.integrate(m, F);
@@ -218,10 +223,7 @@ struct MassStepper {
             f[i] = m.force[i];
             v[i] = m.speed[i];
         }
-        if (!addShares(f, v, list, count, shares)) {
-            for (int i = 0; i < N; ++i) f[i] = m.force[i];
-            addSharesExactly(f, v, list, count, shares);
-        }
+        if (!addShares(f, v, list, count, shares)) addSharesExactly(f, m, list, count, shares);
         for (int i = 0; i < N; ++i) m.force[i] = f[i];
         m.integrate(limits);
     }
