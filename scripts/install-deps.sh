@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
   valgrind                          # memory checks
   sox                               # the demo: measures its sound and draws a spectrogram
-  gem xvfb libgl1-mesa-dri          # examples/gem: Gem, and the virtual display its test draws on
+  gem gem-plugin-tiff xvfb libgl1-mesa-dri   # examples/gem: Gem, its TIFF writer (the snapshot), the virtual display
   g++-mingw-w64-x86-64-posix        # the Max objects for Windows (scripts/build-max.sh)
   wine wine64                       # runs them, in the stand-in for Max's C API, for the tests
   python3                           # writes and checks the Max help patchers
