@@ -251,8 +251,9 @@ struct Model {
     }
 
     // One simulation step ("bang"); defined, with what it computes and why, in step.h,
-    // which is the header to include for a model that steps.
-    void step(const Bounds *limits);
+    // which is the header to include for a model that steps. alone: on the calling thread
+    // only, whatever the setting of threads (a thread that must not wait for others).
+    void step(const Bounds *limits, bool alone = false);
 
     // The threads that step a model big enough to gain from them, the calling thread among
     // them: 1 never starts one; 0 (the default) means automatic, one less than the cores

@@ -259,11 +259,11 @@ struct MassStepper {
 // masked to zero; the mass's force, speed and positions sit in the same lanes while it
 // integrates. Each lane does the same float operations as the scalar code.
 template <int N>
-void Model<N>::step(const Bounds *limits)
+void Model<N>::step(const Bounds *limits, bool alone)
 {
     compactSpills();
     sortSpills();
-    const unsigned threads = stepThreads();
+    const unsigned threads = alone ? 1 : stepThreads();
     if (threads > 1)
         stepOnThreads(limits, threads);
     else
