@@ -96,6 +96,7 @@ void velkN<N>::reportSyntax(const char *sel) const
 // not even compiled.
 #define VELK_GUARDED(sel, minN, call)                                                                                  \
     velkN *o = table::self<velkN>(b);                                                                                  \
+    if (o->beingFreed()) return true;                                                                                  \
     Running running(*o);                                                                                               \
     try {                                                                                                              \
         if constexpr (N >= (minN)) o->call;                                                                            \

@@ -5,7 +5,8 @@
 namespace velk {
 
 // Announced once, while the link still stands; a receiver may delete it meanwhile, and
-// a deletion nested in the announcement deletes it without a second notice.
+// a deletion nested in the announcement (or made by another thread while it goes out)
+// deletes it without a second notice.
 template <int N>
 void velkN<N>::announceLinkDeleted(const LinkT &l)
 {
@@ -15,7 +16,14 @@ void velkN<N>::announceLinkDeleted(const LinkT &l)
         velkN &o;
         Announcement here;
         Scope(velkN &obj, const LinkT &link) : o(obj), here{&link, obj.announcing} { o.announcing = &here; }
-        ~Scope() { o.announcing = here.outer; }
+        // Unchained wherever it stands: an announcement of another thread may have begun
+        // while this one went out, and may still be going out.
+        ~Scope()
+        {
+            Announcement **p = &o.announcing;
+            while (*p != &here) p = &(*p)->outer;
+            *p = here.outer;
+        }
     } scope(*this, l);
     outlink(out[selLinkDeleted], l);
 }

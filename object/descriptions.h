@@ -6,7 +6,7 @@ namespace velk {
 
 // nr Id mobile M x [y [z]]
 template <int N>
-void velkN<N>::outmass(const t_symbol *sel, const MassT &m) const
+void velkN<N>::outmass(const t_symbol *sel, const MassT &m)
 {
     t_atom atoms[4 + N];
     SetInt(atoms[0], m.nr);
@@ -19,7 +19,7 @@ void velkN<N>::outmass(const t_symbol *sel, const MassT &m) const
 
 // nr Id mass1 mass2 K D1 [direction weights] [pow [Lmin [Lmax]]], trailing defaults left out
 template <int N>
-void velkN<N>::outlink(const t_symbol *sel, const LinkT &l) const
+void velkN<N>::outlink(const t_symbol *sel, const LinkT &l)
 {
     t_atom atoms[15];
     int n = 0;

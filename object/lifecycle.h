@@ -2,6 +2,9 @@
 #ifndef VELK_OBJECT_LIFECYCLE_H
 #define VELK_OBJECT_LIFECYCLE_H
 
+#include <chrono>
+#include <thread>
+
 namespace velk {
 
 template <int N>
@@ -40,10 +43,48 @@ void velkN<N>::report(const char *format, ...) const
 #endif
 }
 
+// In Max the region is left while the answer goes out, and the thread has its own float
+// mode meanwhile; the handler goes on with both back. Once the object is being freed it
+// sends nothing more.
+template <int N>
+void velkN<N>::ToOutAnything(int outlet, const t_symbol *sel, int argc, const t_atom *argv)
+{
+    if (beingFreed()) return;
+    host::toThreadMode();
+    Unlock();  // flext's: the object's region in Max, nothing in Pd
+    flext_base::ToOutAnything(outlet, sel, argc, argv);
+    Lock();
+    host::toHandlerMode();
+}
+
+#if FLEXT_SYS == FLEXT_SYS_MAX
+// Max frees an object on its main thread, while the scheduler thread may be inside one of
+// its handlers: a step, or an answer going out. The region is free while an answer goes
+// out, so waiting for it is not enough: this waits until every handler of another thread
+// has returned (those that come back from an answer send nothing more and return soon).
+// The handlers of this thread, if the patch frees the object from inside one, are not
+// waited for.
+template <int N>
+void velkN<N>::Exit()
+{
+    Lock();
+    freeing = true;
+    const int here = host::framesOf(this);
+    while (running > here) {
+        Unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Lock();
+    }
+    Unlock();
+    flext_base::Exit();
+}
+#endif
+
+// On the audio thread a big model is stepped by that thread alone.
 template <int N>
 void velkN<N>::m_bang()
 {
-    model.step(limits);
+    model.step(limits, host::onAudioThread());
 }
 
 // How many threads step a big model: 0 automatic, 1 only the host's; truncated, and more than

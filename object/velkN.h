@@ -5,6 +5,7 @@
 // on the control outlet), creation.h, deletion.h, driving.h (masses), tuning.h (links),
 // queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages). The whole
 // message table is messages.h (selectors, syntax, calls); class_setup.h binds it to the class.
+// host_threads.h says what the object does where the host sends messages from several threads.
 #ifndef VELK_OBJECT_VELKN_H
 #define VELK_OBJECT_VELKN_H
 
@@ -17,6 +18,7 @@
 
 #include "../model/step.h"
 #include "atoms.h"
+#include "host_threads.h"
 
 namespace velk {
 
@@ -159,24 +161,41 @@ private:
     // A message that matched no entry of the table: reported, and counted as handled.
     bool CbMethodResort(int inlet, const t_symbol *s, int argc, const t_atom *argv) override;
 
+    // Once the object is being freed, handlers send nothing more and new messages do nothing.
+#if FLEXT_SYS == FLEXT_SYS_MAX
+    // Called by flext before the object is destroyed: waits for its handlers on other threads.
+    void Exit() override;
+    bool freeing = false;
+    bool beingFreed() const { return freeing; }
+#else
+    static constexpr bool beingFreed() { return false; }
+#endif
+
+    // Every answer leaves through here: it hides flext's ToOutAnything, so that in Max no
+    // handler sends while it holds the object's region, nor in its own float mode
+    // (host_threads.h). In Pd it is flext's.
+    void ToOutAnything(int outlet, const t_symbol *sel, int argc, const t_atom *argv);
+
     Model<N> model;
     Bounds limits[N];
     bool grabbing = false;
     int32_t grabbedNr = 0;
-    int running = 0;  // handlers on the stack: outlets call into the patch, which may call back
+    int running = 0;  // handlers on the stacks: outlets call into the patch, which may call back
 
-    // The links whose deletion is being announced, innermost first, chained through the
-    // stack so that deleting allocates nothing.
+    // The links whose deletion is being announced, the latest first, chained through the
+    // stacks of the handlers so that deleting allocates nothing.
     struct Announcement {
         const LinkT *link;
-        const Announcement *outer;
+        Announcement *outer;
     };
-    const Announcement *announcing = nullptr;
+    Announcement *announcing = nullptr;
 
-    // Held by every handler: deleted items are freed once the outermost handler returns.
+    // Held by every handler: deleted items are freed once the last handler returns (of any
+    // thread: another's may be sending an answer meanwhile).
     struct Running {
         velkN &o;
-        explicit Running(velkN &obj) : o(obj) { ++o.running; }
+        host::InHandler inHandler;
+        explicit Running(velkN &obj) : o(obj), inHandler(&obj) { ++o.running; }
         ~Running()
         {
             if (--o.running == 0) o.model.collect();
@@ -195,8 +214,8 @@ private:
     void m_threads(int argc, const t_atom *argv);
 
     // --- descriptions
-    void outmass(const t_symbol *sel, const MassT &m) const;
-    void outlink(const t_symbol *sel, const LinkT &l) const;
+    void outmass(const t_symbol *sel, const MassT &m);
+    void outlink(const t_symbol *sel, const LinkT &l);
     void m_info_dumpl();
 
     // --- creation

@@ -1,13 +1,8 @@
 // velk cross-host tests: every script of the table below goes through the Pd build in a real,
-// headless Pd (tests/host's harness) and through the Windows build, loaded into the stand-in for
-// Max's C API by velk_max_host.exe under Wine; both must print the same lines, in the same order.
-//
-// A script is what a patch sends to one object: messages, and "#on OUTLET SEL MSG" rules that
-// send MSG back into the object whenever it sends SEL out of OUTLET (in Pd: [route SEL] into a
-// message box into the object; in the host: from inside the outlet call, as Max's patch cords
-// do). Rules are cords of the patch: they hold for the whole script, wherever they stand. Both hosts print "outN: SEL ATOMS" for what leaves outlet N and "error: TEXT" for a
-// report. Where Max and Pd differ by nature, the Max line is mapped onto Pd's before comparing,
-// by the rules of kMaxToPd, each with its reason; nothing else is forgiven.
+// headless Pd and through the Windows build in the stand-in for Max's C API under Wine
+// (cross_host.h); both must print the same lines, in the same order. Besides, what only the
+// Windows build shows: its exports and imports, its entry points, its float mode, the Max
+// package it installs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,34 +13,12 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "pd_harness.h"
+#include "cross_host.h"
 
 namespace velk::pdtest {
 namespace {
-
-using Lines = std::vector<std::string>;
-
-struct Script {
-    const char *name;
-    const char *cls;
-    Lines lines;
-};
-void PrintTo(const Script &s, std::ostream *os) { *os << s.name; }
-
-// Max line -> Pd line, where the hosts differ by nature.
-struct Mapping {
-    const char *pattern;
-    const char *replacement;
-    const char *why;
-};
-const Mapping kMaxToPd[] = {
-    {"(message unhandled - inlet:\\d+ args:1 symbol:)int$", "$1float",
-     "a whole number alone is an int message in Max (Max has integer atoms), a float in Pd"},
-    {"^(error: \\S+ - )int( : )", "$1float$2", "the same, in a report that names the selector"},
-};
 
 // Scripts in the table run in both hosts; every number in them is written as Max's message
 // boxes would type it (2 is an integer atom in Max, a float in Pd: the objects read both).
@@ -242,14 +215,13 @@ const Script kScripts[] = {
      {"mass a 1 1 0 0 0", "mass a 1 1 1 0 0", "mass a 1 1 0 1 0", "iLink i a a 1 0", "deleteMass 0", "infosL",
       "get linksLenghts", "deleteLink 8", "infosL"}},
     // Pd sets the SSE flush-to-zero and denormals-are-zero bits for its whole process: there a
-    // subnormal float counts as 0 in arithmetic, and a result that would be one is 0. The host
-    // sets them for this script (a step of about 1e-40 then comes out 0 in both); without them
-    // the objects compute with subnormals (SubnormalsWithoutFlushing below), and which way Max's
-    // own threads go is not known.
+    // subnormal float counts as 0 in arithmetic, and a result that would be one is 0. In Max
+    // the objects set them for every handler themselves, whatever the thread's own mode (the
+    // host's thread here has them off): a step of about 1e-40 comes out 0 in both.
     {"subnormal_results_flushed",
      "velk2D",
-     {"#denormals flush", "mass a 1 1e10 0 0", "mass b 1 1 1 1", "forceY a 1e-30", "forceX b 1e-40", "bang",
-      "get massesPos", "get massesSpeeds", "bang", "get massesPos", "massesForcesL"}},
+     {"mass a 1 1e10 0 0", "mass b 1 1 1 1", "forceY a 1e-30", "forceX b 1e-40", "bang", "get massesPos",
+      "get massesSpeeds", "bang", "get massesPos", "massesForcesL"}},
     {"feedback_creation",
      "velk2D",
      {"#on 1 Mass get massesPos $1", "#on 1 Link get linksLenghts $1", "mass a 1 1 0 0", "mass a 1 1 3 4",
@@ -467,96 +439,6 @@ std::vector<Script> allScripts()
     return all;
 }
 
-std::string envOr(const char *name, const char *fallback)
-{
-    const char *v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
-
-// Pd: [r in] -> [velkatoms] -> the object -> [velkprobe outN], and a [route] and a message box
-// for every rule.
-RunResult runInPd(const Script &s)
-{
-    Patch p;
-    int o = p.wired(s.cls, "in", {"out0", "out1"});
-    for (const std::string &line : s.lines) {
-        if (line.rfind("#denormals", 0) == 0) {
-            continue;  // Pd always flushes them
-        }
-        else if (line.rfind("#on ", 0) == 0) {
-            std::istringstream in(line.substr(4));
-            int outlet;
-            std::string sel, rest;
-            in >> outlet >> sel;
-            std::getline(in, rest);
-            int route = p.obj("route " + sel), box = p.msg(rest);
-            p.connect(o, outlet, route, 0);
-            p.connect(route, 0, box, 0);
-            p.connect(box, 0, o, 0);
-        }
-        else {
-            p.send("in", line);
-        }
-    }
-    return p.run();
-}
-
-struct MaxRun {
-    bool ok = false;
-    std::string command;
-    Lines lines;
-};
-
-MaxRun runInMax(const Script &s, const std::string &before = "")
-{
-    MaxRun r;
-    char path[] = "/tmp/velk_max_script_XXXXXX";
-    int fd = mkstemp(path);
-    if (fd < 0) return r;
-    close(fd);
-    {
-        std::ofstream out(path);
-        // rules are patch cords: there from the start, wherever the script names them
-        out << before << "#new " << s.cls << "\n";
-        for (const std::string &line : s.lines)
-            if (line.rfind("#on ", 0) == 0) out << line << "\n";
-        for (const std::string &line : s.lines)
-            if (line.rfind("#on ", 0) != 0) out << line << "\n";
-    }
-    r.command = "env WINEPREFIX='" + envOr("VELK_WINEPREFIX", VELK_WINEPREFIX) +
-                "' WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= '" + envOr("VELK_WINE", VELK_WINE) + "' '" +
-                envOr("VELK_MAX_HOST", VELK_MAX_HOST) + "' 'Z:" + envOr("VELK_MAX_EXTERNALS", VELK_MAX_EXTERNALS) +
-                "' 'Z:" + path + "' 2>/dev/null";
-    FILE *pipe = popen(r.command.c_str(), "r");
-    if (pipe) {
-        std::string line;
-        int c;
-        while ((c = std::fgetc(pipe)) != EOF) {
-            if (c == '\n') {
-                while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-                if (!line.empty()) r.lines.push_back(line);
-                line.clear();
-            }
-            else {
-                line += char(c);
-            }
-        }
-        r.ok = pclose(pipe) == 0;
-    }
-    std::remove(path);
-    return r;
-}
-
-Lines asInPd(const Lines &maxLines)
-{
-    Lines out;
-    for (std::string line : maxLines) {
-        for (const Mapping &m : kMaxToPd) line = std::regex_replace(line, std::regex(m.pattern), m.replacement);
-        out.push_back(line);
-    }
-    return out;
-}
-
 class CrossHost : public ::testing::TestWithParam<Script> {};
 
 TEST_P(CrossHost, SameLines)
@@ -653,27 +535,42 @@ TEST(WindowsBuild, ExportsOnlyTheEntryPointsAndImportsOnlyMaxAndTheSystem)
     EXPECT_EQ(standinAudio, fromMaxAudio);
 }
 
-// flext locks an object's critical region for every message; an answer sent back into the
-// object from its outlet enters that region again, on the same thread. Max's regions allow
-// that (they are recursive, as the SDK's ext_systhread.h says in comparing them with its
-// mutexes), and so do the stand-in's; here the answer went through.
-TEST(StandIn, AnObjectAnsweredFromItsOutletEntersItsRegionAgain)
+// flext enters an object's critical region for every message, and the object leaves it while
+// an answer goes out: an answer sent back into the object from its outlet enters the region
+// afresh, never inside it (the stand-in also checks, for every script, that no object sends
+// from inside its own region).
+TEST(StandIn, AnAnswerLeavesTheObjectsRegion)
 {
     MaxRun r = runInMax(
         Script{"regions", "velk2D", {"#regions", "#on 1 Mass get massesPos $1", "mass a 1 1 0 0", "#regions"}});
     ASSERT_TRUE(r.ok) << r.command;
     EXPECT_EQ(r.lines, (Lines{"host: deepest critical region nesting 1", "out1: Mass 0 a 1 1 0 0",
-                              "out0: massesPosNo 0 0 0", "host: deepest critical region nesting 2"}));
+                              "out0: massesPosNo 0 0 0", "host: deepest critical region nesting 1"}));
 }
 
-// Without the flush-to-zero and denormals-are-zero bits, which Pd sets and the host sets only
-// when asked, subnormal floats take part in the arithmetic: a host difference, not the objects'.
-TEST(WindowsBuild, SubnormalsWithoutFlushing)
+// The objects compute in one float mode, subnormal floats flushed, whatever the mode of the
+// thread that sends: the same lines as Pd's with the thread's flush bits off (Max's default)
+// and on, the thread's own mode back after the messages, and the patch in it during every
+// answer (the host prints a line for an answer in another mode).
+TEST(WindowsBuild, TheFloatModeIsTheObjectsWhateverTheThreads)
 {
-    MaxRun r =
-        runInMax(Script{"unflushed", "velk2D", {"mass a 1 1e10 0 0", "forceY a 1e-30", "bang", "get massesPos"}});
-    ASSERT_TRUE(r.ok) << r.command;
-    EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1e+10 0 0", "out0: massesPos 0 0 9.9999461e-41"}));
+    const Script s{"float_mode",
+                   "velk2D",
+                   {"mass a 1 1e10 0 0", "mass b 1 1 3e-38 0", "mass c 0 1 0 0", "link l 1 2 0.3 0", "setL l 0",
+                    "forceY a 1e-30", "bang", "get massesPos", "bang", "get massesPos", "massesForcesL",
+                    "get linksLenghts"}};
+    RunResult pd = runInPd(s);
+    ASSERT_PD_OK(pd);
+    for (const char *mode : {"", "#denormals flush"}) {
+        Script watched = s;
+        watched.lines.insert(watched.lines.begin(), "#mode");
+        watched.lines.push_back("#mode");
+        MaxRun r = runInMax(watched, mode);
+        ASSERT_TRUE(r.ok) << r.command;
+        ASSERT_GE(r.lines.size(), 2u);
+        EXPECT_EQ(r.lines.front(), r.lines.back()) << "the thread's mode changed";
+        EXPECT_TRUE(SameLines(pd.lines, Lines(r.lines.begin() + 1, r.lines.end() - 1))) << mode;
+    }
 }
 
 // Current Max looks for ext_main first; older Max calls main. Either registers the class.

@@ -3,18 +3,43 @@
 //   velk_max_host.exe EXTERNALS_DIR [SCRIPT]      (the script from stdin without SCRIPT)
 //
 // Reads a script, one line each:
-//   #script NAME          frees the object of the script before, prints "=== NAME"
-//   #mark NAME            prints "=== NAME" (the object stays)
+//   #script NAME          frees the objects of the script before, prints "=== NAME"
+//   #mark NAME            prints "=== NAME" (the objects stay)
 //   #new CLASS [ARGS]     loads CLASS.mxe64 from EXTERNALS_DIR once (ext_main, else main) and
-//                         makes an object of it, as Max makes one for an object box
+//                         makes an object of it, as Max makes one for an object box: the
+//                         object of the script, which plain messages go to
+//   #object NAME CLASS [ARGS]   the same, an object of that name beside the others; a line
+//                         "NAME: MESSAGE" goes to it, and what it sends prints as "NAME.outN:"
 //   #entry main           loads the objects after this through main, as older Max does
 //   #on OUTLET SEL MSG    from now on, whenever the object sends SEL out of OUTLET, MSG goes back
 //                         into the object at once, from inside that outlet call; $1..$9 in MSG
 //                         stand for the atoms SEL came with (as [route SEL] into a message box)
-//   #free                 frees the object
-//   #denormals flush      from now on, subnormal floats count as 0 in arithmetic and results
-//                         that would be subnormal become 0 (the SSE FTZ and DAZ bits), as in Pd
+//   #cord FROM OUTLET SEL TO MSG   the same between objects named FROM and TO
+//   #free [NAME]          frees the object (of the script, or named)
+//   #denormals flush      from now on, on this thread, subnormal floats count as 0 in
+//                         arithmetic and results that would be subnormal become 0 (the SSE FTZ
+//                         and DAZ bits), as in Pd
+//   #mode                 prints "host: float mode XXXX" (this thread's MXCSR, without its flags);
+//                         from then on an answer that reaches the host in another mode than the
+//                         thread's own prints "host: an answer in the float mode XXXX"
 //   #regions              prints "host: deepest critical region nesting N" (so far)
+//   #assist [NAME]        prints the assist text of each inlet and outlet, as Max asks for them
+//   #version CLASS        prints the version resource of CLASS.mxe64, as Windows reads it
+//   #threads mark|count   notes how many threads the process has; prints how many more it has
+//                         now ("host: N threads more")
+// Two threads, as Max's main and scheduler threads:
+//   #scheduler [audio]    the lines up to #go are the scheduler thread's (with audio, it is
+//                         also Max's audio thread, as with "Scheduler in Audio Interrupt")
+//   #go                   prints "=== go" and starts the scheduler thread on its lines, beside
+//                         the main thread, which goes on with the lines after #go
+//   #join                 waits until the scheduler thread has run its lines, prints "=== joined"
+//   #hold NAME OUTLET SEL the first time NAME sends SEL out of OUTLET on the scheduler thread,
+//                         that thread stops inside the outlet call until freeing NAME has begun
+//                         (and 50 ms more), as if the patch were slow to take the answer
+//   #wait-held            the main thread waits until the scheduler thread stops so
+//   #wait-inside NAME     the main thread waits until another thread is inside NAME's region
+// Every line the scheduler thread prints starts with "sched: ". A run that makes no progress
+// for 60 s (a deadlock) prints "host: no progress for 60 s" and ends with status 3.
 //   anything else         a message into the object's left inlet, as a Max message box sends
 //                         it: words that are whole numbers become A_LONG atoms, other numbers
 //                         A_FLOAT, the rest A_SYM; a leading number makes an "int", "float" or
@@ -25,12 +50,18 @@
 // object_post(). Numbers print as the Pd harness's probe prints them: integers as integers,
 // floats with %.9g of their 32-bit value, "nan", "inf", "-inf", "-0".
 #include <windows.h>
+// after windows.h, which it needs
+#include <tlhelp32.h>
 #include <xmmintrin.h>
 
 #include "ext.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,35 +69,85 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "standin.h"
 
 namespace {
 
+using Words = std::vector<std::string>;
+
 std::string externalsDir;
-t_object *object = nullptr;
-std::string objectClass;
+
+// The objects of the script by name ("" the object of #new); an entry stays, its object null,
+// once freed. Changed only by the main thread, read by both under the lock.
+struct Object {
+    std::string name;
+    t_object *op;
+};
+std::vector<Object> objects;
+std::mutex objectsLock;
+
+t_object *objectNamed(const std::string &name)
+{
+    std::lock_guard<std::mutex> lock(objectsLock);
+    for (const Object &o : objects)
+        if (o.name == name) return o.op;
+    return nullptr;
+}
+
+bool nameOf(const t_object *op, std::string &name)
+{
+    std::lock_guard<std::mutex> lock(objectsLock);
+    for (const Object &o : objects)
+        if (o.op == op) {
+            name = o.name;
+            return true;
+        }
+    return false;
+}
 
 struct Rule {
+    std::string from;
     int outlet;
     std::string selector;
-    std::vector<std::string> words;
+    std::string to;
+    Words words;
 };
-std::vector<Rule> rules;
-int feedbacks = 0;
+std::vector<Rule> rules;  // set before the scheduler thread starts, cleared after it ends
+std::atomic<int> feedbacks{0};
 const int feedbackLimit = 10000;
+
+thread_local bool onScheduler = false;
+std::atomic<unsigned long> progress{0};
+std::mutex printLock;
 
 void printLine(const std::string &line)
 {
+    std::lock_guard<std::mutex> lock(printLock);
+    if (onScheduler) std::fputs("sched: ", stdout);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
 void printFromMax(const char *line) { printLine(line); }
+
+std::string hex(unsigned v)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04x", v);
+    return text;
+}
+
+// MXCSR without its exception flags: rounding, flush-to-zero, denormals-are-zero, the masks.
+unsigned floatMode() { return _mm_getcsr() & ~0x3fu; }
+thread_local unsigned threadMode = 0;
+thread_local bool watchMode = false;
 
 std::string floatText(double value)
 {
@@ -154,18 +235,18 @@ t_atom wordAtom(const std::string &w)
     return a;
 }
 
-std::vector<std::string> words(const std::string &line)
+Words words(const std::string &line)
 {
     std::istringstream in(line);
-    std::vector<std::string> out;
+    Words out;
     std::string w;
     while (in >> w) out.push_back(w);
     return out;
 }
 
-void send(const std::vector<std::string> &ws)
+void send(t_object *to, const Words &ws)
 {
-    if (ws.empty() || !object) return;
+    if (ws.empty() || !to) return;
     std::vector<t_atom> atoms;
     for (const std::string &w : ws) atoms.push_back(wordAtom(w));
     t_symbol *sel;
@@ -182,22 +263,60 @@ void send(const std::vector<std::string> &ws)
     else {
         sel = gensym("list");
     }
-    typedmess(object, sel, argc, argv);
+    typedmess(to, sel, argc, argv);
+}
+
+// "NAME: message" to the object so named, anything else to the object of the script.
+void sendLine(const Words &ws)
+{
+    if (!ws.empty() && ws[0].size() > 1 && ws[0].back() == ':')
+        send(objectNamed(ws[0].substr(0, ws[0].size() - 1)), Words(ws.begin() + 1, ws.end()));
+    else
+        send(objectNamed(""), ws);
+    ++progress;
+}
+
+// #hold: the scheduler thread, inside an outlet call, until freeing has begun.
+struct Hold {
+    std::string object;
+    int outlet = -1;
+    std::string selector;
+    std::atomic<bool> held{false};
+    std::atomic<bool> freeing{false};
+} hold;
+
+bool waitFor(const std::atomic<bool> &flag, int seconds)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!flag.load()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 void fromOutlet(t_object *owner, int outlet, const t_symbol *s, short ac, const t_atom *av)
 {
-    std::string line = "out" + std::to_string(outlet) + ": " + (s ? s->s_name : "");
+    std::string name;
+    const bool known = nameOf(owner, name);
+    std::string line = (known && !name.empty() ? name + "." : std::string()) + "out" + std::to_string(outlet) + ": " +
+                       (s ? s->s_name : "");
     for (short i = 0; i < ac; ++i) line += " " + atomText(av[i]);
     printLine(line);
-    if (owner != object) return;
+    if (watchMode && floatMode() != threadMode) printLine("host: an answer in the float mode " + hex(floatMode()));
+    if (!known || !s) return;
+    if (onScheduler && !hold.held && hold.object == name && hold.outlet == outlet && hold.selector == s->s_name) {
+        hold.held = true;
+        if (!waitFor(hold.freeing, 30)) printLine("host: the object held was never freed");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     for (const Rule &r : rules) {
-        if (r.outlet != outlet || !s || r.selector != s->s_name) continue;
+        if (r.from != name || r.outlet != outlet || r.selector != s->s_name) continue;
         if (++feedbacks > feedbackLimit) {
             if (feedbacks == feedbackLimit + 1) printLine("host: feedback limit reached");
             return;
         }
-        std::vector<std::string> msg;
+        Words msg;
         for (const std::string &w : r.words) {
             if (w.size() == 2 && w[0] == '$' && w[1] >= '1' && w[1] <= '9') {
                 int k = w[1] - '1';
@@ -207,17 +326,19 @@ void fromOutlet(t_object *owner, int outlet, const t_symbol *s, short ac, const 
                 msg.push_back(w);
             }
         }
-        send(msg);
+        send(objectNamed(r.to), msg);
     }
 }
 
 std::map<std::string, bool> loaded;
 bool byMain = false;
 
+std::string dllPath(const std::string &cls) { return externalsDir + "\\" + cls + ".mxe64"; }
+
 bool load(const std::string &cls)
 {
     if (loaded.count(cls)) return loaded[cls];
-    std::string path = externalsDir + "\\" + cls + ".mxe64";
+    std::string path = dllPath(cls);
     HMODULE dll = LoadLibraryA(path.c_str());
     bool ok = false;
     if (!dll) {
@@ -242,19 +363,160 @@ bool load(const std::string &cls)
     return ok;
 }
 
-void freeObject()
+void freeObject(const std::string &name)
 {
-    if (object) freeobject(object);
-    object = nullptr;
+    t_object *op = objectNamed(name);
+    if (!op) return;
+    if (name == hold.object) hold.freeing = true;
+    freeobject(op);
+    std::lock_guard<std::mutex> lock(objectsLock);
+    for (Object &o : objects)
+        if (o.name == name) o.op = nullptr;
+}
+
+void freeAll()
+{
+    std::vector<std::string> names;
+    {
+        std::lock_guard<std::mutex> lock(objectsLock);
+        for (const Object &o : objects) names.push_back(o.name);
+    }
+    for (const std::string &n : names) freeObject(n);
+    std::lock_guard<std::mutex> lock(objectsLock);
+    objects.clear();
     rules.clear();
     feedbacks = 0;
 }
 
-void directive(const std::vector<std::string> &ws)
+void makeObject(const std::string &name, const std::string &cls, const Words &args)
+{
+    freeObject(name);
+    if (!load(cls)) return;
+    std::vector<t_atom> atoms;
+    for (const std::string &a : args) atoms.push_back(wordAtom(a));
+    t_object *op = standin_new(cls.c_str(), short(atoms.size()), atoms.data());
+    if (!op) printLine("host: " + cls + " could not be created");
+    std::lock_guard<std::mutex> lock(objectsLock);
+    for (Object &o : objects)
+        if (o.name == name) {
+            o.op = op;
+            return;
+        }
+    objects.push_back(Object{name, op});
+}
+
+void printAssist(const std::string &name)
+{
+    t_object *op = objectNamed(name);
+    if (!op) return;
+    char text[512];
+    // flext's objects here have one inlet; Max asks for each inlet and outlet a box shows
+    if (standin_assist(op, 1, 0, text)) printLine("host: assist inlet 0: " + std::string(text));
+    for (int i = 0; i < standin_outlet_count(op); ++i)
+        if (standin_assist(op, 2, i, text)) printLine("host: assist outlet " + std::to_string(i) + ": " + text);
+}
+
+void printVersion(const std::string &cls)
+{
+    const std::string path = dllPath(cls);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &ignored);
+    std::vector<char> data(size ? size : 1);
+    if (!size || !GetFileVersionInfoA(path.c_str(), 0, size, data.data())) {
+        printLine("host: " + cls + ".mxe64 has no version resource");
+        return;
+    }
+    VS_FIXEDFILEINFO *fixed = nullptr;
+    UINT length = 0;
+    if (VerQueryValueA(data.data(), "\\", reinterpret_cast<void **>(&fixed), &length) && fixed) {
+        printLine("host: " + cls + ".mxe64 file version " + std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+                  std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+                  std::to_string(HIWORD(fixed->dwFileVersionLS)) + "." +
+                  std::to_string(LOWORD(fixed->dwFileVersionLS)));
+    }
+    struct Translation {
+        WORD language, codePage;
+    } *translations = nullptr;
+    if (!VerQueryValueA(data.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void **>(&translations), &length) ||
+        length < sizeof(Translation)) {
+        printLine("host: " + cls + ".mxe64 has no translation table");
+        return;
+    }
+    char block[64];
+    std::snprintf(block, sizeof block, "\\StringFileInfo\\%04x%04x\\", translations[0].language,
+                  translations[0].codePage);
+    for (const char *key : {"FileDescription", "FileVersion", "ProductName", "ProductVersion", "InternalName",
+                            "OriginalFilename", "LegalCopyright"}) {
+        char *value = nullptr;
+        if (VerQueryValueA(data.data(), (std::string(block) + key).c_str(), reinterpret_cast<void **>(&value),
+                           &length) &&
+            value)
+            printLine("host: " + cls + ".mxe64 " + key + ": " + value);
+    }
+}
+
+int threadCount()
+{
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snap == INVALID_HANDLE_VALUE) return -1;
+    THREADENTRY32 entry;
+    entry.dwSize = sizeof entry;
+    int n = 0;
+    for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry))
+        n += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snap);
+    return n;
+}
+int threadsMarked = 0;
+
+// Directives either thread may run.
+bool threadDirective(const Words &ws)
 {
     const std::string &d = ws[0];
+    if (d == "#denormals" && ws.size() > 1 && ws[1] == "flush") {
+        _mm_setcsr(_mm_getcsr() | 0x8040);  // flush to zero (bit 15), denormals are zero (bit 6)
+    }
+    else if (d == "#mode") {
+        threadMode = floatMode();
+        watchMode = true;
+        printLine("host: float mode " + hex(threadMode));
+    }
+    else {
+        return false;
+    }
+    return true;
+}
+
+// The scheduler thread and its lines.
+struct Scheduler {
+    std::vector<Words> lines;
+    bool audio = false;
+    std::thread thread;
+} scheduler;
+bool collecting = false;
+
+void runScheduler()
+{
+    onScheduler = true;
+    standin_set_audio_thread(scheduler.audio ? 1 : 0);
+    for (const Words &ws : scheduler.lines) {
+        if (ws[0][0] == '#') {
+            if (!threadDirective(ws)) printLine("host: not a directive of the scheduler thread: " + ws[0]);
+        }
+        else {
+            sendLine(ws);
+        }
+        if (standin_region_depth() != 0) printLine("host: still inside a critical region after a message");
+    }
+}
+
+void directive(const Words &ws)
+{
+    const std::string &d = ws[0];
+    ++progress;
+    if (threadDirective(ws)) return;
     if (d == "#script") {
-        freeObject();
+        freeAll();
         printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
     }
     else if (d == "#entry" && ws.size() > 1) {
@@ -264,28 +526,93 @@ void directive(const std::vector<std::string> &ws)
         printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
     }
     else if (d == "#new" && ws.size() > 1) {
-        freeObject();
-        objectClass = ws[1];
-        if (!load(objectClass)) return;
-        std::vector<t_atom> args;
-        for (size_t i = 2; i < ws.size(); ++i) args.push_back(wordAtom(ws[i]));
-        object = standin_new(objectClass.c_str(), short(args.size()), args.data());
-        if (!object) printLine("host: " + objectClass + " could not be created");
+        rules.erase(std::remove_if(rules.begin(), rules.end(), [](const Rule &r) { return r.from.empty(); }),
+                    rules.end());
+        feedbacks = 0;
+        makeObject("", ws[1], Words(ws.begin() + 2, ws.end()));
+    }
+    else if (d == "#object" && ws.size() > 2) {
+        makeObject(ws[1], ws[2], Words(ws.begin() + 3, ws.end()));
     }
     else if (d == "#on" && ws.size() > 3) {
-        rules.push_back(Rule{std::atoi(ws[1].c_str()), ws[2], std::vector<std::string>(ws.begin() + 3, ws.end())});
+        rules.push_back(Rule{"", std::atoi(ws[1].c_str()), ws[2], "", Words(ws.begin() + 3, ws.end())});
     }
-    else if (d == "#denormals" && ws.size() > 1 && ws[1] == "flush") {
-        _mm_setcsr(_mm_getcsr() | 0x8040);  // flush to zero (bit 15), denormals are zero (bit 6)
+    else if (d == "#cord" && ws.size() > 5) {
+        rules.push_back(Rule{ws[1], std::atoi(ws[2].c_str()), ws[3], ws[4], Words(ws.begin() + 5, ws.end())});
     }
     else if (d == "#regions") {
         printLine("host: deepest critical region nesting " + std::to_string(standin_region_deepest()));
     }
     else if (d == "#free") {
-        freeObject();
+        freeObject(ws.size() > 1 ? ws[1] : std::string());
+    }
+    else if (d == "#assist") {
+        printAssist(ws.size() > 1 ? ws[1] : std::string());
+    }
+    else if (d == "#version" && ws.size() > 1) {
+        printVersion(ws[1]);
+    }
+    else if (d == "#threads" && ws.size() > 1) {
+        if (ws[1] == "mark")
+            threadsMarked = threadCount();
+        else
+            printLine("host: " + std::to_string(threadCount() - threadsMarked) + " threads more");
+    }
+    else if (d == "#scheduler") {
+        scheduler.lines.clear();
+        scheduler.audio = ws.size() > 1 && ws[1] == "audio";
+        collecting = true;
+    }
+    else if (d == "#go") {
+        printLine("=== go");
+        scheduler.thread = std::thread(runScheduler);
+    }
+    else if (d == "#join") {
+        if (scheduler.thread.joinable()) scheduler.thread.join();
+        printLine("=== joined");
+    }
+    else if (d == "#hold" && ws.size() > 3) {
+        hold.object = ws[1];
+        hold.outlet = std::atoi(ws[2].c_str());
+        hold.selector = ws[3];
+    }
+    else if (d == "#wait-held") {
+        if (!waitFor(hold.held, 30)) printLine("host: the scheduler thread never stopped inside the object");
+    }
+    else if (d == "#wait-inside" && ws.size() > 1) {
+        t_object *op = objectNamed(ws[1]);
+        const unsigned long me = GetCurrentThreadId();
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        unsigned long holder;
+        while (op && ((holder = standin_region_holder(op)) == 0 || holder == me)) {
+            if (std::chrono::steady_clock::now() > until) {
+                printLine("host: no other thread came inside " + ws[1]);
+                break;
+            }
+            std::this_thread::yield();
+        }
     }
     else {
         printLine("host: unknown directive " + d);
+    }
+}
+
+// Ends the run when neither thread has sent a message or run a directive for a minute.
+void watchdog()
+{
+    unsigned long seen = progress;
+    auto since = std::chrono::steady_clock::now();
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (progress != seen) {
+            seen = progress;
+            since = std::chrono::steady_clock::now();
+        }
+        else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(60)) {
+            printLine("host: no progress for 60 s");
+            std::fflush(stdout);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
     }
 }
 
@@ -300,6 +627,7 @@ int main(int argc, char **argv)
     externalsDir = argv[1];
     standin_set_print(printFromMax);
     standin_set_outlet_hook(fromOutlet);
+    std::thread(watchdog).detach();
 
     std::ifstream file;
     if (argc > 2) {
@@ -312,15 +640,22 @@ int main(int argc, char **argv)
     std::istream &in = argc > 2 ? static_cast<std::istream &>(file) : std::cin;
     std::string line;
     while (std::getline(in, line)) {
-        std::vector<std::string> ws = words(line);
+        Words ws = words(line);
         if (ws.empty()) continue;
+        if (collecting && ws[0] != "#go") {
+            scheduler.lines.push_back(ws);
+            continue;
+        }
+        collecting = false;
         if (ws[0][0] == '#')
             directive(ws);
         else
-            send(ws);
+            sendLine(ws);
         while (standin_run_clocks() > 0) {}
         if (standin_region_depth() != 0) printLine("host: still inside a critical region after a message");
     }
-    freeObject();
+    if (scheduler.thread.joinable()) scheduler.thread.join();
+    freeAll();
+    std::fflush(stdout);
     return 0;
 }

@@ -14,11 +14,19 @@
    - outlet_new() puts each new outlet to the left of those made before (Max's outlets are made
      from right to left);
    - critical regions are recursive, as Windows critical sections are and as Max's are: a thread
-     inside one may enter it again (an object's handler sends out of an outlet, the patch sends
-     a message back into the same object, flext locks it once more);
-   - object_post() and object_error() format their text printf-style.
+     inside one may enter it again;
+   - object_post() and object_error() format their text printf-style;
+   - its functions may be called from several threads at once, as Max's main and scheduler
+     threads call them; systhread_isaudiothread() is true on the thread the host says is the
+     audio thread.
    What it does not: patchers, boxes, the scheduler's real time (a clock set with clock_delay()
-   runs when the host asks for due clocks), inlets beyond the first, DSP. */
+   runs when the host asks for due clocks), inlets beyond the first, DSP.
+
+   What it checks, beyond Max, and prints as a "stand-in:" line: an object that sends out of an
+   outlet while its thread holds the object's own critical region (the patch may carry the
+   message into an object that another thread holds while it sends into this one); a message
+   that is still inside an object when freeing it returns; more atoms than outlet_anything()'s
+   short can count. */
 
 #include "ext.h"
 #include "ext_obex.h"
@@ -30,6 +38,12 @@
 #include <string.h>
 
 #include "standin.h"
+
+/* The stand-in's own tables (symbols, objects, outlets) are kept under one lock, never held
+   while an object's method runs. */
+static SRWLOCK tables = SRWLOCK_INIT;
+static void tables_enter(void) { AcquireSRWLockExclusive(&tables); }
+static void tables_exit(void) { ReleaseSRWLockExclusive(&tables); }
 
 /* ---- symbols ------------------------------------------------------------------------------ */
 
@@ -51,12 +65,16 @@ t_symbol *gensym(C74_CONST char *s)
 {
     unsigned h = hash_text(s);
     standin_symbol *p;
+    tables_enter();
     for (p = symbols[h]; p; p = p->next)
-        if (strcmp(p->sym.s_name, s) == 0) return &p->sym;
-    p = (standin_symbol *)calloc(1, sizeof *p);
-    p->sym.s_name = _strdup(s);
-    p->next = symbols[h];
-    symbols[h] = p;
+        if (strcmp(p->sym.s_name, s) == 0) break;
+    if (!p) {
+        p = (standin_symbol *)calloc(1, sizeof *p);
+        p->sym.s_name = _strdup(s);
+        p->next = symbols[h];
+        symbols[h] = p;
+    }
+    tables_exit();
     return &p->sym;
 }
 
@@ -179,7 +197,121 @@ void addftx(method f, short n) { if (current && n > 0 && n < STANDIN_INLETS) cur
 
 static standin_class *class_of(t_object *op) { return (standin_class *)op->o_messlist; }
 
+/* A fault of an object that the host can live past: one line, and the host goes on. */
+static void complain(const char *what)
+{
+    char text[256];
+    snprintf(text, sizeof text, "stand-in: %s", what);
+    if (print_line) print_line(text);
+}
+
+/* ---- critical regions: recursive, as Max's are -------------------------------------------- */
+
+/* A region is a Windows critical section, with who holds it, for the checks and the host. */
+typedef struct standin_region {
+    CRITICAL_SECTION section;
+    volatile LONG owner; /* the holding thread's id, 0 when free */
+    long depth;          /* how often the owner has entered it */
+} standin_region;
+
+static standin_region global_region;
+static INIT_ONCE global_region_once = INIT_ONCE_STATIC_INIT;
+
+static BOOL CALLBACK init_global_region(PINIT_ONCE once, PVOID param, PVOID *context)
+{
+    (void)once;
+    (void)param;
+    (void)context;
+    InitializeCriticalSection(&global_region.section);
+    return TRUE;
+}
+
+static standin_region *region(t_critical x)
+{
+    if (x) return (standin_region *)x;
+    InitOnceExecuteOnce(&global_region_once, init_global_region, NULL, NULL);
+    return &global_region;
+}
+
+static _Thread_local long region_depth; /* how deep the calling thread is inside regions */
+static volatile LONG region_deepest;      /* the deepest any thread has been */
+static _Thread_local struct standin_live *being_made; /* the object newobject() made last here */
+
+static void attach_region(standin_region *r);
+
+void critical_new(t_critical *x)
+{
+    standin_region *r = (standin_region *)calloc(1, sizeof *r);
+    InitializeCriticalSection(&r->section);
+    *x = &r->section;
+    attach_region(r);
+}
+
+void critical_enter(t_critical x)
+{
+    standin_region *r = region(x);
+    LONG deepest;
+    EnterCriticalSection(&r->section);
+    InterlockedExchange(&r->owner, (LONG)GetCurrentThreadId());
+    ++r->depth;
+    ++region_depth;
+    while ((deepest = region_deepest) < region_depth &&
+           InterlockedCompareExchange(&region_deepest, region_depth, deepest) != deepest) {
+    }
+}
+
+void critical_exit(t_critical x)
+{
+    standin_region *r = region(x);
+    --region_depth;
+    if (--r->depth == 0) InterlockedExchange(&r->owner, 0);
+    LeaveCriticalSection(&r->section);
+}
+
+void critical_free(t_critical x)
+{
+    standin_region *r = (standin_region *)x;
+    if (!r) return;
+    if (r->owner != 0) complain("critical_free() of a region that a thread is inside");
+    DeleteCriticalSection(&r->section);
+    free(r);
+}
+
+long standin_region_depth(void) { return region_depth; }
+long standin_region_deepest(void) { return region_deepest; }
+
+static volatile LONG lockout;
+short lockout_set(short n) { return (short)InterlockedExchange(&lockout, n); }
+
 /* ---- objects ------------------------------------------------------------------------------ */
+
+/* Every object made by newobject() until it is freed: its critical region (made by
+   critical_new() while the object is being made, as flext makes it), and how many messages
+   are being delivered into it. */
+typedef struct standin_live {
+    t_object *op;
+    standin_region *region;
+    volatile LONG inside;
+    volatile LONG freeing;
+    struct standin_live *next;
+} standin_live;
+
+static standin_live *live_objects;
+
+static standin_live *live_of(t_object *op)
+{
+    standin_live *l;
+    tables_enter();
+    for (l = live_objects; l && l->op != op; l = l->next) {
+    }
+    tables_exit();
+    return l;
+}
+
+static void attach_region(standin_region *r)
+{
+    if (being_made && !being_made->region) being_made->region = r;
+}
 
 typedef struct standin_outlet {
     t_object *owner;
@@ -197,7 +329,14 @@ void *newobject(void *maxclass)
 {
     standin_class *c = (standin_class *)maxclass;
     t_object *op = (t_object *)calloc(1, (size_t)c->size);
+    standin_live *l = (standin_live *)calloc(1, sizeof *l);
     op->o_messlist = (t_messlist *)c;
+    l->op = op;
+    tables_enter();
+    l->next = live_objects;
+    live_objects = l;
+    tables_exit();
+    being_made = l;
     return op;
 }
 
@@ -215,14 +354,33 @@ static void remove_outlets(t_object *op)
     }
 }
 
+/* Max frees an object on its main thread while another thread may be delivering a message
+   into it; the object has to wait for that message itself. What is still inside when its
+   free method returns is reported, and the object's memory then kept, so that the host can
+   go on to say so. */
 void freeobject(void *x)
 {
     t_object *op = (t_object *)x;
     standin_class *c;
+    standin_live *l, **p;
     if (!op) return;
     c = class_of(op);
+    l = live_of(op);
+    if (l) InterlockedExchange(&l->freeing, 1);
     if (c->freefn) AS(void (*)(t_object *), c->freefn)(op);
+    if (l && l->inside != 0) {
+        complain("an object's free method returned while a message was still inside it");
+        return;
+    }
+    tables_enter();
     remove_outlets(op);
+    for (p = &live_objects; *p; p = &(*p)->next)
+        if (*p == l) {
+            *p = l->next;
+            break;
+        }
+    tables_exit();
+    free(l);
     free(op);
 }
 
@@ -231,9 +389,11 @@ void *outlet_new(void *x, C74_CONST char *s)
     standin_outlet *o = (standin_outlet *)calloc(1, sizeof *o);
     (void)s;
     o->owner = (t_object *)x;
+    tables_enter();
     o->serial = ++outlet_serial;
     o->next = outlets;
     outlets = o;
+    tables_exit();
     return o;
 }
 
@@ -242,14 +402,30 @@ static int outlet_index(const standin_outlet *o)
 {
     int index = 0;
     const standin_outlet *p;
+    tables_enter();
     for (p = outlets; p; p = p->next)
         if (p->owner == o->owner && p->serial > o->serial) ++index;
+    tables_exit();
     return index;
+}
+
+int standin_outlet_count(t_object *op)
+{
+    int n = 0;
+    const standin_outlet *p;
+    tables_enter();
+    for (p = outlets; p; p = p->next) n += p->owner == op;
+    tables_exit();
+    return n;
 }
 
 void *outlet_anything(t_outlet *o, t_symbol *s, short ac, t_atom *av)
 {
     const standin_outlet *out = (const standin_outlet *)o;
+    const standin_live *l = live_of(out->owner);
+    if (ac < 0) fail("outlet_anything() with a negative count: more atoms than a short counts");
+    if (l && l->region && l->region->owner == (LONG)GetCurrentThreadId())
+        complain("an object sent out of an outlet inside its own critical region");
     if (outlet_hook) outlet_hook(out->owner, outlet_index(out), s, ac, av);
     return NULL;
 }
@@ -268,39 +444,57 @@ void *proxy_new(void *x, long id, long *stuffloc) { (void)x; (void)id; (void)stu
 static long current_inlet; /* messages arrive at the left inlet only */
 long proxy_getinlet(t_object *master) { (void)master; return current_inlet; }
 
+unsigned long standin_region_holder(t_object *op)
+{
+    const standin_live *l = live_of(op);
+    return l && l->region ? (unsigned long)l->region->owner : 0;
+}
+
 /* ---- messages ----------------------------------------------------------------------------- */
 
-void *typedmess(t_object *op, t_symbol *msg, short argc, t_atom *argp)
+static void deliver(t_object *op, t_symbol *msg, short argc, t_atom *argp)
 {
     standin_class *c = class_of(op);
     int i;
     if (msg == gensym("bang") && argc == 0 && c->bang) {
         AS(void (*)(t_object *), c->bang)(op);
-        return NULL;
+        return;
     }
     if (msg == gensym("int") && argc == 1 && argp[0].a_type == A_LONG && c->intfn) {
         AS(void (*)(t_object *, t_atom_long), c->intfn)(op, argp[0].a_w.w_long);
-        return NULL;
+        return;
     }
     if (msg == gensym("float") && argc == 1 && argp[0].a_type == A_FLOAT && c->floatfn) {
         AS(void (*)(t_object *, double), c->floatfn)(op, argp[0].a_w.w_float);
-        return NULL;
+        return;
     }
     for (i = 0; i < c->method_count; ++i) {
         const t_messlist *m = &c->methods[i];
         if (m->m_sym == msg && m->m_type[0] == A_GIMME) {
             AS(void (*)(t_object *, t_symbol *, long, t_atom *), m->m_fun)(op, msg, (long)argc, argp);
-            return NULL;
+            return;
         }
     }
     for (i = 0; i < c->method_count; ++i) {
         const t_messlist *m = &c->methods[i];
         if (m->m_sym == gensym("anything") && m->m_type[0] == A_GIMME) {
             AS(void (*)(t_object *, t_symbol *, long, t_atom *), m->m_fun)(op, msg, (long)argc, argp);
-            return NULL;
+            return;
         }
     }
     object_error(op, "%s: doesn't understand \"%s\"", c->name->s_name, msg->s_name);
+}
+
+void *typedmess(t_object *op, t_symbol *msg, short argc, t_atom *argp)
+{
+    standin_live *l = live_of(op);
+    if (l && l->freeing) {
+        complain("a message to an object that is being freed");
+        return NULL;
+    }
+    if (l) InterlockedIncrement(&l->inside);
+    deliver(op, msg, argc, argp);
+    if (l) InterlockedDecrement(&l->inside);
     return NULL;
 }
 
@@ -312,66 +506,37 @@ t_object *standin_new(const char *name, short argc, t_atom *argv)
     for (c = classes; c; c = c->next) {
         int known = c->name == s;
         for (i = 0; i < c->alias_count; ++i) known = known || c->aliases[i] == s;
-        if (known)
-            return AS(t_object * (*)(t_symbol *, long, t_atom *), c->newfn)(s, (long)argc, argv);
+        if (known) {
+            t_object *op = AS(t_object * (*)(t_symbol *, long, t_atom *), c->newfn)(s, (long)argc, argv);
+            being_made = NULL;
+            return op;
+        }
     }
     return NULL;
 }
 
-/* ---- critical regions: recursive, as Max's are -------------------------------------------- */
-
-static CRITICAL_SECTION global_region;
-static int global_region_ready;
-
-static LPCRITICAL_SECTION region(t_critical x)
+/* The A_CANT method "assist", as Max calls it when the pointer rests on an inlet or outlet. */
+int standin_assist(t_object *op, long which, long index, char *text)
 {
-    if (x) return x;
-    if (!global_region_ready) {
-        InitializeCriticalSection(&global_region);
-        global_region_ready = 1;
+    standin_class *c = class_of(op);
+    int i;
+    text[0] = 0;
+    for (i = 0; i < c->method_count; ++i) {
+        const t_messlist *m = &c->methods[i];
+        if (m->m_sym == gensym("assist") && m->m_type[0] == A_CANT) {
+            AS(void (*)(t_object *, void *, long, long, char *), m->m_fun)(op, NULL, which, index, text);
+            return 1;
+        }
     }
-    return &global_region;
+    return 0;
 }
 
-static long region_depth; /* for the host: how deep the calling thread is inside regions */
+/* ---- threads ------------------------------------------------------------------------------ */
 
-void critical_new(t_critical *x)
-{
-    *x = (t_critical)malloc(sizeof(CRITICAL_SECTION));
-    InitializeCriticalSection(*x);
-}
+static _Thread_local int audio_thread;
 
-static long region_deepest;
-
-void critical_enter(t_critical x)
-{
-    EnterCriticalSection(region(x));
-    if (++region_depth > region_deepest) region_deepest = region_depth;
-}
-
-void critical_exit(t_critical x)
-{
-    --region_depth;
-    LeaveCriticalSection(region(x));
-}
-
-void critical_free(t_critical x)
-{
-    if (!x) return;
-    DeleteCriticalSection(x);
-    free(x);
-}
-
-long standin_region_depth(void) { return region_depth; }
-long standin_region_deepest(void) { return region_deepest; }
-
-static short lockout;
-short lockout_set(short n)
-{
-    short was = lockout;
-    lockout = n;
-    return was;
-}
+void standin_set_audio_thread(int yes) { audio_thread = yes; }
+short systhread_isaudiothread(void) { return (short)audio_thread; }
 
 /* ---- clocks: run when the host asks for due ones, not in real time -------------------------- */
 
@@ -391,8 +556,10 @@ t_clock *clock_new(void *obj, method fn)
     c->ob.o_messlist = (t_messlist *)&proxy_class;
     c->owner = obj;
     c->fn = fn;
+    tables_enter();
     c->next = clocks;
     clocks = c;
+    tables_exit();
     return (t_clock *)c;
 }
 
@@ -402,6 +569,7 @@ void clock_delay(t_clock *x, long n)
     ((standin_clock *)x)->set = 1;
 }
 
+/* Only the host's main thread asks, as only Max's scheduler runs clocks. */
 int standin_run_clocks(void)
 {
     int ran = 0;

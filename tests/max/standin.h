@@ -22,8 +22,17 @@ t_object *standin_new(const char *name, short argc, t_atom *argv);
 int standin_run_clocks(void);
 /* how deep the calling thread is inside critical regions */
 long standin_region_depth(void);
-/* the deepest it has been */
+/* the deepest any thread has been */
 long standin_region_deepest(void);
+/* the id of the thread inside the object's own critical region, 0 if none */
+unsigned long standin_region_holder(t_object *op);
+/* how many outlets the object has */
+int standin_outlet_count(t_object *op);
+/* the object's assist text of inlet (which 1) or outlet (which 2) index into text (at least
+   512 bytes), as Max asks for it; 0 if the object has no assist method */
+int standin_assist(t_object *op, long which, long index, char *text);
+/* whether the calling thread is the audio thread (systhread_isaudiothread()) */
+void standin_set_audio_thread(int yes);
 
 #ifdef __cplusplus
 }
