@@ -7,6 +7,25 @@
 
 namespace velk {
 
+// The most atoms one message may carry: Max's outlet_anything() takes the count as a short,
+// Pd's as an int. A longer list is refused with a report, never cut or wrapped.
+#if FLEXT_SYS == FLEXT_SYS_MAX
+inline constexpr size_t hostMostAtoms = 32767;
+inline constexpr const char *hostName = "Max";
+#else
+inline constexpr size_t hostMostAtoms = 2147483647;
+inline constexpr const char *hostName = "Pd";
+#endif
+
+template <int N>
+bool velkN<N>::fitsOneMessage(const char *sel, size_t atoms) const
+{
+    if (atoms <= hostMostAtoms) return true;
+    report("%s - %s : List too long (%llu atoms, at most %llu in %s)", className, sel,
+           static_cast<unsigned long long>(atoms), static_cast<unsigned long long>(hostMostAtoms), hostName);
+    return false;
+}
+
 // The list carries no numbers: mass m fills atoms m*k to m*k+k-1. That holds only while the
 // masses are numbered 0 to count-1, that is until the first deletion of a mass.
 template <int N>
@@ -18,6 +37,7 @@ void velkN<N>::listOut(const char *sel, const t_symbol *reply, int perMass, F &&
         return;
     }
     const size_t count = size_t(model.massIndex.size());
+    if (!fitsOneMessage(sel, count * size_t(perMass))) return;
     std::vector<t_atom> atoms(count * size_t(perMass));
     for (typename IndexMap<MassT>::iterator it(model.massIndex); it; ++it) {
         const MassT &m = *it.data();
@@ -82,6 +102,7 @@ void velkN<N>::linkListOut(const char *sel, const t_symbol *reply, int perLink, 
         report("%s - %s : Message Forbidden when deletion is used", className, sel);
         return;
     }
+    if (!fitsOneMessage(sel, size_t(model.linkIndex.size()) * size_t(perLink))) return;
     const std::vector<LinkT *> links = model.linksByNumber();
     std::vector<t_atom> atoms(links.size() * size_t(perLink));
     for (size_t k = 0; k < links.size(); ++k) write(*links[k], &atoms[k * size_t(perLink)]);

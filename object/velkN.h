@@ -265,6 +265,7 @@ private:
     void m_get(int argc, const t_atom *argv);
 
     // --- list outputs
+    bool fitsOneMessage(const char *sel, size_t atoms) const;
     template <typename F>
     void listOut(const char *sel, const t_symbol *reply, int perMass, F &&write);
     void m_mass_dumpl();

@@ -458,6 +458,86 @@ TEST_P(CrossHost, SameLines)
 INSTANTIATE_TEST_SUITE_P(Scripts, CrossHost, ::testing::ValuesIn(allScripts()),
                          [](const ::testing::TestParamInfo<Script> &info) { return std::string(info.param.name); });
 
+// Lists longer than Max can carry in one message (outlet_anything() counts atoms in a short):
+// up to 32767 atoms they come out alike in both hosts; one atom more, the Windows build
+// reports the count and the limit and sends nothing, while Pd sends the whole list. The
+// lines of one value per item still fit where a list of two or six per item no longer does.
+struct LongList {
+    const char *name;
+    const char *cls;
+    Lines lines;
+    std::string refused;  // the selector of the list that is too long for Max
+    size_t atoms;  // its count
+};
+void PrintTo(const LongList &l, std::ostream *os) { *os << l.name; }
+
+Lines repeated(int from, int to, const std::string &format)
+{
+    Lines lines;
+    char text[128];
+    for (int i = from; i < to; ++i) {
+        std::snprintf(text, sizeof text, format.c_str(), i);
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+Lines joined(std::initializer_list<Lines> parts)
+{
+    Lines all;
+    for (const Lines &p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::vector<LongList> longLists()
+{
+    return {
+        {"velk_massesPosXL", "velk",
+         joined(
+             {repeated(0, 32767, "mass a 1 1 %d"), {"massesPosXL", "mass a 1 1 -1", "massesPosXL", "linksLenghtsL"}}),
+         "massesPosXL", 32768},
+        {"velk2D_massesPosL", "velk2D",
+         joined({repeated(0, 16383, "mass a 1 1 %d 0.5"),
+                 {"massesPosL", "mass a 1 1 -1 -1", "massesPosL", "massesPosXL", "massesPosYL"}}),
+         "massesPosL", 32768},
+        {"velk3D_linksPosL", "velk3D",
+         joined({repeated(0, 43, "mass a 0 1 %d 0 0"),
+                 repeated(0, 127, "mass b 1 1 0 %d 1"),
+                 {"iLink l a b 0.1 0", "linksPosL", "link m 0 1 0.1 0", "linksPosL", "linksLenghtsL"}}),
+         "linksPosL", 32772},
+    };
+}
+
+class LongLists : public ::testing::TestWithParam<LongList> {};
+
+TEST_P(LongLists, OnePastWhatMaxCarries)
+{
+    const LongList &l = GetParam();
+    const Script s{l.name, l.cls, l.lines};
+    RunResult pd = runInPd(s);
+    ASSERT_PD_OK(pd);
+    MaxRun max = runInMax(s);
+    ASSERT_TRUE(max.ok) << max.command;
+    Lines expected;
+    int refusals = 0;
+    for (const std::string &line : pd.lines) {
+        if (startsWith(line, "out0: " + l.refused + " ") && words(line).size() == l.atoms + 2) {
+            expected.push_back("error: " + std::string(l.cls) + " - " + l.refused + " : List too long (" +
+                               std::to_string(l.atoms) + " atoms, at most 32767 in Max)");
+            ++refusals;
+        }
+        else {
+            expected.push_back(line);
+        }
+    }
+    EXPECT_EQ(refusals, 1) << "Pd sends the whole list once";
+    EXPECT_TRUE(SameLines(expected, max.lines)) << max.command;
+    std::printf("compared %zu lines\n", pd.lines.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Max, LongLists, ::testing::ValuesIn(longLists()),
+                         [](const ::testing::TestParamInfo<LongList> &info) { return std::string(info.param.name); });
+
 std::string objdump(const std::string &file)
 {
     std::string cmd = std::string("'") + VELK_OBJDUMP + "' -p '" + file + "'";
