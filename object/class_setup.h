@@ -45,13 +45,7 @@ using ListHandler = bool (*)(flext_base *, int, t_atom *);
 
 // One row of the message table, bound for the class: matched either only by a message without
 // atoms (none) or by a message with any atoms (list), in the classes of at least minN axes.
-struct Entry {
-    const char *sel;
-    int minN;
-    int fewest, most;  // argument counts, or messages::anyCount
-    const char *shape;
-    messages::Syntax syntax;
-    const char *usage;  // nullptr: the table reports no syntax
+struct Entry : messages::Signature {
     NoneHandler none;
     ListHandler list;
 
@@ -119,7 +113,8 @@ void velkN<N>::reportSyntax(const char *sel) const
         VELK_GUARDED(sel, minN, call)                                                                                  \
     }
 #define VELK_ENTRY(sel, minN, kind, fewest, most, shape, syntax, usage, call)                                          \
-    table::Entry{sel, minN, fewest, most, shape, messages::Syntax::syntax, usage, VELK_HANDLER_##kind(sel, minN, call)},
+    table::Entry{{sel, minN, messages::Kind::kind, fewest, most, shape, messages::Syntax::syntax, usage},              \
+                 VELK_HANDLER_##kind(sel, minN, call)},
 
 // The whole message table (object/messages.h), in registration order. It also tells the
 // reports of messages that match no entry which selectors take no arguments.

@@ -110,6 +110,23 @@ struct Row {
 inline const Row rows[] = {VELK_MESSAGES(VELK_MESSAGE_ROW)};
 #undef VELK_MESSAGE_ROW
 
+// A row as the class of N axes reads it: what its arguments are, and how a wrong one is told.
+struct Signature {
+    const char *sel;
+    int minN;
+    Kind kind;
+    int fewest, most;  // argument counts, or anyCount
+    const char *shape;
+    Syntax syntax;
+    const char *usage;  // nullptr: the table reports no syntax
+};
+
+#define VELK_SIGNATURE_ROW(sel, minN, kind, fewest, most, shape, syntax, usage, call)                                  \
+    Signature{sel, minN, Kind::kind, fewest, most, shape, Syntax::syntax, usage},
+template <int N>
+inline const Signature signatures[] = {VELK_MESSAGES(VELK_SIGNATURE_ROW)};
+#undef VELK_SIGNATURE_ROW
+
 }  // namespace velk::messages
 
 #endif

@@ -1,8 +1,24 @@
-// Writes the objects' message table as text, one selector a line: "selector lowest-dimension
-// kind". The checks of the Max help patchers read it (maxhelp_test.py).
+// Writes the objects' message table as text, one line per class and selector, its fields apart
+// by tabs: "dimension selector kind fewest most shape usage" (fewest and most -1 for any count,
+// usage empty where the table reports no syntax). help/make_maxhelp.py writes the reference pages
+// from it, and the checks of the Max help patchers read it (maxhelp_test.py).
 #include <cstdio>
 
 #include "../../object/messages.h"
+
+namespace {
+
+template <int N>
+void write(std::FILE *f)
+{
+    using namespace velk::messages;
+    for (const Signature &s : signatures<N>)
+        if (s.minN <= N)
+            std::fprintf(f, "%d\t%s\t%s\t%d\t%d\t%s\t%s\n", N, s.sel, s.kind == Kind::list ? "list" : "none", s.fewest,
+                         s.most, s.shape, s.usage ? s.usage : "");
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -12,7 +28,8 @@ int main(int argc, char **argv)
     }
     std::FILE *f = std::fopen(argv[1], "w");
     if (!f) return 1;
-    for (const velk::messages::Row &r : velk::messages::rows)
-        std::fprintf(f, "%s %d %s\n", r.sel, r.minN, r.kind == velk::messages::Kind::list ? "list" : "none");
+    write<1>(f);
+    write<2>(f);
+    write<3>(f);
     return std::fclose(f) == 0 ? 0 : 1;
 }
