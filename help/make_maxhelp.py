@@ -1,77 +1,100 @@
 #!/usr/bin/env python3
-"""Writes the Max help patchers help/velk.maxhelp, help/velk2D.maxhelp and help/velk3D.maxhelp
-(Max patcher JSON), with the content of the Pd help patches: a live example, the wrong messages
-with the reports they print, and a reference of every message.
+"""Writes what Max shows of the objects, from the objects' message table and one table of texts:
 
-    python3 help/make_maxhelp.py           writes the three files
-    python3 help/make_maxhelp.py --check   exits 1 if a file differs from what it would write
+  help/velk.maxhelp, velk2D.maxhelp, velk3D.maxhelp     the help patchers, in tabs
+  help/velk.maxref.xml, velk2D.maxref.xml, velk3D.maxref.xml
+                                                        the reference pages, in Max's format
+  examples/max/string.maxpat, net.maxpat                examples for Max
 
-A new message is one line in MESSAGES. Text in {braces} depends on the dimension:
-{xy} the coordinate names ("x", "x y", "x y z"), {pos} a position ("0", "0 0", "0 0 0"),
-{dir} a direction ("1", "1 0", "1 0 0"), {dira} its names ("xa", "xa ya", "xa ya za"), {axes} the
-axis names ("X", "X, Y", "X, Y, Z"), {yz} " Y", " Y Z" after X, {n} the dimension.
+    python3 help/make_maxhelp.py [--messages FILE]           writes them
+    python3 help/make_maxhelp.py [--messages FILE] --check   exits 1 if a file differs
+
+FILE is the message table as the build writes it (tests/max/message_list.cpp, from
+object/messages.h), by default build/tests/max/messages.txt: which selectors each class answers,
+and their argument counts and shapes. MESSAGES below holds what each message does, its
+arguments and an example; a selector of the table without a line there, a line for a selector
+the table does not have, or arguments that disagree with the table's counts stop the script.
+
+Text in {braces} depends on the dimension: {xy} the coordinate names ("x", "x y", "x y z"),
+{pos} a position ("0", "0 0", "0 0 0"), {dir} a direction ("1", "1 0", "1 0 0"), {dira} its
+names ("xa", "xa ya", "xa ya za"), {axes} the axis names ("X", "X, Y", "X, Y, Z"), {yz} " Y",
+" Y Z" after X, {n} the dimension, {limits} "Xmin Xmax" and so on for each axis, {v:name} the
+name once per axis ("posX posY").
 """
 import json
 import math
 import os
+import re
 import sys
+from xml.sax.saxutils import escape, quoteattr
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
 CLASSES = {1: "velk", 2: "velk2D", 3: "velk3D"}
 AXES = "XYZ"
 
-# (group, selector, lowest dimension, arguments, what it does, example box or None)
+# The tabs of a help patcher past the first, in order: (name, title).
+TABS = [
+    ("building", "Building and deleting"),
+    ("driving", "Driving masses"),
+    ("limits", "Limits of the space"),
+    ("tuning", "Tuning links"),
+    ("asking", "Asking: get and the list outputs"),
+    ("model", "The whole model"),
+]
+
+# (tab, selector, arguments, what it does, example box or None)
 MESSAGES = [
-    ("building", "mass", 1, "Id mobile M {xy}", "one mass, fixed when mobile is 0, else mobile (echo: Mass).", "mass extra 1 1 {pos}"),
-    ("building", "link", 1, "Id No/Id1 No/Id2 K D1 [pow [Lmin [Lmax]]]", "a link between two numbered masses (Link), or one for every pair taken from two Ids (iLink).", "link extra 1 3 0.1 0.01"),
-    ("building", "iLink", 1, "Id Id1 Id2 K D1 [pow [Lmin [Lmax]]]", "one link for every pair of masses of Id1 and Id2 (iLink).", "iLink cross end string 0.01 0"),
-    ("building", "tLink", 1, "Id No/Id1 No/Id2 K D1 {dira} [pow [Lmin [Lmax]]]", "tangential link, measuring and acting along the given direction only (tLink, or iLink for Ids).", "tLink along 0 2 0.1 0 {dir}"),
-    ("building", "nLink", 1, "Id No/Id1 No/Id2 K D1 {dira} [pow [Lmin [Lmax]]]", "normal link, acting across the given normal (nLink).", "nLink across 1 3 0.1 0 {dir}"),
-    ("driving masses", "forceX", 1, "No/Id value", "sets the X force for the next step only (it overwrites).", "forceX 2 0.1"),
-    ("driving masses", "forceY", 2, "No/Id value", "the same along Y.", "forceY 2 0.2"),
-    ("driving masses", "forceZ", 3, "No/Id value", "the same along Z.", "forceZ 2 0.2"),
-    ("driving masses", "forceN", 1, "axis No/Id value", "the same, with an axis number (1 = X).", "forceN 1 string 0.05"),
-    ("driving masses", "posX", 1, "No/Id value", "places the masses on X, at rest along it (within the limits).", "posX 2 2.5"),
-    ("driving masses", "posY", 2, "No/Id value", "the same on Y.", "posY 2 0.5"),
-    ("driving masses", "posZ", 3, "No/Id value", "the same on Z.", "posZ 2 0.5"),
-    ("driving masses", "posN", 1, "axis No/Id value", "the same, with an axis number.", "posN 1 2 2"),
-    ("driving masses", "Xmin", 1, "value", "lower bound of X (default -1e+10), from the next step on, kept through reset.", "Xmin -10"),
-    ("driving masses", "Xmax", 1, "value", "upper bound of X (default 1e+10).", "Xmax 10"),
-    ("driving masses", "Ymin", 2, "value", "lower bound of Y.", "Ymin -1"),
-    ("driving masses", "Ymax", 2, "value", "upper bound of Y.", "Ymax 1"),
-    ("driving masses", "Zmin", 3, "value", "lower bound of Z.", "Zmin -1"),
-    ("driving masses", "Zmax", 3, "value", "upper bound of Z.", "Zmax 1"),
-    ("driving masses", "Nmin", 1, "axis value", "a lower bound, with an axis number.", "Nmin 1 -10"),
-    ("driving masses", "Nmax", 1, "axis value", "an upper bound, with an axis number.", "Nmax 1 10"),
-    ("driving masses", "setFixed", 1, "No/Id", "pins the masses.", "setFixed 2"),
-    ("driving masses", "setMobile", 1, "No/Id", "frees them.", "setMobile 2"),
-    ("driving masses", "setMassId", 1, "No/Id NewId", "moves the masses to another Id.", "setMassId 2 middle"),
-    ("driving masses", "grabMass", 2, "X Y click", "drags with a pointer: click 1 takes the mass nearest to (X, Y) and keeps moving it there, any other click lets go.", "grabMass 2 0.8 1"),
-    ("tuning links", "setK", 1, "No/Id value", "stiffness K.", "setK spring 0.2"),
-    ("tuning links", "setD", 1, "No/Id value", "length damping D1.", "setD spring 0.01"),
-    ("tuning links", "setD2", 1, "Id value", "speed damping D2 (0 at creation), by Id only.", "setD2 spring 0.001"),
-    ("tuning links", "setL", 1, "No/Id value", "rest length L.", "setL spring 0.5"),
-    ("tuning links", "setLinkId", 1, "No/Id NewId", "moves the links to another Id.", "setLinkId 0 left"),
-    ("queries", "get", 1, "key [No/Id ...]", "answers on the left outlet, one message per item: massesPos massesSpeeds massesForces (nr {xy}), linksPos (nr and both ends), linksLenghts (nr length); get massesPos 3 answers massesPosNo 3 ..., get massesPos foo massesPosId foo ... The keys massesPosMean massesPosStd (and the same for massesSpeeds, massesForces, linksLenghts) answer once, under their own name.", "get massesPos 2"),
-    ("list outputs", "massesPosL", 1, "", "all positions in one flat list, by mass number.", "massesPosL"),
-    ("list outputs", "massesPosXL", 1, "", "X of every mass.", "massesPosXL"),
-    ("list outputs", "massesPosYL", 2, "", "Y of every mass.", "massesPosYL"),
-    ("list outputs", "massesPosZL", 3, "", "Z of every mass.", "massesPosZL"),
-    ("list outputs", "massesForcesL", 1, "", "force applied by the last step, {n} values a mass. The list outputs refuse once a mass has been deleted, until reset.", "massesForcesL"),
-    ("list outputs", "massesSpeedsL", 1, "", "speed of every mass, {n} values a mass.", "massesSpeedsL"),
-    ("list outputs", "linksPosL", 1, "", "both ends of every link, by link number.", "linksPosL"),
-    ("list outputs", "linksLenghtsL", 1, "", "length of every link, by link number.", "linksLenghtsL"),
-    ("whole model", "bang", 1, "", "one simulation step: all links add their forces, then every mass moves. Prints nothing.", "bang"),
-    ("whole model", "infosL", 1, "", "describes every mass (Mass ...), then every link (Link ...), on the right outlet.", "infosL"),
-    ("deleting", "deleteLink", 1, "link number", "Link deleted and its description on the right outlet, then the link goes.", "deleteLink 3"),
-    ("deleting", "deleteMass", 1, "mass number", "Link deleted for every attached link, then Mass deleted and its description.", "deleteMass 4"),
-    ("whole model", "save", 1, "", "sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.", "save"),
-    ("whole model", "restoreLimits", 1, "min max per axis", "restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).", None),
-    ("whole model", "restoreMass", 1, "nr Id mobile M pos pos2 speed force lastForce", "restores one mass under its number.", None),
-    ("whole model", "restoreLink", 1, "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1 dir2", "restores one link under its number.", None),
-    ("whole model", "restoreNumbers", 1, "nextMassNr nextLinkNr massDeleted", "restores the numbering.", None),
-    ("whole model", "reset", 1, "", "deletes everything; numbering restarts at 0, the axis limits are kept. Answers Reset on the right outlet.", "reset"),
-    ("whole model", "threads", 1, "n", "how many threads step a big model (from about 16k links and masses): 0 automatic (one less than the cores, the default), 1 only Max's own, at most 64. The steps are the same, bit for bit, whatever n; kept through reset, not saved. Answers nothing.", "threads 1"),
+    ("building", "mass", "Id mobile M {xy}", "Makes one mass, fixed when mobile is 0, else mobile (echo: Mass).", "mass extra 1 1 {pos}"),
+    ("building", "link", "Id No/Id1 No/Id2 K D1 [pow [Lmin [Lmax]]]", "Makes a link between two numbered masses (Link), or one for every pair taken from two Ids (iLink).", "link extra 1 3 0.1 0.01"),
+    ("building", "iLink", "Id Id1 Id2 K D1 [pow [Lmin [Lmax]]]", "Makes one link for every pair of masses of Id1 and Id2 (iLink).", "iLink cross end string 0.01 0"),
+    ("building", "tLink", "Id No/Id1 No/Id2 K D1 {dira} [pow [Lmin [Lmax]]]", "Makes a tangential link, measuring and acting along the given direction only (tLink, or iLink for Ids).", "tLink along 0 2 0.1 0 {dir}"),
+    ("building", "nLink", "Id No/Id1 No/Id2 K D1 {dira} [pow [Lmin [Lmax]]]", "Makes a normal link, acting across the given normal (nLink).", "nLink across 1 3 0.1 0 {dir}"),
+    ("building", "deleteLink", "nr", "Deletes a link by number: Link deleted and its description on the right outlet, then the link goes.", "deleteLink 3"),
+    ("building", "deleteMass", "nr", "Deletes a mass by number: Link deleted for every attached link, then Mass deleted and its description.", "deleteMass 4"),
+    ("driving", "forceX", "No/Id value", "Sets the X force for the next step only (it overwrites).", "forceX 2 0.1"),
+    ("driving", "forceY", "No/Id value", "The same along Y.", "forceY 2 0.2"),
+    ("driving", "forceZ", "No/Id value", "The same along Z.", "forceZ 2 0.2"),
+    ("driving", "forceN", "axis No/Id value", "The same, with an axis number (1 = X).", "forceN 1 string 0.05"),
+    ("driving", "posX", "No/Id value", "Places the masses on X, at rest along it (within the limits).", "posX 2 2.5"),
+    ("driving", "posY", "No/Id value", "The same on Y.", "posY 2 0.5"),
+    ("driving", "posZ", "No/Id value", "The same on Z.", "posZ 2 0.5"),
+    ("driving", "posN", "axis No/Id value", "The same, with an axis number.", "posN 1 2 2"),
+    ("driving", "setFixed", "No/Id", "Pins the masses.", "setFixed 2"),
+    ("driving", "setMobile", "No/Id", "Frees them.", "setMobile 2"),
+    ("driving", "setMassId", "No/Id NewId", "Moves the masses to another Id.", "setMassId 2 middle"),
+    ("driving", "grabMass", "X Y click", "Drags with a pointer: click 1 takes the mass nearest to (X, Y) and keeps moving it there, any other click lets go.", "grabMass 2 0.8 1"),
+    ("limits", "Xmin", "value", "Sets the lower bound of X (default -1e+10), from the next step on; kept through reset.", "Xmin -10"),
+    ("limits", "Xmax", "value", "Sets the upper bound of X (default 1e+10).", "Xmax 10"),
+    ("limits", "Ymin", "value", "Sets the lower bound of Y.", "Ymin -1"),
+    ("limits", "Ymax", "value", "Sets the upper bound of Y.", "Ymax 1"),
+    ("limits", "Zmin", "value", "Sets the lower bound of Z.", "Zmin -1"),
+    ("limits", "Zmax", "value", "Sets the upper bound of Z.", "Zmax 1"),
+    ("limits", "Nmin", "axis value", "Sets a lower bound, with an axis number.", "Nmin 1 -10"),
+    ("limits", "Nmax", "axis value", "Sets an upper bound, with an axis number.", "Nmax 1 10"),
+    ("tuning", "setK", "No/Id value", "Sets the stiffness K.", "setK spring 0.2"),
+    ("tuning", "setD", "No/Id value", "Sets the length damping D1.", "setD spring 0.01"),
+    ("tuning", "setD2", "Id value", "Sets the speed damping D2 (0 at creation), by Id only.", "setD2 spring 0.001"),
+    ("tuning", "setL", "No/Id value", "Sets the rest length L.", "setL spring 0.5"),
+    ("tuning", "setLinkId", "No/Id NewId", "Moves the links to another Id.", "setLinkId 0 left"),
+    ("asking", "get", "key [No/Id ...]", "Answers on the left outlet, one message per item: massesPos massesSpeeds massesForces (nr {xy}), linksPos (nr and both ends), linksLenghts (nr length); get massesPos 3 answers massesPosNo 3 ..., get massesPos foo massesPosId foo ... The keys massesPosMean massesPosStd (and the same for massesSpeeds, massesForces, linksLenghts) answer once, under their own name.", "get massesPos 2"),
+    ("asking", "massesPosL", "", "Sends all positions in one flat list, by mass number.", "massesPosL"),
+    ("asking", "massesPosXL", "", "Sends X of every mass.", "massesPosXL"),
+    ("asking", "massesPosYL", "", "Sends Y of every mass.", "massesPosYL"),
+    ("asking", "massesPosZL", "", "Sends Z of every mass.", "massesPosZL"),
+    ("asking", "massesForcesL", "", "Sends the force applied by the last step, {n} values a mass. The list outputs refuse once a mass has been deleted, until reset; in Max, a list of more than 32767 numbers is refused too (use get, or the lists of one axis).", "massesForcesL"),
+    ("asking", "massesSpeedsL", "", "Sends the speed of every mass, {n} values a mass.", "massesSpeedsL"),
+    ("asking", "linksPosL", "", "Sends both ends of every link, by link number.", "linksPosL"),
+    ("asking", "linksLenghtsL", "", "Sends the length of every link, by link number.", "linksLenghtsL"),
+    ("model", "bang", "", "One simulation step: all links add their forces, then every mass moves. Prints nothing.", "bang"),
+    ("model", "infosL", "", "Describes every mass (Mass ...), then every link (Link ...), on the right outlet.", "infosL"),
+    ("model", "save", "", "Sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.", "save"),
+    ("model", "restoreLimits", "{limits}", "Restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).", None),
+    ("model", "restoreMass", "nr Id mobile M {v:pos} {v:pos2} {v:speed} {v:force} {v:lastForce}", "Restores one mass under its number.", None),
+    ("model", "restoreLink", "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1X dir1Y dir1Z dir2X dir2Y dir2Z", "Restores one link under its number.", None),
+    ("model", "restoreNumbers", "nextMassNr nextLinkNr massDeleted", "Restores the numbering.", None),
+    ("model", "reset", "", "Deletes everything; numbering restarts at 0, the axis limits are kept. Answers Reset on the right outlet.", "reset"),
+    ("model", "threads", "n", "Sets how many threads step a big model (from about 16k links and masses): 0 automatic (one less than the cores, the default), 1 only Max's own, at most 64. The steps are the same, bit for bit, whatever n; kept through reset, not saved. Answers nothing.", "threads 1"),
 ]
 
 # (message, report as it shows in the Max window); {c} is the class name
@@ -83,7 +106,7 @@ WRONG = [
     ("deleteMass 1 2", "{c} - deleteMass Syntax : Nomass"),
 ]
 
-# (title, text): how the model moves, and what it says
+# (title, text): how the model moves, what it says, and Max's threads
 ABOUT = [
     ("How the model moves",
      "A mass is mobile (moved by forces, with inverse mass 1/M, or 1 when M is 0) or fixed. Each bang "
@@ -104,48 +127,178 @@ ABOUT = [
      "may send the object messages back from its outlets, even ones that create or delete masses and "
      "links, or reset. A mass or link is filed before its echo goes out, so a receiver of the echo can "
      "already select it."),
+    ("Max's threads",
+     "Messages may come from the main thread (a click) and the scheduler thread (a metro, with "
+     "Overdrive) at once: each is handled whole against a whole step, and the object never waits for "
+     "another while its answers go out, so objects may feed each other from both threads. Between two "
+     "answers of one message (get, infosL, save), a message of the other thread may be handled: save a "
+     "running model from the thread that steps it. Every step computes the same numbers, whichever "
+     "thread sends the bang."),
+    ("Big models",
+     "One Max message carries at most 32767 numbers: a list output that would be longer is refused "
+     "with a report (List too long). The lists of one axis (massesPosXL ...) carry one number per mass; "
+     "get massesPos answers mass by mass."),
 ]
 
+# The window: a laptop's screen less Max's menu bar and dock; the patch inside it, less the
+# toolbars around it and the row of tabs.
+WINDOW = (50.0, 80.0, 940.0, 600.0)
+CONTENT_W, CONTENT_H = 920.0, 580.0
 CHAR_W = 7.0   # Arial 12 in Max, a generous average
 LINE_H = 15.0
 
 
 def fill(text, n):
     xy = " ".join("xyz"[:n])
+    text = re.sub(r"\{v:(\w+)\}", lambda m: " ".join(m.group(1) + a for a in AXES[:n]), text)
     return (text.replace("{xy}", xy)
                 .replace("{pos}", " ".join(["0"] * n))
                 .replace("{dir}", " ".join(["1"] + ["0"] * (n - 1)))
                 .replace("{dira}", " ".join(a.lower() + "a" for a in AXES[:n]))
                 .replace("{axes}", ", ".join(AXES[:n]))
                 .replace("{yz}", "".join(" " + a for a in AXES[1:n]))
+                .replace("{limits}", " ".join(a + b for a in AXES[:n] for b in ("min", "max")))
                 .replace("{n}", str(n)))
 
 
+# ---- the message table, as the build writes it --------------------------------------------
+
+def read_table(path):
+    """{n: {selector: row}} with row = dict(kind, fewest, most, shape, usage), in table order."""
+    table = {n: {} for n in CLASSES}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) != 7:
+                raise SystemExit("%s: not a line of the message table: %r" % (path, line))
+            n, sel, kind, fewest, most, shape, usage = fields
+            table[int(n)][sel] = dict(kind=kind, fewest=int(fewest), most=int(most), shape=shape, usage=usage)
+    if not all(table.values()):
+        raise SystemExit("%s holds no selector for some class" % path)
+    return table
+
+
+def arguments(args, n):
+    """The arguments of a line of MESSAGES: [(name, optional, repeated)]."""
+    out = []
+    depth = 0
+    for word in fill(args, n).split():
+        if word == "...":
+            out[-1] = (out[-1][0], out[-1][1], True)
+            continue
+        opens = word.count("[")
+        depth += opens
+        name = word.strip("[]")
+        if name == "...":
+            out[-1] = (out[-1][0], out[-1][1], True)
+        elif name:
+            out.append((name, depth > 0, False))
+        depth -= word.count("]")
+    return out
+
+
+INTEGERS = {"mobile", "axis", "click", "nr", "n", "kind", "mass1", "mass2", "nextMassNr", "nextLinkNr",
+            "massDeleted"}
+SYMBOLS = {"Id", "Id1", "Id2", "NewId", "key"}
+
+
+def arg_type(sel, name, shape_char):
+    if shape_char == "s" or name in SYMBOLS:
+        return "symbol"
+    if "/" in name:
+        return "atom"  # a number or an Id
+    if sel.startswith("restore"):
+        return "atom"  # a number, or x and the hexadecimal digits of its bits
+    if name in INTEGERS:
+        return "int"
+    return "float"
+
+
+def check_rows(table):
+    """The lines of MESSAGES against the table: the same selectors, and arguments that agree
+    with the table's counts for every class."""
+    described = [m[1] for m in MESSAGES]
+    problems = []
+    every = set().union(*(set(t) for t in table.values()))
+    for sel in sorted(every - set(described)):
+        problems.append("%s is in the message table but not in MESSAGES" % sel)
+    for sel in sorted(set(described) - every):
+        problems.append("%s is in MESSAGES but not in the message table" % sel)
+    for tab, sel, args, what, example in MESSAGES:
+        if tab not in dict(TABS):
+            problems.append("%s: no tab %s" % (sel, tab))
+        for n in CLASSES:
+            row = table[n].get(sel)
+            if not row:
+                continue
+            a = arguments(args, n)
+            required = sum(1 for name, optional, repeated in a if not optional)
+            if row["kind"] == "none":
+                ok = not a
+            elif row["fewest"] < 0:
+                ok = any(repeated for _, _, repeated in a)
+            else:
+                ok = required == row["fewest"] and len(a) == row["most"]
+            if not ok:
+                problems.append("%s in %s: MESSAGES gives %d to %d arguments (%s), the table %d to %d" % (
+                    sel, CLASSES[n], required, len(a), fill(args, n), row["fewest"], row["most"]))
+    if problems:
+        raise SystemExit("help/make_maxhelp.py: the texts and the message table disagree:\n  " +
+                         "\n  ".join(problems))
+
+
+def messages_of(n, table):
+    """The lines of MESSAGES that the class answers, filled for its dimension."""
+    out = []
+    for tab, sel, args, what, example in MESSAGES:
+        if sel not in table[n]:
+            continue
+        if sel == "nLink" and n == 1:  # in the table, but there is no normal in 1-D
+            what = "Only reports an error in 1-D (No normal Link in 1D)."
+            example = None
+        out.append((tab, sel, fill(args, n), fill(what, n), fill(example, n) if example else None))
+    return out
+
+
+# ---- patchers -----------------------------------------------------------------------------
+
+def text_lines(text, width):
+    return max(1, math.ceil(CHAR_W * len(text) / (width - 10)))
+
+
 class Patcher:
-    def __init__(self):
+    def __init__(self, ids):
+        self.ids = ids  # shared by a patcher and its subpatchers: ids unique in the file
         self.boxes = []
         self.lines = []
 
     def _add(self, box):
-        box["id"] = "obj-%d" % (len(self.boxes) + 1)
+        self.ids[0] += 1
+        box["id"] = "obj-%d" % self.ids[0]
         self.boxes.append({"box": box})
-        return box["id"]
+        return box
 
-    def comment(self, x, y, text, width=None):
+    def comment(self, x, y, text, width=None, varname=None):
         width = width or min(CHAR_W * len(text) + 10, 420.0)
-        lines = max(1, math.ceil(CHAR_W * len(text) / (width - 10)))
+        lines = text_lines(text, width)
         box = {"maxclass": "comment", "text": text, "numinlets": 1, "numoutlets": 0,
                "patching_rect": [x, y, width, LINE_H * lines + 7]}
         if lines > 1:
             box["linecount"] = lines
-        return self._add(box), y + LINE_H * lines + 7
-
-    def message(self, x, y, text, varname=None):
-        box = {"maxclass": "message", "text": text, "numinlets": 2, "numoutlets": 1, "outlettype": [""],
-               "patching_rect": [x, y, CHAR_W * len(text) + 16, 22.0]}
         if varname:
             box["varname"] = varname
-        return self._add(box), y + 22
+        return self._add(box)["id"], y + LINE_H * lines + 7
+
+    def message(self, x, y, text, width=None, varname=None):
+        width = width or CHAR_W * len(text) + 16
+        lines = text_lines(text, width)
+        box = {"maxclass": "message", "text": text, "numinlets": 2, "numoutlets": 1, "outlettype": [""],
+               "patching_rect": [x, y, width, 22.0 + LINE_H * (lines - 1)]}
+        if lines > 1:
+            box["linecount"] = lines
+        if varname:
+            box["varname"] = varname
+        return self._add(box)["id"], y + 22.0 + LINE_H * (lines - 1)
 
     def obj(self, x, y, text, inlets, outlets, types=None, varname=None):
         box = {"maxclass": "newobj", "text": text, "numinlets": inlets, "numoutlets": outlets,
@@ -153,28 +306,64 @@ class Patcher:
                "patching_rect": [x, y, CHAR_W * len(text) + 16, 22.0]}
         if varname:
             box["varname"] = varname
-        return self._add(box), y + 22
+        return self._add(box)["id"], y + 22
+
+    def ui(self, x, y, maxclass, w, h, outlets, attributes=None):
+        box = {"maxclass": maxclass, "numinlets": 1, "numoutlets": len(outlets), "outlettype": outlets,
+               "parameter_enable": 0, "patching_rect": [x, y, w, h]}
+        box.update(attributes or {})
+        return self._add(box)["id"], y + h
 
     def toggle(self, x, y):
-        return self._add({"maxclass": "toggle", "numinlets": 1, "numoutlets": 1, "outlettype": ["int"],
-                          "parameter_enable": 0, "patching_rect": [x, y, 24.0, 24.0]}), y + 24
+        return self.ui(x, y, "toggle", 24.0, 24.0, ["int"])
 
-    def connect(self, a, outlet, b, inlet):
-        self.lines.append({"patchline": {"source": [a, outlet], "destination": [b, inlet]}})
+    def button(self, x, y):
+        return self.ui(x, y, "button", 24.0, 24.0, ["bang"])
 
-    def json(self, width, height):
-        return {"patcher": {
+    def subpatcher(self, x, y, name, inner, varname):
+        box = {"maxclass": "newobj", "text": "p " + name, "numinlets": 0, "numoutlets": 0,
+               "patcher": inner, "patching_rect": [x, y, CHAR_W * (len(name) + 2) + 16, 22.0],
+               "saved_object_attributes": {"description": "", "digest": "", "globalpatchername": "", "tags": ""},
+               "varname": varname}
+        return self._add(box)["id"], y + 22
+
+    def connect(self, a, outlet, b, inlet, midpoints=None):
+        line = {"source": [a, outlet], "destination": [b, inlet]}
+        if midpoints:
+            line["midpoints"] = midpoints
+        self.lines.append({"patchline": line})
+
+    def rect(self, box_id):
+        return next(b["box"]["patching_rect"] for b in self.boxes if b["box"]["id"] == box_id)
+
+    def connect_down(self, a, b, bus):
+        """a's outlet into b's left inlet below it, along the line x = bus left of the boxes in
+        between: down from a, left to the bus, down the bus, across to above b, down into it."""
+        ax, ay, aw, ah = self.rect(a)
+        bx, by, bw, bh = self.rect(b)
+        points = [ax + 4, ay + ah + 4, bus, ay + ah + 4, bus, by - 6, bx + 4, by - 6]
+        self.connect(a, 0, b, 0, points)
+
+    def bottom(self):
+        return max((b["box"]["patching_rect"][1] + b["box"]["patching_rect"][3] for b in self.boxes), default=0)
+
+    def json(self, on_tab=False, rect=WINDOW):
+        p = {
             "fileversion": 1,
             "appversion": {"major": 8, "minor": 5, "revision": 0, "architecture": "x64", "modernui": 1},
             "classnamespace": "box",
-            "rect": [50.0, 80.0, width, height],
+            "rect": list(rect),
             "bglocked": 0, "openinpresentation": 0,
             "default_fontsize": 12.0, "default_fontface": 0, "default_fontname": "Arial",
             "gridonopen": 1, "gridsize": [15.0, 15.0], "gridsnaponopen": 1, "objectsnaponopen": 1,
             "statusbarvisible": 2, "toolbarvisible": 1, "boxanimatetime": 200,
             "description": "", "digest": "", "tags": "",
-            "boxes": self.boxes, "lines": self.lines,
-        }}
+        }
+        if on_tab:
+            p["showontab"] = 1
+        p["boxes"] = self.boxes
+        p["lines"] = self.lines
+        return p
 
 
 def build_messages(n):
@@ -186,128 +375,362 @@ def build_messages(n):
     return ["reset"] + masses + links + ["setL spring 0.5"]
 
 
-def patcher(n):
-    cls = CLASSES[n]
-    p = Patcher()
-    ids = {}
-    # ---- title and live example (left column)
-    x, y = 15.0, 10.0
-    _, y = p.comment(x, y, "%s - point masses joined by spring-damper links, in %d-D" % (cls, n), 520)
-    _, y = p.comment(x, y + 5, ("[%s] holds a network of point masses joined by spring-damper links. Every bang moves "
-                               "the network on by one simulation step. You build the network with messages, drive it "
-                               "(push, place, pin, free or drag masses, bound the space, retune the links) and read its "
-                               "state back as messages: positions, speeds and forces of masses, link lengths, their means "
-                               "and spreads, or flat lists of positions. [velk], [velk2D] and [velk3D] differ only in "
-                               "the number of dimensions (%s here).") % (cls, fill("{axes}", n)), 520)
-    y += 15
-    _, y = p.comment(x, y, ("1) build a string: two fixed masses (Id end) with three mobile ones (Id string) between "
-                            "them, joined by four links (Id spring), then halve the rest length of the links, so that "
-                            "the string is under tension:"), 520)
-    build, y = p.message(x, y + 4, ", ".join(build_messages(n)), varname="build")
-    p.boxes[-1]["box"]["patching_rect"][2] = 520.0
-    p.boxes[-1]["box"]["patching_rect"][3] = 22.0 + 15.0 * 5
-    p.boxes[-1]["box"]["linecount"] = 6
-    y += 15.0 * 5 + 15
-    _, y = p.comment(x, y, "2) run it: one step per bang, then ask for the positions:", 520)
-    tog, _ = p.toggle(x, y + 4)
-    p.comment(x + 30, y + 6, "<= on/off", 80)
-    metro, y = p.obj(x, y + 34, "metro 20", 2, 1, ["bang"])
-    p.connect(tog, 0, metro, 0)
-    step, _ = p.message(x + 120, y - 22, "bang", varname="live")
-    p.comment(x + 170, y - 22, "<= one step", 90)
-    y += 15
-    _, y = p.comment(x, y, "3) pluck it, drive and tune it, ask:", 520)
-    live = [step]
-    row_y = y + 4
-    for i, text in enumerate(["forceY 2 0.2" if n >= 2 else "forceX 2 0.2",
-                              "posY 2 0.5" if n >= 2 else "posX 2 2.5",
-                              "setFixed 2", "setMobile 2", "setK spring 0.05", "setK spring 0.2",
-                              "get massesPos 2", "get massesSpeeds string", "get linksLenghts",
-                              "massesPosL", "infosL"]):
-        col, row = i % 2, i // 2
-        b, _ = p.message(x + col * 260, row_y + row * 30, text, varname="live")
-        live.append(b)
-    y = row_y + 6 * 30 + 10
-    velk, y = p.obj(x + 40, y + 10, cls, 1, 2, varname="live-object")
-    p.comment(x + 40 + CHAR_W * len(cls) + 26, y - 22, "<= bang, reset, etc.", 150)
-    p.connect(build, 0, velk, 0)
-    p.connect(metro, 0, velk, 0)
-    for b in live:
-        p.connect(b, 0, velk, 0)
-    info, _ = p.obj(x + 40, y + 40, "print %s-info" % cls, 1, 0, [])
-    ctrl, _ = p.obj(x + 280, y + 40, "print %s-control" % cls, 1, 0, [])
+BUS = 15.0  # where the cords run down into a tab's object, left of the boxes at MARGIN
+MARGIN = 25.0
+
+
+def object_with_prints(p, cls, y, tab):
+    """The tab's own object, its inlet under the bus, and its prints below it; returns its id."""
+    x = BUS - 4
+    velk, _ = p.obj(x, y, cls, 1, 2, varname=tab + "-object")
+    p.comment(x + CHAR_W * len(cls) + 26, y, "<= bang, reset, etc.", 150)
+    info, _ = p.obj(x, y + 40, "print %s-info" % cls, 1, 0, [])
+    ctrl, _ = p.obj(x + 190, y + 40, "print %s-control" % cls, 1, 0, [])
     p.connect(velk, 0, info, 0)
     p.connect(velk, 1, ctrl, 0)
-    y += 70
-    _, y = p.comment(x, y, ("left outlet: infos on masses - the answers of get and the list outputs. "
-                            "Right outlet: control - Reset, and the descriptions of masses and links "
-                            "(Mass, Link, iLink, tLink, nLink, Mass deleted, Link deleted). "
-                            "The answers show in the Max window."), 520)
-    y += 10
-    _, y = p.comment(x, y, ("Numbers: whole numbers are int atoms in Max, others float; the objects read both. "
-                            "A number naming a mass or link is truncated (2.7 means 2). Masses and links are numbered "
-                            "from 0 in creation order; a deleted number is not given out again until reset. "
-                            "No/Id: a number selects the one mass or link with that number, a symbol every one of "
-                            "that Id, in the order of their numbers. Creation arguments are ignored."), 520)
-    bottom = y
+    return velk
 
-    # ---- wrong messages (middle column)
-    x, y = 570.0, 10.0
-    _, y = p.comment(x, y, ("4) wrong messages: each one prints a report in the Max window and changes nothing:"), 330)
-    y += 6
-    for i, (text, report) in enumerate(WRONG, 1):
-        b, y = p.message(x, y, text, varname="wrong-%d" % i)
-        p.connect(b, 0, velk, 0)
-        _, y = p.comment(x + 10, y + 2, fill(report, n).replace("{c}", cls), 330)
-        p.boxes[-1]["box"]["varname"] = "wrong-%d-report" % i
-        y += 10
-    # how the model moves, and what it says
-    for title, text in ABOUT:
-        if title:
-            _, y = p.comment(x, y + 12, title, 330)
-        _, y = p.comment(x, y + 4, fill(text, n), 330)
-    bottom = max(bottom, y)
 
-    # ---- reference (right column): every message of the class
-    x, y = 930.0, 10.0
-    _, y = p.comment(x, y, "Reference: every message, each with an example (try them on the example's object):", 560)
-    group = None
-    for g, sel, lowest, args, what, example in MESSAGES:
-        if n < lowest:
-            continue
-        if sel == "nLink" and n == 1:  # in the table, but there is no normal in 1-D
-            what = "normal link: only reports an error in 1-D (No normal Link in 1D)."
-            example = None
-        if g != group:
-            group = g
-            _, y = p.comment(x, y + 8, group + ":", 200)
-        text = (sel + " " + fill(args, n)).strip() + " - " + fill(what, n)
+def basic_tab(n, cls, ids):
+    p = Patcher(ids)
+    x, y = MARGIN, 10.0
+    _, y = p.comment(x, y, "%s - point masses joined by spring-damper links, in %d-D" % (cls, n), 430)
+    _, y = p.comment(x, y + 4, ("1) build a string: two fixed masses (Id end) with three mobile ones (Id string) between "
+                                "them, joined by four links (Id spring), then halve the rest length of the links, so that "
+                                "the string is under tension:"), 430)
+    build, y = p.message(x, y + 4, ", ".join(build_messages(n)), 430, varname="basic-build")
+    _, y = p.comment(x, y + 10, "2) run it: one step per bang", 430)
+    tog, _ = p.toggle(x, y + 4)
+    p.comment(x + 30, y + 6, "<= on/off", 80)
+    metro, _ = p.obj(x, y + 36, "metro 20", 2, 1, ["bang"])
+    p.connect(tog, 0, metro, 0)
+    step, _ = p.message(x + 220, y + 36, "bang")
+    p.comment(x + 270, y + 36, "<= one step", 90)
+    _, y = p.comment(x, y + 68, "3) pluck it, drive it, tune it, ask:", 200)
+    columns = [(x, metro), (x + 220, step)]
+    texts = ["forceY 2 0.2" if n >= 2 else "forceX 2 0.2", "posY 2 0.5" if n >= 2 else "posX 2 2.5",
+             "setFixed 2", "setMobile 2", "setK spring 0.05", "setK spring 0.2",
+             "get massesPos 2", "get massesSpeeds string", "get linksLenghts", "massesPosL", "infosL"]
+    boxes = [[metro], [step]]
+    for i, text in enumerate(texts):
+        col, row = i % 2, i // 2
+        b, _ = p.message(columns[col][0], y + 4 + row * 28, text)
+        boxes[col].append(b)
+    y += 4 + 6 * 28 + 14
+    velk = object_with_prints(p, cls, y, "basic")
+    p.connect_down(build, velk, BUS)
+    for col, column in enumerate(boxes):
+        for b in column:
+            p.connect_down(b, velk, BUS if col == 0 else columns[1][0] - 10)
+
+    x, y = 480.0, 10.0
+    _, y = p.comment(x, y, ("[%s] holds a network of point masses joined by spring-damper links. Every bang moves "
+                            "the network on by one simulation step. You build the network with messages, drive it "
+                            "(push, place, pin, free or drag masses, bound the space, retune the links) and read its "
+                            "state back as messages: positions, speeds and forces of masses, link lengths, their "
+                            "means and spreads, or flat lists of positions. [velk], [velk2D] and [velk3D] differ only "
+                            "in the number of dimensions (%s here).") % (cls, fill("{axes}", n)), 430)
+    _, y = p.comment(x, y + 10, ("Left outlet: infos on masses - the answers of get and the list outputs. "
+                                 "Right outlet: control - Reset, and the descriptions of masses and links "
+                                 "(Mass, Link, iLink, tLink, nLink, Mass deleted, Link deleted). "
+                                 "The answers show in the Max window."), 430)
+    _, y = p.comment(x, y + 10, ("Numbers: whole numbers are int atoms in Max, others float; the objects read both. "
+                                 "A number naming a mass or link is truncated (2.7 means 2). Masses and links are "
+                                 "numbered from 0 in creation order; a deleted number is not given out again until "
+                                 "reset. No/Id: a number selects the one mass or link with that number, a symbol "
+                                 "every one of that Id, in the order of their numbers. Creation arguments are "
+                                 "ignored."), 430)
+    _, y = p.comment(x, y + 10, ("The other tabs show every message, each with an example for an object of its "
+                                 "own, the wrong messages with the reports they print, and how the model moves."), 430)
+    return p
+
+
+def tab_head(p, n, title, text, tab):
+    """A tab's title, what it shows, and the box that builds the string in the tab's object."""
+    _, y = p.comment(MARGIN, 10.0, title, 430)
+    _, y = p.comment(MARGIN, y + 2, text, 880)
+    return p.message(MARGIN, y + 6, ", ".join(build_messages(n)), 880, varname=tab + "-build")
+
+
+def message_tab(n, cls, ids, tab, title, rows):
+    """Every message of one tab, each with its example box and what it does, for an object of
+    the tab's own (which its build box fills with the string of the first tab)."""
+    p = Patcher(ids)
+    build, y = tab_head(p, n, title, ("The boxes go to the object of this tab, not to the example of the first "
+                                      "tab; click the long box first to build the string there."), tab)
+    y += 12
+    examples = []
+    box_w = max([CHAR_W * len(r[4]) + 16 for r in rows if r[4]] + [120.0])
+    for _, sel, args, what, example in rows:
+        text = (sel + " " + args).strip() + " - " + what
         if example:
-            b, _ = p.message(x, y, fill(example, n), varname="reference")
-            p.connect(b, 0, velk, 0)
-            _, y2 = p.comment(x + 240, y, text, 340)
+            b, _ = p.message(MARGIN, y, example)
+            examples.append(b)
+        _, bottom = p.comment(MARGIN + box_w + 10, y, text, CONTENT_W - box_w - 10 - MARGIN)
+        y = max(y + 22.0, bottom) + 6
+    velk = object_with_prints(p, cls, y + 14, tab)
+    for b in [build] + examples:
+        p.connect_down(b, velk, BUS)
+    return p
+
+
+def wrong_tab(n, cls, ids):
+    p = Patcher(ids)
+    build, y = tab_head(p, n, "Wrong messages", "Each one prints a report in the Max window and changes nothing; "
+                        "click the long box first to build the string in the object of this tab.", "wrong")
+    y += 12
+    wrong = []
+    for i, (text, report) in enumerate(WRONG, 1):
+        b, _ = p.message(MARGIN, y, text, varname="wrong-%d" % i)
+        wrong.append(b)
+        p.comment(MARGIN + 180, y, fill(report, n).replace("{c}", cls), 440, varname="wrong-%d-report" % i)
+        y += 30
+    velk = object_with_prints(p, cls, y + 14, "wrong")
+    for b in [build] + wrong:
+        p.connect_down(b, velk, BUS)
+    return p
+
+
+def details_tab(n, ids):
+    p = Patcher(ids)
+    columns = [15.0, 480.0]
+    column, y = 0, 10.0
+    for title, text in ABOUT:
+        text = fill(text, n)
+        h = (LINE_H + 7 + 4 if title else 0) + LINE_H * text_lines(text, 430) + 7 + 12
+        if title and y + h > CONTENT_H and column == 0:
+            column, y = 1, 10.0
+        if title:
+            _, y = p.comment(columns[column], y, title, 430)
+        _, y = p.comment(columns[column], y + 4, text, 430)
+        y += 12
+    return p
+
+
+def help_patcher(n, table):
+    cls = CLASSES[n]
+    ids = [0]
+    tabs = [("basic", basic_tab(n, cls, ids))]
+    rows = messages_of(n, table)
+    for tab, title in TABS:
+        tabs.append((tab, message_tab(n, cls, ids, tab, title, [r for r in rows if r[0] == tab])))
+    tabs.append(("wrong", wrong_tab(n, cls, ids)))
+    tabs.append(("details", details_tab(n, ids)))
+    top = Patcher(ids)
+    for i, (name, inner) in enumerate(tabs):
+        top.subpatcher(15.0 + 120.0 * (i % 6), 10.0 + 30.0 * (i // 6), name, inner.json(on_tab=True), name + "-tab")
+    doc = top.json()
+    doc["showrootpatcherontab"] = 0
+    doc["showontab"] = 0
+    return {"patcher": doc}
+
+
+# ---- reference pages ----------------------------------------------------------------------
+
+OUTLETS = [("infos on masses", "The answers of get and the list outputs."),
+           ("control", "Reset, the descriptions of masses and links (Mass, Link, iLink, tLink, nLink, Mass deleted, "
+                       "Link deleted) and what save sends.")]
+INLET = ("bang, reset, etc.", "Every message of the object.")
+
+
+def first_sentence(text):
+    m = re.match(r"(.+?[.:])(\s|$)", text)
+    return (m.group(1) if m else text).rstrip(".:")
+
+
+def refpage(n, table):
+    cls = CLASSES[n]
+    others = [c for c in CLASSES.values() if c != cls]
+    out = ['<?xml version="1.0" encoding="utf-8" standalone="yes"?>',
+           '<?xml-stylesheet href="./_c74_ref.xsl" type="text/xsl"?>',
+           "",
+           "<c74object name=%s module=\"max\" category=\"velk\">" % quoteattr(cls),
+           "\t<digest>Point masses joined by spring-damper links, in %d-D</digest>" % n,
+           "\t<description>%s</description>" % escape(
+               "A network of point masses joined by spring-damper links, advanced one step by every bang, built, "
+               "driven and read by messages. velk, velk2D and velk3D differ only in the number of dimensions "
+               "(%s here)." % fill("{axes}", n)),
+           "\t<metadatalist>",
+           "\t\t<metadata name=\"author\">velk</metadata>",
+           "\t\t<metadata name=\"tag\">velk</metadata>",
+           "\t\t<metadata name=\"tag\">physical modelling</metadata>",
+           "\t</metadatalist>",
+           "\t<inletlist>",
+           "\t\t<inlet id=\"0\" type=\"anything\">",
+           "\t\t\t<digest>%s</digest>" % escape(INLET[0]),
+           "\t\t\t<description>%s</description>" % escape(INLET[1]),
+           "\t\t</inlet>",
+           "\t</inletlist>",
+           "\t<outletlist>"]
+    for i, (digest, description) in enumerate(OUTLETS):
+        out += ["\t\t<outlet id=\"%d\" type=\"anything\">" % i,
+                "\t\t\t<digest>%s</digest>" % escape(digest),
+                "\t\t\t<description>%s</description>" % escape(description),
+                "\t\t</outlet>"]
+    out += ["\t</outletlist>",
+            "\t<objarglist>",
+            "\t\t<objarg name=\"ignored\" optional=\"1\" type=\"any\">",
+            "\t\t\t<digest>Creation arguments are accepted and ignored</digest>",
+            "\t\t\t<description>Every object starts with an empty model.</description>",
+            "\t\t</objarg>",
+            "\t</objarglist>",
+            "\t<methodlist>"]
+    for tab, sel, args, what, example in sorted(messages_of(n, table), key=lambda r: r[1].lower()):
+        shape = table[n][sel]["shape"]
+        out.append("\t\t<method name=%s>" % quoteattr(sel))
+        a = arguments(args, n)
+        if a:
+            out.append("\t\t\t<arglist>")
+            for i, (name, optional, repeated) in enumerate(a):
+                out.append("\t\t\t\t<arg name=%s optional=\"%d\" type=\"%s\" />" % (
+                    quoteattr(name + (" ..." if repeated else "")), 1 if optional or repeated else 0,
+                    arg_type(sel, name, shape[i] if i < len(shape) else "")))
+            out.append("\t\t\t</arglist>")
         else:
-            _, y2 = p.comment(x + 240, y, text, 340)
-        y = max(y + 24, y2) + 4
-    bottom = max(bottom, y)
-    return p.json(1540.0, min(bottom + 40, 1000.0))
+            out.append("\t\t\t<arglist />")
+        out.append("\t\t\t<digest>%s</digest>" % escape(first_sentence(what)))
+        description = what + (" Arguments: %s." % args if args else "") + (" Example: %s" % example if example else "")
+        out.append("\t\t\t<description>%s</description>" % escape(description))
+        out.append("\t\t</method>")
+    out += ["\t</methodlist>",
+            "\t<attributelist />",
+            "\t<seealsolist>"]
+    out += ["\t\t<seealso name=%s />" % quoteattr(c) for c in others]
+    out += ["\t</seealsolist>",
+            "</c74object>",
+            ""]
+    return "\n".join(out)
 
 
-def text_of(n):
-    return json.dumps(patcher(n), indent="\t", sort_keys=False) + "\n"
+# ---- examples for Max ---------------------------------------------------------------------
+
+def example(cls, title, text, build, list_sel, size, span, drives):
+    """An example: a model built when the patch opens, run by a metro that steps it and asks
+    for one list, which a multislider shows; drives are (box text, label) of message boxes to
+    the object, or (None, label) for a number box into a prepend of the label's message."""
+    ids = [0]
+    p = Patcher(ids)
+    x = MARGIN
+    _, y = p.comment(x, 10.0, title, 400)
+    _, y = p.comment(x, y + 4, text, 880)
+    load, y = p.obj(x, y + 6, "loadbang", 1, 1, ["bang"])
+    build_box, y = p.message(x, y + 8, ", ".join(build), 880, varname=cls + "-build")
+    p.connect(load, 0, build_box, 0)
+    top = y + 14
+    tog, _ = p.toggle(x, top)
+    p.comment(x + 30, top + 2, "<= run", 60)
+    metro, _ = p.obj(x, top + 32, "metro 20", 2, 1, ["bang"])
+    p.connect(tog, 0, metro, 0)
+    trig, _ = p.obj(x, top + 62, "t b b", 1, 2, ["bang", "bang"])
+    p.connect(metro, 0, trig, 0)
+    ask, _ = p.message(x, top + 98, list_sel)
+    p.connect(trig, 0, ask, 0)
+    step, _ = p.message(x + 130, top + 98, "bang")
+    p.connect(trig, 1, step, 0)
+    into = [(build_box, BUS), (ask, BUS), (step, x + 120)]
+    dx, dy = x + 220, top
+    for box, label in drives:
+        if box:
+            b, _ = p.message(dx, dy, box)
+            p.comment(dx + CHAR_W * len(box) + 26, dy, "<= " + label, 150)
+            into.append((b, dx - 10))
+            dy += 32
+        else:
+            number, _ = p.ui(dx, dy, "flonum", 60.0, 22.0, ["", "bang"])
+            p.comment(dx + 66, dy, "<= " + label, 200)
+            pre, _ = p.obj(dx, dy + 30, "prepend " + label, 1, 1)
+            p.connect(number, 0, pre, 0)
+            into.append((pre, dx - 10))
+            dy += 62
+    y = max(top + 98 + 22, dy) + 20
+    velk, _ = p.obj(BUS - 4, y, cls, 1, 2, varname=cls + "-object")
+    for b, bus in into:
+        p.connect_down(b, velk, bus)
+    route, _ = p.obj(BUS - 4, y + 36, "route " + list_sel, 2, 2, ["", ""])
+    p.connect(velk, 0, route, 0)
+    slider, _ = p.ui(BUS - 4, y + 72, "multislider", 17.0 * size + 10, CONTENT_H - y - 72, ["", ""],
+                     {"setminmax": [-span, span], "size": size})
+    p.connect(route, 0, slider, 0)
+    return {"patcher": p.json()}
+
+
+def example_string():
+    """velk2D: a string of 17 masses, plucked, its heights shown in a multislider."""
+    build = ["reset", "mass end 0 1 0 0"] + ["mass string 1 1 %d 0" % i for i in range(1, 16)] + ["mass end 0 1 16 0"]
+    build += ["link spring %d %d 0.3 0.01" % (i, i + 1) for i in range(16)] + ["setL spring 0.5"]
+    return example("velk2D", "A plucked string - velk2D",
+                   "Seventeen masses in a row, the two ends fixed, joined by springs under tension. Every 20 ms the "
+                   "model takes one step, and the heights (Y) of all its masses are shown in the multislider. Pluck "
+                   "it, and change the stiffness of its springs.",
+                   build, "massesPosYL", 17, 0.4, [("posY 8 0.3, posY 7 0.2, posY 9 0.2", "pluck"),
+                                                   (None, "setK spring")])
+
+
+def example_net():
+    """velk3D: a 4 x 4 net with pinned corners struck along Z, its heights in a multislider."""
+    side = 4
+    build = ["reset"]
+    for r in range(side):
+        for c in range(side):
+            corner = r in (0, side - 1) and c in (0, side - 1)
+            build.append("mass %s %d 1 %d %d 0" % ("pin" if corner else "net", 0 if corner else 1, c, r))
+    for r in range(side):
+        for c in range(side):
+            m = r * side + c
+            if c + 1 < side:
+                build.append("link h %d %d 0.3 0.01" % (m, m + 1))
+            if r + 1 < side:
+                build.append("link v %d %d 0.3 0.01" % (m, m + side))
+    build += ["setL h 0.8", "setL v 0.8"]
+    return example("velk3D", "A small drum skin - velk3D",
+                   "A net of 4 x 4 masses, its corners pinned, joined by springs under tension. Every 20 ms the model "
+                   "takes one step, and the heights (Z) of its 16 masses, row by row, are shown in the multislider. "
+                   "Strike it.",
+                   build, "massesPosZL", 16, 0.5, [("forceZ 5 1, forceZ 6 0.5", "strike"),
+                                                   ("forceZ net -0.2", "push it all down")])
+
+
+EXAMPLES = {"string.maxpat": example_string, "net.maxpat": example_net}
+
+
+# ---- the files ----------------------------------------------------------------------------
+
+def as_json(doc):
+    return json.dumps(doc, indent="\t", sort_keys=False) + "\n"
+
+
+def outputs(table):
+    files = {}
+    for n, cls in CLASSES.items():
+        files[os.path.join(HERE, cls + ".maxhelp")] = as_json(help_patcher(n, table))
+        files[os.path.join(HERE, cls + ".maxref.xml")] = refpage(n, table)
+    for name, make in EXAMPLES.items():
+        files[os.path.join(ROOT, "examples", "max", name)] = as_json(make())
+    return files
 
 
 def main():
-    check = "--check" in sys.argv[1:]
+    args = sys.argv[1:]
+    check = "--check" in args
+    table_path = os.path.join(ROOT, "build", "tests", "max", "messages.txt")
+    if "--messages" in args:
+        table_path = args[args.index("--messages") + 1]
+    if not os.path.exists(table_path):
+        raise SystemExit("no message table at %s: build first (cmake --build build), or pass --messages FILE"
+                         % table_path)
+    table = read_table(table_path)
+    check_rows(table)
     stale = []
-    for n, cls in CLASSES.items():
-        path = os.path.join(HERE, cls + ".maxhelp")
-        text = text_of(n)
+    for path, text in outputs(table).items():
         if check:
-            with open(path, encoding="utf-8") as f:
-                if f.read() != text:
-                    stale.append(path)
+            try:
+                with open(path, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
         else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
     if stale:
