@@ -36,9 +36,10 @@ install(FILES help/velk-help.pd help/velk2D-help.pd help/velk3D-help.pd README.m
 # The pictures the README shows, where its links point.
 install(FILES doc/velk2D-help.png DESTINATION "${VELK_PACKAGE_DIR}/doc" COMPONENT velk)
 # The whole examples folder, as it is when installing: new examples and whatever files they
-# open come along without a change here.
+# open come along without a change here. The Max examples (examples/max/) go into the Max
+# package only.
 install(DIRECTORY examples/ DESTINATION "${VELK_PACKAGE_DIR}/examples" COMPONENT velk
-        PATTERN "*~" EXCLUDE PATTERN ".*" EXCLUDE)
+        PATTERN "*~" EXCLUDE PATTERN ".*" EXCLUDE PATTERN "max" EXCLUDE)
 
 # Removes what the last `cmake --install` of this build put in place (install_manifest.txt),
 # and the folders it leaves empty inside velk/, velk/ included.

@@ -51,9 +51,16 @@ endif()
 
 set(VELK_MAX_EXTERNALS_DIR ${PROJECT_BINARY_DIR}/externals)
 
+if(WIN32)
+  enable_language(RC)
+endif()
+
 function(velk_max_external name)
   if(WIN32)
-    add_library(${name} MODULE externals/${name}.cpp externals/dllmain_win.c)
+    # a version resource (MinGW's windres), as the SDK's own scripts give every object
+    set(VELK_OBJECT ${name})
+    configure_file(cmake/velk_version.rc.in ${PROJECT_BINARY_DIR}/${name}_version.rc @ONLY)
+    add_library(${name} MODULE externals/${name}.cpp externals/dllmain_win.c ${PROJECT_BINARY_DIR}/${name}_version.rc)
     # Only the entry points marked for export leave the DLL; the C++ runtime is linked in, so
     # the object needs no MinGW DLLs next to it.
     target_link_libraries(${name} PRIVATE velk_max_flags
@@ -99,11 +106,30 @@ endforeach()
 
 # Installing: one Max package folder velk/, for Max's Packages folder:
 #   cmake --install build-max --prefix "$HOME/Documents/Max 8/Packages"
-#   velk/externals/velk.mxe64 ... (or .mxo), velk/help/velk.maxhelp ..., velk/package-info.json,
-#   velk/README.md, velk/LICENSE
+#   velk/externals/velk.mxe64 ... (or .mxo), velk/help/velk.maxhelp ...,
+#   velk/docs/refpages/velk.maxref.xml ..., velk/examples/string.maxpat ...,
+#   velk/package-info.json, velk/README.md, velk/LICENSE
+# package-info.json names only the system and processors this build makes objects for.
+if(WIN32)
+  set(VELK_MAX_OS "\"windows\" : {\n\t\t\t\"platform\" : [ \"x64\" ],\n\t\t\t\"min_version\" : \"none\"\n\t\t}")
+else()
+  set(velk_archs ${CMAKE_OSX_ARCHITECTURES})
+  if(NOT velk_archs)
+    set(velk_archs ${CMAKE_SYSTEM_PROCESSOR})
+  endif()
+  list(TRANSFORM velk_archs REPLACE "^x86_64$" "x64")
+  list(TRANSFORM velk_archs REPLACE "^arm64$" "aarch64")
+  list(TRANSFORM velk_archs PREPEND "\"")
+  list(TRANSFORM velk_archs APPEND "\"")
+  list(JOIN velk_archs ", " velk_archs)
+  set(VELK_MAX_OS "\"macintosh\" : {\n\t\t\t\"platform\" : [ ${velk_archs} ],\n\t\t\t\"min_version\" : \"none\"\n\t\t}")
+endif()
 configure_file(cmake/package-info.json.in ${PROJECT_BINARY_DIR}/package-info.json @ONLY)
 install(TARGETS velk velk2D velk3D LIBRARY DESTINATION velk/externals COMPONENT velk)
 install(FILES help/velk.maxhelp help/velk2D.maxhelp help/velk3D.maxhelp DESTINATION velk/help COMPONENT velk)
+install(FILES help/velk.maxref.xml help/velk2D.maxref.xml help/velk3D.maxref.xml
+        DESTINATION velk/docs/refpages COMPONENT velk)
+install(DIRECTORY examples/max/ DESTINATION velk/examples COMPONENT velk FILES_MATCHING PATTERN "*.maxpat")
 install(FILES ${PROJECT_BINARY_DIR}/package-info.json README.md LICENSE DESTINATION velk COMPONENT velk)
 
 if(WIN32 AND VELK_TESTS)

@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-bash scripts/install-deps.sh cmake make pkg-config pd-flext-dev g++-mingw-w64-x86-64-posix
+bash scripts/install-deps.sh cmake make pkg-config pd-flext-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
 
 # A folder first configured with the win32-threads compilers, which lack std::thread, is
 # configured anew.

@@ -189,7 +189,7 @@ std::set<std::string> readmePictures()
 }
 
 // What the package holds: the objects, their help patches, README, the pictures it shows,
-// LICENSE and the examples folder as it is in the source tree.
+// LICENSE and the examples folder as it is in the source tree, but for the Max examples.
 std::set<std::string> expectedPackage()
 {
     std::set<std::string> files = {"velk.pd_linux", "velk2D.pd_linux", "velk3D.pd_linux", "velk-help.pd",
@@ -197,7 +197,7 @@ std::set<std::string> expectedPackage()
     for (const std::string &p : readmePictures()) files.insert(p);
     for (const std::string &f : filesBelow(kSourceDir / "examples")) {
         const std::string name = fs::path(f).filename().string();
-        if (name.empty() || name[0] == '.' || name.back() == '~') continue;
+        if (name.empty() || name[0] == '.' || name.back() == '~' || startsWith(f, "max/")) continue;
         files.insert("examples/" + f);
     }
     return files;

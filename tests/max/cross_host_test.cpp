@@ -653,6 +653,34 @@ TEST(WindowsBuild, TheFloatModeIsTheObjectsWhateverTheThreads)
     }
 }
 
+// What Windows reads of each DLL's version resource (GetFileVersionInfo, under Wine).
+TEST(WindowsBuild, EachObjectHasAVersionResource)
+{
+    for (const std::string cls : {"velk", "velk2D", "velk3D"}) {
+        MaxRun r = runMaxLines({"#version " + cls});
+        ASSERT_TRUE(r.ok) << r.command;
+        const std::string v = VELK_VERSION, at = "host: " + cls + ".mxe64 ";
+        EXPECT_EQ(r.lines,
+                  (Lines{at + "file version " + v + ".0",
+                         at + "FileDescription: " + cls + ": point masses joined by spring-damper links, for Max",
+                         at + "FileVersion: " + v, at + "ProductName: velk", at + "ProductVersion: " + v,
+                         at + "InternalName: " + cls, at + "OriginalFilename: " + cls + ".mxe64",
+                         at + "LegalCopyright: GPL-2.0-or-later"}));
+    }
+}
+
+// The texts Max shows when the pointer rests on the inlet or an outlet (the assist method).
+TEST(WindowsBuild, EachObjectTellsMaxWhatItsInletAndOutletsCarry)
+{
+    for (const char *cls : {"velk", "velk2D", "velk3D"}) {
+        MaxRun r = runInMax(Script{"assist", cls, {"#assist"}});
+        ASSERT_TRUE(r.ok) << r.command;
+        EXPECT_EQ(r.lines, (Lines{"host: assist inlet 0: bang, reset, etc.", "host: assist outlet 0: infos on masses",
+                                  "host: assist outlet 1: control"}))
+            << cls;
+    }
+}
+
 // Current Max looks for ext_main first; older Max calls main. Either registers the class.
 TEST(WindowsBuild, EachObjectStartsFromMainAsWellAsFromExtMain)
 {
@@ -694,12 +722,22 @@ TEST(MaxPackage, InstallsIntoAPrefixAndItsObjectsLoad)
         files.push_back(f);
     }
     pclose(pipe);
-    EXPECT_EQ(files, (Lines{"velk/LICENSE", "velk/README.md", "velk/externals/velk.mxe64",
+    EXPECT_EQ(files, (Lines{"velk/LICENSE", "velk/README.md", "velk/docs/refpages/velk.maxref.xml",
+                            "velk/docs/refpages/velk2D.maxref.xml", "velk/docs/refpages/velk3D.maxref.xml",
+                            "velk/examples/net.maxpat", "velk/examples/string.maxpat", "velk/externals/velk.mxe64",
                             "velk/externals/velk2D.mxe64", "velk/externals/velk3D.mxe64", "velk/help/velk.maxhelp",
                             "velk/help/velk2D.maxhelp", "velk/help/velk3D.maxhelp", "velk/package-info.json"}));
-    const std::string info = slurp(prefix + "/velk/package-info.json");
-    EXPECT_NE(info.find("\"name\" : \"velk\""), std::string::npos) << info;
-    EXPECT_EQ(info.find('@'), std::string::npos) << "an unfilled @VARIABLE@:\n" << info;
+    // valid JSON, naming only what this build makes: 64-bit Windows
+    const std::string read = "python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); "
+                             "print(d[\"name\"], d[\"version\"], json.dumps(d[\"os\"], sort_keys=True))' '" +
+                             prefix + "/velk/package-info.json'";
+    pipe = popen(read.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string info;
+    while (std::fgets(buf, sizeof buf, pipe)) info += buf;
+    EXPECT_EQ(pclose(pipe), 0) << slurp(prefix + "/velk/package-info.json");
+    EXPECT_EQ(info, std::string("velk ") + VELK_VERSION +
+                        " {\"windows\": {\"min_version\": \"none\", \"platform\": [\"x64\"]}}\n");
 
     const char *classes[] = {"velk", "velk2D", "velk3D"};
     for (int n = 1; n <= 3; ++n) {
