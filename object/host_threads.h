@@ -40,8 +40,6 @@ namespace velk::host {
 
 #if FLEXT_SYS == FLEXT_SYS_MAX
 
-inline constexpr bool threads = true;
-
 #if defined(__SSE__) || defined(_M_X64)
 using FloatMode = unsigned;
 inline FloatMode floatMode() { return _mm_getcsr(); }
@@ -108,8 +106,6 @@ inline int framesOf(const void *object)
 inline bool onAudioThread() { return systhread_isaudiothread() != 0; }
 
 #else
-
-inline constexpr bool threads = false;
 
 class InHandler {
 public:

@@ -147,6 +147,14 @@ struct MaxRun {
     Lines lines;
 };
 
+// Lines one after the other.
+inline Lines joined(std::initializer_list<Lines> parts)
+{
+    Lines all;
+    for (const Lines &p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 // The host on a script of these lines, as they are.
 inline MaxRun runMaxLines(const Lines &lines)
 {

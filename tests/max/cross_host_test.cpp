@@ -482,13 +482,6 @@ Lines repeated(int from, int to, const std::string &format)
     return lines;
 }
 
-Lines joined(std::initializer_list<Lines> parts)
-{
-    Lines all;
-    for (const Lines &p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 std::vector<LongList> longLists()
 {
     return {

@@ -24,13 +24,6 @@ Lines times(int n, const Lines &lines)
     return all;
 }
 
-Lines joined(std::initializer_list<Lines> parts)
-{
-    Lines all;
-    for (const Lines &p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 // A model big enough that a step splits over threads (threads 3: the calling thread and two
 // helpers): 200 mobile masses of Id a, each linked to 200 fixed ones of Id b.
 Lines bigModel(const std::string &name)
