@@ -102,7 +102,7 @@ def xlet(rect, index, count, bottom):
     return (at, y + h if bottom else y)
 
 
-def check_patcher(where, patcher, names, classes):
+def check_patcher(where, patcher, names):
     """One patcher, its subpatchers apart; returns its boxes by id."""
     try:
         boxes = [b["box"] for b in patcher["boxes"]]
@@ -174,12 +174,8 @@ def check_messages(where, patcher, by_id, n, selectors):
         for m in messages_of(b["text"]):
             if m.split()[0] not in selectors:
                 fail(where, "the box [%s] sends %s, which %s does not know" % (b["text"], m.split()[0], cls))
-    for l in patcher["lines"]:
-        l = l["patchline"]
-        src, dst = by_id.get(l["source"][0]), by_id.get(l["destination"][0])
-        if src and dst and src["maxclass"] == "message" and dst["maxclass"] == "newobj" and \
-                dst.get("text", "").split()[:1] == [cls] and len(objects) != 1:
-            fail(where, "a box goes to one of %d objects of %s" % (len(objects), cls))
+    if len(objects) > 1:
+        fail(where, "%d objects of %s: which one a box goes to is not plain" % (len(objects), cls))
     return objects
 
 
@@ -193,7 +189,7 @@ def check_help_static(path, n, selectors):
         fail(where, "not patcher JSON (%s)" % e)
         return None
     names = set()
-    top_boxes = check_patcher(where, top, names, CLASSES)
+    top_boxes = check_patcher(where, top, names)
     tabs = []
     for b in top_boxes.values():
         inner = b.get("patcher")
@@ -203,7 +199,7 @@ def check_help_static(path, n, selectors):
         if inner.get("showontab") != 1:
             fail(where, "[%s] is not shown on a tab" % b["text"])
         tab = b["text"][2:]
-        by_id = check_patcher(where + " [" + tab + "]", inner, names, CLASSES)
+        by_id = check_patcher(where + " [" + tab + "]", inner, names)
         objects = check_messages(where + " [" + tab + "]", inner, by_id, n, selectors)
         tabs.append((tab, inner, by_id, objects))
     if not tabs or tabs[0][0] != "basic":
@@ -366,7 +362,7 @@ def check_example(path, table, opts, live):
     except (OSError, ValueError, KeyError, TypeError) as e:
         fail(where, "not patcher JSON (%s)" % e)
         return
-    by_id = check_patcher(where, patcher, set(), CLASSES)
+    by_id = check_patcher(where, patcher, set())
     found = [(n, cls) for n, cls in CLASSES.items() if class_objects(by_id, cls)]
     if len(found) != 1 or len(class_objects(by_id, found[0][1])) != 1:
         fail(where, "not one velk object")
