@@ -25,8 +25,9 @@
    What it checks, beyond Max, and prints as a "stand-in:" line: an object that sends out of an
    outlet while its thread holds the object's own critical region (the patch may carry the
    message into an object that another thread holds while it sends into this one); a message
-   that is still inside an object when freeing it returns; more atoms than outlet_anything()'s
-   short can count. */
+   that is still inside an object when freeing it returns, and a region freed while a thread is
+   inside it; a message sent into an object that is being freed. It stops the host at more
+   atoms than outlet_anything()'s short can count. */
 
 #include "ext.h"
 #include "ext_obex.h"
