@@ -1,26 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing velk needs, or, given
-# package names, just those (scripts/screenshot.sh asks for its own).
-# Idempotent: when every package is already installed it does nothing (and needs no network).
+# Installs the Debian packages that velk needs, in two sets:
 #
-#   bash scripts/install-deps.sh [package ...]
+#   bash scripts/install-deps.sh              users: build the objects and play with them in Pd
+#   bash scripts/install-deps.sh --dev        developers: the users' set and what the tests,
+#                                             benchmarks and the Windows build need
+#   bash scripts/install-deps.sh PACKAGE ...  just these (scripts that need more ask for it)
+#
+# Idempotent: when every package asked for is installed it does nothing (and needs no network).
+# A package that one part of the project needs goes into the set of whoever runs that part.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config         # toolchain
-  puredata-core puredata-dev        # the Pd host (pd binary) and its headers
-  pd-flext-dev                      # flext headers, compiled inline into each external
-  googletest libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
-  valgrind                          # memory checks
-  sox                               # the demo: measures its sound and draws a spectrogram
-  gem gem-plugin-tiff xvfb libgl1-mesa-dri   # examples/gem: Gem, its TIFF writer (the snapshot), the virtual display
-  g++-mingw-w64-x86-64-posix        # the Max objects for Windows (scripts/build-max.sh)
-  wine wine64                       # runs them, in the stand-in for Max's C API, for the tests
-  python3                           # writes and checks the Max help patchers
+# What users need: Pd with its window, the build tools, and the headers compiled into each object.
+users=(
+  cmake g++ make pkg-config           # toolchain
+  puredata-core puredata-gui          # Pd (the pd binary) and its window (Tk)
+  puredata-dev                        # Pd's headers
+  pd-flext-dev                        # flext's headers, compiled inline into each object
 )
-if (($# > 0)); then
-  packages=("$@")
-fi
+
+# What developers need on top: scripts/test.sh asks for this set.
+developers=(
+  googletest libgtest-dev libgmock-dev libbenchmark-dev   # tests and benchmarks
+  valgrind                            # memory checks, instruction counts (bench/callgrind.sh)
+  gem gem-plugin-tiff xvfb libgl1-mesa-dri   # examples/gem: Gem, its TIFF writer (the snapshot), the virtual display
+  g++-mingw-w64-x86-64-posix          # the Max objects for Windows (scripts/build-max.sh)
+  wine wine64                         # runs them, in the stand-in for Max's C API, for the tests
+  python3                             # writes and checks the Max help patchers
+)
+
+case "${1:-}" in
+  --dev) packages=("${users[@]}" "${developers[@]}") ;;
+  --*) echo "install-deps: unknown option $1 (use --dev, or name packages)" >&2; exit 2 ;;
+  "") packages=("${users[@]}") ;;
+  *) packages=("$@") ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the tests (Release, in build/; the Max
-# objects for Windows in build-max/) and runs all tests with ctest. Exits with ctest's status; ctest's summary closes the output.
+# Installs what developers need where it is missing, builds everything with the tests and the
+# benchmarks (Release, in build/; the Max objects for Windows in build-max/) and runs all tests
+# with ctest. Exits with ctest's status; ctest's summary closes the output.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --dev
 
 jobs=$(nproc)
 
@@ -16,7 +17,7 @@ if ! VELK_JOBS=$jobs bash scripts/build-max.sh; then
   max_build=
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELK_TESTS=ON -DVELK_MAX_BUILD_DIR="$max_build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELK_TESTS=ON -DVELK_BENCH=ON -DVELK_MAX_BUILD_DIR="$max_build"
 cmake --build build -j"$jobs"
 
 # The build holds the objects twice: as users get them, and with AddressSanitizer and
