@@ -10,10 +10,11 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 seconds=${1:-4}
 
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh      # what users need: Pd, the build tools, the headers
+bash scripts/install-deps.sh sox  # measures the sound and draws its spectrogram
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target velk velk2D velk3D -j"$(nproc)"
+cmake --build build --target velk velk2D velk3D velk_patches -j"$(nproc)"
 
 out="$PWD/build/demo"
 wav="$out/pluck.wav"

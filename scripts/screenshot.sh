@@ -31,10 +31,10 @@ packages=(
 )
 bash scripts/install-deps.sh "${packages[@]}"
 
-if [ ! -f build/externals/velk2D.pd_linux ]; then
+if [ ! -f build/externals/velk2D.pd_linux ] || [ ! -f build/externals/velk-string.pd ]; then
   bash scripts/install-deps.sh
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-  cmake --build build -j "$(nproc)" --target velk velk2D velk3D
+  cmake --build build -j "$(nproc)" --target velk velk2D velk3D velk_patches
 fi
 
 work=$(mktemp -d)
