@@ -339,7 +339,7 @@ TEST_P(BuilderPatch, OpensWithoutAWordAndFitsALaptop)
 {
     const fs::path file = sourceDir() / GetParam().file;
     ASSERT_TRUE(fs::exists(file)) << file;
-    EXPECT_EQ(layoutFaults(parsePatchFile(slurp(file)), 1000, 668), std::vector<std::string>{}) << file;
+    EXPECT_EQ(layoutFaults(parsePatchFile(slurp(file)), kLaptopW, kLaptopH), std::vector<std::string>{}) << file;
     ScratchDir scratch;
     ASSERT_FALSE(scratch.dir.empty());
     RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);

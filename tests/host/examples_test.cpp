@@ -108,11 +108,12 @@ TEST_P(ExampleFile, OpensAndClosesWithoutAWordFromPd)
     EXPECT_EQ(r.lines, std::vector<std::string>{}) << r.describe();
 }
 
-// In every canvas no two boxes overlap or touch, every box lies inside the window as it opens,
+// Every window, the main one and each subpatch, fits a laptop's screen (1000 x 700 with Pd's
+// menu bar); in it no two boxes overlap or touch, every box lies inside the window as it opens,
 // and no wire runs through a box it does not join (sizes in the patch's font).
-TEST_P(ExampleFile, BoxesAndWiresDoNotCollideAndFitTheirWindow)
+TEST_P(ExampleFile, BoxesAndWiresDoNotCollideAndFitALaptop)
 {
-    EXPECT_EQ(layoutFaults(canvases), std::vector<std::string>{}) << path;
+    EXPECT_EQ(layoutFaults(canvases, kLaptopW, kLaptopH), std::vector<std::string>{}) << path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Patches, ExampleFile, ::testing::ValuesIn(allPatchFiles()),
@@ -442,13 +443,13 @@ struct DragCase {
 
 void PrintTo(const DragCase &c, std::ostream *os) { *os << c.name; }
 
-// Masses sit at (50 + 50 column, 50 + 50 row), number 6 row + column; the border is fixed.
+// Masses sit at (50 column, 50 row), number 6 row + column; the border is fixed.
 const DragCase kDrags[] = {
-    {"InnerMassSpringsBack", {160, 160}, 14, true},
-    {"FrameMassStaysWhereLeft", {45, 52}, 0, false},
+    {"InnerMassSpringsBack", {110, 110}, 14, true},
+    {"FrameMassStaysWhereLeft", {-5, 2}, 0, false},
 };
 
-Point restOf(int n) { return {50.0 + 50 * (n % 6), 50.0 + 50 * (n / 6)}; }
+Point restOf(int n) { return {50.0 * (n % 6), 50.0 * (n / 6)}; }
 
 double dist(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -560,8 +561,8 @@ TEST_P(MeshDrag, TheHandDragsTheNearestMassAndLetsItGo)
         for (const std::vector<Point> &ms : ticks(seg)) {
             ++steps;
             for (size_t n = 0; n < ms.size(); ++n)
-                ASSERT_TRUE(std::isfinite(ms[n].x) && std::isfinite(ms[n].y) && ms[n].x > 0 && ms[n].x < 350 &&
-                            ms[n].y > 0 && ms[n].y < 350)
+                ASSERT_TRUE(std::isfinite(ms[n].x) && std::isfinite(ms[n].y) && ms[n].x > -50 && ms[n].x < 300 &&
+                            ms[n].y > -50 && ms[n].y < 300)
                     << "mass " << n << " at (" << ms[n].x << ", " << ms[n].y << ") in " << seg;
         }
     }
@@ -685,7 +686,7 @@ std::string canonical(const std::string &a)
 }
 
 // examples/saved.pd keeps a swinging string in a [text define -k] and restores it when it
-// opens: saved again, the object sends out exactly the kept lines (Pd wrote them into the
+// opens, showing it in its graph at once: saved again, the object sends out exactly the kept lines (Pd wrote them into the
 // patch file and read them back without losing a bit), its positions and speeds are the kept
 // ones (the string is moving), and one step later it is where a copy restored from the kept
 // lines is after its step.
@@ -751,6 +752,11 @@ TEST(SavedExample, OpensWithTheModelItKeepsBitForBit)
         moving = std::max(moving, std::fabs(double(speed[i])));
     }
     EXPECT_GT(moving, 1e-3) << "the kept string is at rest: nothing shows that speeds come back";
+    // the graph shows the restored string at once: one list of the kept heights on load
+    const auto loaded = lists(tagged(segs[""], "model"), "massesPosYL");
+    ASSERT_EQ(loaded.size(), 1u) << joined(segs[""]);
+    ASSERT_EQ(loaded[0].size() * 2, pos.size());
+    for (size_t i = 0; i < loaded[0].size(); ++i) EXPECT_EQ(float(loaded[0][i]), pos[2 * i + 1]) << "mass " << i;
     // one step on, the string has moved, exactly as a copy restored from the kept lines moves
     const auto after = lists(tagged(segs["stepped"], "model"), "massesPosL");
     const auto copy = lists(r.from("copy"), "massesPosL");
@@ -1010,7 +1016,7 @@ TEST(GemExample, DrawsTheNetIntoAFrameThatIsNotBlank)
 {
     const fs::path patch = examplesDir() / "gem" / "net-gem.pd";
     ASSERT_TRUE(fs::exists(patch));
-    EXPECT_EQ(layoutFaults(parsePatchFile(slurp(patch))), std::vector<std::string>{});
+    EXPECT_EQ(layoutFaults(parsePatchFile(slurp(patch)), kLaptopW, kLaptopH), std::vector<std::string>{});
     if (const char *pre = std::getenv("VELK_PD_PRELOAD"); pre && *pre)
         GTEST_SKIP() << "Gem is not run under the sanitizers";
     ASSERT_TRUE(fs::exists("/usr/lib/pd/extra/Gem/Gem.pd_linux")) << "Gem is missing: bash scripts/install-deps.sh";

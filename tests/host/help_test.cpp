@@ -324,8 +324,7 @@ TEST_P(Help, MetaSubpatchCarriesPdsFields)
 // does not join. Sizes are Pd's in the patch's font (7 x 16 pixels a character at size 12).
 TEST_P(Help, WindowsFitALaptopAndBoxesAndWiresDoNotCollide)
 {
-    constexpr int kScreenW = 1000, kScreenH = 700, kMenuBar = 32;
-    EXPECT_EQ(layoutFaults(canvases, kScreenW, kScreenH - kMenuBar), std::vector<std::string>{}) << path;
+    EXPECT_EQ(layoutFaults(canvases, kLaptopW, kLaptopH), std::vector<std::string>{}) << path;
 }
 
 // What one "click" of a message box led to: the lines of the probes on the two outlets, and

@@ -90,6 +90,11 @@ struct Rect {
 // Closer than this, two boxes touch: a gap of 3 pixels or less reads as none.
 constexpr int kTouching = 4;
 
+// What a window keeps free on its right: in edit mode (as Find Last Error turns it on) Pd draws a
+// bar on the right of every comment, and one that reaches the edge of the window brings up a
+// horizontal scrollbar, which hides the bottom line.
+constexpr int kEditMargin = 10;
+
 inline bool overlap(const Rect &a, const Rect &b, int margin = 0)
 {
     return a.x0 < b.x1 + margin && b.x0 < a.x1 + margin && a.y0 < b.y1 + margin && b.y0 < a.y1 + margin;
@@ -407,8 +412,12 @@ inline bool crosses(double ax, double ay, double bx, double by, const Rect &r)
     return true;
 }
 
+// A laptop's screen, 1000 x 700 pixels, holds a Pd window of at most this canvas under Pd's menu
+// bar of 32 pixels.
+constexpr int kLaptopW = 1000, kLaptopH = 700 - 32;
+
 // What is wrong with the layout of a patch: in every canvas, each box (or label) that does not
-// lie inside the window as it opens, each pair of boxes that overlap or touch, and each wire
+// lie inside the window as it opens (and clear of its right edge by kEditMargin), each pair of boxes that overlap or touch, and each wire
 // that runs through a box (or label) other than the two it joins. The painted areas of [cnv]
 // boxes lie under the others by design and are passed over for wires; an array's graph, a
 // canvas with no boxes, is passed over. With maxW and maxH, a window larger than that is a
@@ -425,7 +434,8 @@ inline std::vector<std::string> layoutFaults(const std::vector<PatchCanvas> &can
                              " is larger than " + std::to_string(maxW) + "x" + std::to_string(maxH));
         for (size_t i = 0; i < bs.size(); ++i)
             for (const Rect &r : bs[i].rects) {
-                if (!(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.width() && r.y1 <= c.height()))
+                const int margin = bs[i].cls() == "cnv" && &r == &bs[i].rects[0] ? 0 : kEditMargin;
+                if (!(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= c.width() - margin && r.y1 <= c.height()))
                     faults.push_back(where + describeBox(bs[i]) + " is outside " + std::to_string(c.width()) + "x" +
                                      std::to_string(c.height()));
                 for (size_t j = i + 1; j < bs.size(); ++j)
