@@ -192,6 +192,13 @@ Patch builderPatch(const std::string &builder, int dims)
 
 const Tolerance kClose{1e-6, 1e-6};
 
+// A run with the suppressions of Pd's own leaks: the builders' [expr]s give one (getoken).
+RunResult run(const Patch &p)
+{
+    ScratchDir scratch;
+    return p.run(closingRunOptions(scratch));
+}
+
 // ---- building ---------------------------------------------------------------------------------
 
 struct BuildCase {
@@ -236,7 +243,7 @@ TEST_P(Builder, BuildsItsModelWhenItLoads)
     const BuildCase &c = GetParam();
     Patch p = builderPatch(c.builder, c.expected.dims);
     p.send("obj", "save");
-    const RunResult r = p.run();
+    const RunResult r = run(p);
     ASSERT_PD_OK(r);
     Lines built;
     for (const std::string &l : r.lines)
@@ -257,7 +264,7 @@ TEST(BuilderSettings, AsMessagesTheyHoldForTheNextBuild)
     p.send("in", "massId m");
     p.send("in", "bang");
     p.send("in", "bang");
-    const RunResult r = p.run();
+    const RunResult r = run(p);
     ASSERT_PD_OK(r);
     const Lines first = builtLines(stringOf(2, 3, stringDefaults(2)));
     const Lines again = builtLines(stringOf(2, 4, with(stringDefaults(2), [](Settings &s) { s.K = 0.3f, s.massId = "m"; })));
@@ -291,7 +298,7 @@ TEST(BuilderSettings, WhatIsWrongIsPrintedAndBuildsNothing)
         SCOPED_TRACE(c.builder);
         Patch p = builderPatch(c.builder, 2);
         p.send_all("in", c.messages);
-        const RunResult r = p.run();
+        const RunResult r = run(p);
         ASSERT_PD_OK(r);
         EXPECT_TRUE(SameLines(c.expected, r.lines, kClose)) << r.describe();
     }
@@ -308,7 +315,7 @@ TEST(BuilderSettings, TheModelItBuiltIsTheObjectsToDriveAndTune)
     p.send("obj", "bang");
     p.send("obj", "get massesPos string");
     p.send("obj", "get massesForces 0");
-    const RunResult r = p.run();
+    const RunResult r = run(p);
     ASSERT_PD_OK(r);
     Lines expected = builtLines(stringOf(2, 3, with(stringDefaults(2), [](Settings &s) { s.D2 = 0; })));
     append(expected, {"out0: massesPosId string 1 1", "out0: massesForcesNo 0 0.055 0"});
@@ -342,7 +349,7 @@ TEST_P(BuilderPatch, OpensWithoutAWordAndFitsALaptop)
     EXPECT_EQ(layoutFaults(parsePatchFile(slurp(file)), kLaptopW, kLaptopH), std::vector<std::string>{}) << file;
     ScratchDir scratch;
     ASSERT_FALSE(scratch.dir.empty());
-    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
+    RunOptions o = closingRunOptions(scratch);
     o.send = {"pd-" + file.filename().string() + " menuclose 1", "pd quit"};
     const RunResult r = run_pd(file.string(), o);
     ASSERT_PD_OK(r);
@@ -388,7 +395,7 @@ TEST(BuilderHelp, TheExampleBuiltOnLoadMovesAtTheFirstClickOfTheToggle)
             "quitter.pd", "#N canvas 0 0 300 200 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 500;\n"
                           "#X msg 10 70 \\; pd-" + std::string(c.file) + " menuclose 1 \\; pd quit;\n"
                           "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
-        RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
+        RunOptions o = closingRunOptions(scratch);
         o.extra_args = {"-open", quitter.string()};
         o.send = {"help-toggle 1"};
         const RunResult r = run_pd(file.string(), o);

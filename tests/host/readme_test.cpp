@@ -1,5 +1,8 @@
-// The README's message reference against the message table: every selector of the objects is
-// named there, in the first column of one of its tables, and nothing else is.
+// The README against the objects: its message reference names every selector of the message
+// table (in the first column of one of its tables) and nothing else; every example of what the
+// objects answer, sent to the real objects, gives exactly the lines it shows; and the test
+// command it gives first is the one CI runs.
+#include "readme.h"
 #include "velk_test_support.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +82,57 @@ TEST(Readme, MessageReferenceNamesEverySelectorAndNoOther)
         EXPECT_TRUE(table.count(sel)) << sel << " is no selector of the objects";
         EXPECT_NE(text.find("`" + sel + " "), std::string::npos) << "the message reference does not describe " << sel;
     }
+}
+
+// Each example, in a new object with a [print left] and a [print right] on its outlets, as the
+// README says: every click prints exactly the lines under it, reports as the Pd window shows them.
+TEST(Readme, EveryExampleIsWhatTheObjectsSay)
+{
+    const std::vector<Example> examples = readmeExamples();
+    EXPECT_GE(examples.size(), 7u) << "the examples of the reference are gone";
+    for (const Example &e : examples) {
+        SCOPED_TRACE("README.md line " + std::to_string(e.line) + ": [" + e.object + "]");
+        Patch p;
+        const int o = p.obj(e.object);
+        p.connect(p.obj("r in"), 0, o, 0);
+        p.connect(o, 0, p.obj("print left"), 0);
+        p.connect(o, 1, p.obj("print right"), 0);
+        const int mark = p.obj("r mark");
+        p.connect(mark, 0, p.obj("print click"), 0);
+        Lines expected;
+        for (size_t i = 0; i < e.clicks.size(); ++i) {
+            p.send("mark", str(int(i)));
+            expected.push_back("click: " + str(int(i)));
+            p.send_all("in", e.clicks[i].first);
+            append(expected, e.clicks[i].second);
+        }
+        const RunResult r = p.run();
+        ASSERT_PD_OK(r);
+        Lines shown;
+        for (const std::string &l : r.lines) shown.push_back(startsWith(l, "error: ") ? l.substr(7) : l);
+        EXPECT_TRUE(SameLines(expected, shown)) << r.describe();
+    }
+}
+
+// The README opens with two commands; the second, the tests, is what .ci/run runs.
+TEST(Readme, ItsTestCommandIsWhatCiRuns)
+{
+    const std::vector<CodeBlock> blocks = codeBlocks(readmeSection("Try it"));
+    ASSERT_FALSE(blocks.empty()) << "no commands under \"## Try it\"";
+    std::vector<std::string> commands;
+    for (std::string l : blocks.front().lines) {
+        l = l.substr(0, l.find('#'));
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        commands.push_back(l);
+    }
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0], "bash scripts/demo.sh");
+    EXPECT_EQ(commands[1], "bash scripts/test.sh");
+    std::vector<std::string> ci;
+    std::istringstream in(slurp(std::string(VELK_SOURCE_DIR) + "/.ci/run"));
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty() && l[0] != '#' && !startsWith(l, "set ") && !startsWith(l, "cd ")) ci.push_back(l);
+    EXPECT_EQ(ci, std::vector<std::string>{commands[1]});
 }
 
 }  // namespace

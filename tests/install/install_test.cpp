@@ -9,6 +9,7 @@
 // writing that list at the same time.
 #include "patch_file.h"
 #include "pd_harness.h"
+#include "readme.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -188,12 +190,16 @@ std::set<std::string> readmePictures()
     return pictures;
 }
 
-// What the package holds: the objects, their help patches, README, the pictures it shows,
-// LICENSE and the examples folder as it is in the source tree, but for the Max examples.
+// What the package holds: the objects, their help patches, the builders and theirs, README,
+// the pictures it shows, LICENSE and the examples folder as it is in the source tree, but for
+// the Max examples.
 std::set<std::string> expectedPackage()
 {
-    std::set<std::string> files = {"velk.pd_linux", "velk2D.pd_linux", "velk3D.pd_linux", "velk-help.pd",
-                                   "velk2D-help.pd", "velk3D-help.pd", "README.md",       "LICENSE"};
+    std::set<std::string> files = {"velk.pd_linux",       "velk2D.pd_linux",   "velk3D.pd_linux",
+                                   "velk-help.pd",        "velk2D-help.pd",    "velk3D-help.pd",
+                                   "velk-string.pd",      "velk-grid.pd",      "velk-ring.pd",
+                                   "velk-string-help.pd", "velk-grid-help.pd", "velk-ring-help.pd",
+                                   "README.md",           "LICENSE"};
     for (const std::string &p : readmePictures()) files.insert(p);
     for (const std::string &f : filesBelow(kSourceDir / "examples")) {
         const std::string name = fs::path(f).filename().string();
@@ -210,6 +216,7 @@ fs::path sourceOf(const std::string &file)
         return kBuildDir / "externals" / file;
     if (startsWith(file, "examples/") || startsWith(file, "doc/") || file == "README.md" || file == "LICENSE")
         return kSourceDir / file;
+    if (fs::exists(kSourceDir / "abstractions" / file)) return kSourceDir / "abstractions" / file;
     return kSourceDir / "help" / file;
 }
 
@@ -562,6 +569,80 @@ TEST_F(Installed, QualifiedNamesCreateThroughPdsStandardPath)
     EXPECT_EQ(complaints(r), (std::vector<std::string>{"error: velk2D - forceZ : Unknown message",
                                                         "error: velk - forceY : Unknown message"}))
         << r.describe();
+}
+
+// The README's install (cmake --install build --prefix ~/.local, which the suite does in a HOME
+// of its own), then its first patch, box for box and wire for wire, in a Pd with its standard
+// folders only: every box creates, the builder and the object come from the package, and the
+// string sounds once it is plucked, and fades.
+TEST_F(Installed, TheReadmesFirstPatchSoundsAfterTheReadmesInstall)
+{
+    if (!kConfiguredDir.empty()) GTEST_SKIP() << "VELK_INSTALL_DIR is set to " << kConfiguredDir;
+    bool installs = false;
+    for (const CodeBlock &b : codeBlocks(readmeSection("Install")))
+        for (const std::string &l : b.lines) installs |= startsWith(l, "cmake --install build --prefix ~/.local ");
+    EXPECT_TRUE(installs) << "the README installs otherwise than this test";
+
+    const std::vector<CodeBlock> blocks = codeBlocks(readmeSection("A first patch"));
+    ASSERT_FALSE(blocks.empty());
+    const FirstPatch first = readFirstPatch(blocks.front().lines);
+    const int build = first.find("bang", true), pitch = first.find("110", true), pluck = first.find("forceX 16 0.2", true);
+    const int toggle = first.find("tgl", false), route = first.find("route massesPosXL", false);
+    const int hip = first.find("hip~ 5", false);
+    ASSERT_TRUE(build >= 0 && pitch >= 0 && pluck >= 0 && toggle >= 0 && route >= 0 && hip >= 0)
+        << "the first patch has changed: this test clicks [bang(, [110(, [forceX 16 0.2( and the toggle";
+    // clicks by receivers, and probes on the list and on the sound's level
+    int n = int(first.boxes.size());
+    std::string more, wires;
+    auto add = [&](const std::string &box) {
+        more += "#X obj 300 " + std::to_string(20 + 30 * n) + " " + box + ";\n";
+        return n++;
+    };
+    for (const auto &[box, name] : std::vector<std::pair<int, std::string>>{
+             {build, "first-build"}, {pitch, "first-pitch"}, {pluck, "first-pluck"}, {toggle, "first-toggle"}})
+        wires += "#X connect " + str(add("r " + name)) + " 0 " + str(box) + " 0;\n";
+    wires += "#X connect " + str(route) + " 0 " + str(add("velkprobe wave")) + " 0;\n";
+    const int env = add("env~ 4096");
+    wires += "#X connect " + str(hip) + " 0 " + str(env) + " 0;\n";
+    wires += "#X connect " + str(env) + " 0 " + str(add("velkprobe level")) + " 0;\n";
+    const fs::path patch = writePatch(tmp->dir, "first.pd", firstPatchFile(first, more, wires));
+    const fs::path driver = writePatch(
+        tmp->dir, "driver.pd",
+        "#N canvas 0 0 300 300 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 100;\n"
+        "#X msg 10 70 \\; first-build bang \\; first-pitch bang \\; pd dsp 1 \\; first-toggle 1;\n"
+        "#X obj 10 110 delay 300;\n#X msg 10 140 \\; first-pluck bang;\n#X obj 10 180 delay 2000;\n"
+        "#X msg 10 210 \\; pd-first.pd menuclose 1 \\; pd quit;\n"
+        "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n#X connect 0 0 3 0;\n#X connect 3 0 4 0;\n"
+        "#X connect 0 0 5 0;\n#X connect 5 0 6 0;\n");
+    RunOptions o = standardPath();
+    o.extra_args.push_back("-open");
+    o.extra_args.push_back(driver.string());
+    const RunResult r = run_pd(patch.string(), o);
+    ASSERT_PD_OK(r);
+    EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+    const std::vector<std::string> files = opened(r);
+    EXPECT_TRUE(contains(files, (*pkg / "velk.pd_linux").string())) << r.describe();
+    EXPECT_TRUE(contains(files, (*pkg / "velk-string.pd").string())) << r.describe();
+
+    // 33 masses, all at 0 until the pluck, then moving, the ends at 0
+    const std::vector<std::string> waves = r.from("wave");
+    ASSERT_GE(waves.size(), 150u) << r.describe();
+    double moved = 0;
+    for (const std::string &l : waves) {
+        const std::vector<std::string> w = words(l);
+        ASSERT_EQ(w.size(), 34u) << l;
+        EXPECT_EQ(w[1], "0");
+        EXPECT_EQ(w[33], "0");
+        for (size_t i = 1; i < w.size(); ++i) moved = std::max(moved, std::fabs(std::stod(w[i])));
+    }
+    EXPECT_GT(moved, 0.05) << "the pluck does not move the string";
+    std::vector<double> db;
+    for (const std::string &l : r.from("level")) db.push_back(std::stod(l.substr(l.find(' ') + 1)));
+    ASSERT_GE(db.size(), 20u);
+    EXPECT_LT(db[2], 1.0) << "sound before the pluck";
+    const double loud = *std::max_element(db.begin(), db.end());
+    EXPECT_GT(loud, 60.0) << "the string does not sound";
+    EXPECT_LT(db.back(), loud - 1.0) << "the string does not fade";
 }
 
 // The build folder as Pd's search path (pd -path build/externals): each help patch lies next
