@@ -260,10 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Builder, ::testing::ValuesIn(kBuilds),
 TEST(BuilderSettings, AsMessagesTheyHoldForTheNextBuild)
 {
     Patch p = builderPatch("velk-string 2 3", 2);
-    p.send("in", "K 0.3 n 4");
-    p.send("in", "massId m");
-    p.send("in", "bang");
-    p.send("in", "bang");
+    p.send_all("in", {"K 0.3 n 4", "massId m", "bang", "bang"});
     const RunResult r = run(p);
     ASSERT_PD_OK(r);
     const Lines first = builtLines(stringOf(2, 3, stringDefaults(2)));
@@ -310,11 +307,7 @@ TEST(BuilderSettings, WhatIsWrongIsPrintedAndBuildsNothing)
 TEST(BuilderSettings, TheModelItBuiltIsTheObjectsToDriveAndTune)
 {
     Patch p = builderPatch("velk-string 2 3 D2 0", 2);
-    p.send("obj", "setK spring 0.1");
-    p.send("obj", "forceY string 1");
-    p.send("obj", "bang");
-    p.send("obj", "get massesPos string");
-    p.send("obj", "get massesForces 0");
+    p.send_all("obj", {"setK spring 0.1", "forceY string 1", "bang", "get massesPos string", "get massesForces 0"});
     const RunResult r = run(p);
     ASSERT_PD_OK(r);
     Lines expected = builtLines(stringOf(2, 3, with(stringDefaults(2), [](Settings &s) { s.D2 = 0; })));
