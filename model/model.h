@@ -281,8 +281,8 @@ struct Model {
     std::vector<Mass<N> *> massesOf(Id id) const { return copyOf(massIds, id); }
     std::vector<Link<N> *> linksOf(Id id) const { return copyOf(linkIds, id); }
     // ... every live mass or link in ascending number, as the lists and saving send them
-    std::vector<Mass<N> *> massesByNumber() const { return byNumber(masses()); }
-    std::vector<Link<N> *> linksByNumber() const { return byNumber(links()); }
+    std::vector<Mass<N> *> massesByNumber() const { return massIndex.byNumber(); }
+    std::vector<Link<N> *> linksByNumber() const { return linkIndex.byNumber(); }
     // ... the links attached to a mass, in order of attachment (a deleted mass has none)
     std::vector<Link<N> *> linksAttachedTo(const Mass<N> &m) const
     {
@@ -348,12 +348,6 @@ private:
             ++count;
         }
     };
-    template <typename T>
-    static std::vector<T *> byNumber(std::vector<T *> items)
-    {
-        std::sort(items.begin(), items.end(), [](const T *x, const T *y) { return uint32_t(x->nr) < uint32_t(y->nr); });
-        return items;
-    }
     template <typename T>
     static std::vector<T *> copyOf(const IndexMap<T> &index)
     {
