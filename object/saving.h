@@ -149,9 +149,6 @@ private:
 
 }  // namespace exact
 
-// Numbers that a restored item may carry: the counters stay within 31 bits.
-constexpr uint32_t highestRestoredNr = 0x7ffffffeu;
-
 // Limits, masses by number, links by number, then the counters, all on the control outlet.
 template <int N>
 void velkN<N>::m_save()
@@ -228,8 +225,8 @@ void velkN<N>::m_restore_mass(int, const t_atom *argv)
         reportSyntax("restoreMass");
         return;
     }
-    if (nr > highestRestoredNr) {
-        report("%s - %s : Index out of range", className, "restoreMass");
+    if (nr > highestNr) {
+        reportOutOfRange("restoreMass");
         return;
     }
     if (model.findMass(int32_t(nr))) {
@@ -277,16 +274,16 @@ void velkN<N>::m_restore_link(int, const t_atom *argv)
             report("%s - %s : Invalid direction", className, "restoreLink");
             return;
         }
-    if (nr > highestRestoredNr) {
-        report("%s - %s : Index out of range", className, "restoreLink");
+    if (nr > highestNr) {
+        reportOutOfRange("restoreLink");
         return;
     }
     if (model.findLink(int32_t(nr))) {
         report("%s - %s : Index already used", className, "restoreLink");
         return;
     }
-    MassT *m1 = nr1 <= highestRestoredNr ? model.findMass(int32_t(nr1)) : nullptr;
-    MassT *m2 = nr2 <= highestRestoredNr ? model.findMass(int32_t(nr2)) : nullptr;
+    MassT *m1 = nr1 <= highestNr ? model.findMass(int32_t(nr1)) : nullptr;
+    MassT *m2 = nr2 <= highestNr ? model.findMass(int32_t(nr2)) : nullptr;
     if (!m1 || !m2) {
         reportIndexNotFound("restoreLink");
         return;
@@ -311,8 +308,8 @@ void velkN<N>::m_restore_numbers(int, const t_atom *argv)
         reportSyntax("restoreNumbers");
         return;
     }
-    if (nextMass > highestRestoredNr + 1 || nextLink > highestRestoredNr + 1) {
-        report("%s - %s : Index out of range", className, "restoreNumbers");
+    if (nextMass > highestNr + 1 || nextLink > highestNr + 1) {
+        reportOutOfRange("restoreNumbers");
         return;
     }
     uint32_t massesBelow = 0, linksBelow = 0;  // one past the highest live number

@@ -206,6 +206,8 @@ private:
     void report(const char *format, ...) const;
     void reportSyntax(const char *sel) const;  // the usage of the selector's row
     void reportIndexNotFound(const char *sel) const { report("%s - %s : Index not found", className, sel); }
+    // a number beyond the highest that a mass or a link may carry (highestNr)
+    void reportOutOfRange(const char *sel) const { report("%s - %s : Index out of range", className, sel); }
     void reportOutOfMemory(const char *sel) const { report("%s - %s : Out of memory", className, sel); }
 
     // --- the whole model
@@ -226,7 +228,7 @@ private:
     void m_nlink(int argc, const t_atom *argv);
     void createLinks(const char *sel, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
                      const t_symbol *numbered, const t_symbol *grouped);
-    void createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1, int32_t kind,
+    bool createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1, int32_t kind,
                     const float *direction, float pow, float lmin, float lmax);
 
     // --- deletion
