@@ -269,11 +269,17 @@ void velkN<N>::m_restore_link(int, const t_atom *argv)
         report("%s - %s : No such link kind", className, "restoreLink");
         return;
     }
-    for (float w : weights)
-        if (!std::isfinite(w)) {  // as no direction could have made them
-            report("%s - %s : Invalid direction", className, "restoreLink");
-            return;
-        }
+    // the weights must be those of a direction that tLink or nLink would take
+    switch (LinkT::checkWeights(int32_t(kind), weights, weights + 3)) {
+    case LinkT::Direction::valid:
+        break;
+    case LinkT::Direction::null:
+        report("%s - %s : Null direction", className, "restoreLink");
+        return;
+    case LinkT::Direction::invalid:
+        report("%s - %s : Invalid direction", className, "restoreLink");
+        return;
+    }
     if (nr > highestNr) {
         reportOutOfRange("restoreLink");
         return;

@@ -497,6 +497,10 @@ TEST_P(Saving, RefusedRestoreMessages)
         {"restoreLink 1 l x00000003 0 1" + linkTail, ": No such link kind"},
         {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 x7fc00000 0 0 0 0 0", ": Invalid direction"},
         {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 0 0 x7f800000", ": Invalid direction"},
+        // a tangential link that would never act, or act with infinite lengths
+        {"restoreLink 1 l 1 0 1" + linkTail, ": Null direction"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 x00000001 0 0 0 0 0", ": Null direction"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1e+30 0 0 0 0 0", ": Invalid direction"},
         {"restoreLink 0 l 0 0 1" + linkTail, ": Index already used"},
         {"restoreLink 1 l 0 0 2" + linkTail, ": Index not found"},
         {"restoreLink 1 l 0 x80000000 1" + linkTail, ": Index not found"},
@@ -520,8 +524,13 @@ TEST_P(Saving, RefusedRestoreMessages)
         const std::string sel = words(row.msg)[0];
         want.push_back("error: " + C + " - " + sel + " " + row.report);
     }
-    // a normal link in 1-D is no kind of that class; elsewhere kind 2 is one
-    msgs.push_back("restoreLink 1 l 2 0 1" + linkTail);
+    // a normal link in 1-D is no kind of that class; elsewhere kind 2 is one, acting across
+    // the weights dir1 + dir2, which must not cancel
+    if (N >= 2) {
+        msgs.push_back("restoreLink 1 l 2 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 -1 0 0");
+        want.push_back("error: " + C + " - restoreLink : Null direction");
+    }
+    msgs.push_back("restoreLink 1 l 2 0 1 0.1 0 0 1 1 1 0 1e+10 0 1 0 0 0 0");
     if (N == 1) want.push_back("error: velk - restoreLink : No normal Link in 1D");
     msgs.push_back("save");
     const RunResult r = run_object(C, msgs);
