@@ -89,7 +89,7 @@ MESSAGES = [
     ("model", "bang", "", "One simulation step: all links add their forces, then every mass moves. Prints nothing.", "bang"),
     ("model", "infosL", "", "Describes every mass (Mass ...), then every link (Link ...), on the right outlet.", "infosL"),
     ("model", "save", "", "Sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.", "save"),
-    ("model", "restoreLimits", "{limits}", "Restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).", None),
+    ("model", "restoreLimits", "{limits}", "Restores the limits (numbers as sent by save: plain, or x and the two 16-bit halves of the bits).", None),
     ("model", "restoreMass", "nr Id mobile M {v:pos} {v:pos2} {v:speed} {v:force} {v:lastForce}", "Restores one mass under its number.", None),
     ("model", "restoreLink", "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1X dir1Y dir1Z dir2X dir2Y dir2Z", "Restores one link under its number.", None),
     ("model", "restoreNumbers", "nextMassNr nextLinkNr massDeleted", "Restores the numbering.", None),
@@ -208,7 +208,7 @@ def arg_type(sel, name, shape_char):
     if "/" in name:
         return "atom"  # a number or an Id
     if sel.startswith("restore"):
-        return "atom"  # a number, or x and the hexadecimal digits of its bits
+        return "atom"  # a number, or x and the two halves of its bits
     if name in INTEGERS:
         return "int"
     return "float"

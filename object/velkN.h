@@ -22,7 +22,8 @@
 
 namespace velk {
 
-// Output selectors, interned once per class in this order.
+// Output selectors, interned once per class in this order, and last the symbol that marks a
+// number's exact form in saved messages (saving.h).
 enum OutSelector {
     selReset,
     selMass,
@@ -67,6 +68,7 @@ enum OutSelector {
     selRestoreMass,
     selRestoreLink,
     selRestoreNumbers,
+    selExactMark,
     outSelectorCount
 };
 
@@ -114,6 +116,7 @@ inline const char *const outSelectorNames[outSelectorCount] = {
     "restoreMass",
     "restoreLink",
     "restoreNumbers",
+    "x",
 };
 
 namespace table {
