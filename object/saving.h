@@ -183,54 +183,100 @@ private:
     bool ok = true;
 };
 
+// What save sends of a mass and of a link, copied from the model before the first line.
+template <int N>
+struct Mass {
+    uint32_t nr;
+    Id id;
+    bool mobile;
+    float M;
+    float vectors[5][N];  // pos pos2 speed force lastForce
+
+    explicit Mass(const velk::Mass<N> &m) : nr(uint32_t(m.nr)), id(m.Id), mobile(m.state().invM != 0), M(m.M)
+    {
+        const MassState<N> &s = m.state();
+        const float *from[5] = {s.pos, s.pos2, s.speed, s.force, s.lastForce};
+        for (int k = 0; k < 5; ++k) std::copy(from[k], from[k] + N, vectors[k]);
+    }
+};
+
+template <int N>
+struct Link {
+    uint32_t nr;
+    Id id;
+    uint32_t kind, mass1, mass2;
+    float values[8];  // K D1 D2 L prevLength pow Lmin Lmax
+    float weights[6];  // dir1 dir2
+
+    explicit Link(const velk::Link<N> &l)
+        : nr(uint32_t(l.nr)), id(l.Id), kind(uint32_t(l.state().kind)), mass1(uint32_t(l.mass1->nr)),
+          mass2(uint32_t(l.mass2->nr))
+    {
+        const LinkState<N> &s = l.state();
+        const float v[8] = {s.K, s.D1, s.D2, s.L, s.prevLength, s.pow, s.Lmin, s.Lmax};
+        std::copy(v, v + 8, values);
+        std::copy(l.dir1(), l.dir1() + 3, weights);
+        std::copy(l.dir2(), l.dir2() + 3, weights + 3);
+    }
+};
+
+template <typename Saved, typename T>
+std::vector<Saved> copies(const std::vector<T *> &items)
+{
+    std::vector<Saved> out;
+    out.reserve(items.size());
+    for (const T *item : items) out.emplace_back(*item);
+    return out;
+}
+
 }  // namespace saved
 
 // Limits, masses by number, links by number, then the counters, all on the control outlet.
+// The whole model is copied before the first line goes out: a receiver may answer any line
+// with any message (reset, deletions, restores, a step), and what follows is still the model
+// as it was when "save" came.
 template <int N>
 void velkN<N>::m_save()
 {
+    Bounds bounds[N];
+    std::copy(limits, limits + N, bounds);
+    const uint32_t nextMass = model.nextMassNr, nextLink = model.nextLinkNr;
+    const bool deleted = model.massDeleted;
+    const std::vector<saved::Mass<N>> masses = saved::copies<saved::Mass<N>>(model.massesByNumber());
+    const std::vector<saved::Link<N>> links = saved::copies<saved::Link<N>>(model.linksByNumber());
+
     {
         saved::Writer line(out[selExactMark]);
-        for (int i = 0; i < N; ++i) {
-            line.number(limits[i].min);
-            line.number(limits[i].max);
+        for (const Bounds &b : bounds) {
+            line.number(b.min);
+            line.number(b.max);
         }
         ToOutAnything(1, out[selRestoreLimits], line.count(), line.atoms());
     }
-    // Taken before the first message: receivers may change the model while it goes out.
-    const std::vector<MassT *> masses = model.massesByNumber();
-    const std::vector<LinkT *> links = model.linksByNumber();
-    for (const MassT *m : masses) {
-        if (m->dead) continue;
+    for (const saved::Mass<N> &m : masses) {
         saved::Writer line(out[selExactMark]);
-        line.whole(uint32_t(m->nr));
-        line.symbol(symbolOfId(m->Id));
-        line.whole(m->state().invM != 0 ? 1 : 0);
-        line.number(m->M);
-        for (const float *v :
-             {m->state().pos, m->state().pos2, m->state().speed, m->state().force, m->state().lastForce})
-            line.numbers(v, N);
+        line.whole(m.nr);
+        line.symbol(symbolOfId(m.id));
+        line.whole(m.mobile ? 1 : 0);
+        line.number(m.M);
+        for (const float *v : m.vectors) line.numbers(v, N);
         ToOutAnything(1, out[selRestoreMass], line.count(), line.atoms());
     }
-    for (const LinkT *l : links) {
-        if (l->dead) continue;
+    for (const saved::Link<N> &l : links) {
         saved::Writer line(out[selExactMark]);
-        line.whole(uint32_t(l->nr));
-        line.symbol(symbolOfId(l->Id));
-        line.whole(uint32_t(l->state().kind));
-        line.whole(uint32_t(l->mass1->nr));
-        line.whole(uint32_t(l->mass2->nr));
-        for (float v : {l->state().K, l->state().D1, l->state().D2, l->state().L, l->state().prevLength, l->state().pow,
-                        l->state().Lmin, l->state().Lmax})
-            line.number(v);
-        line.numbers(l->dir1(), 3);
-        line.numbers(l->dir2(), 3);
+        line.whole(l.nr);
+        line.symbol(symbolOfId(l.id));
+        line.whole(l.kind);
+        line.whole(l.mass1);
+        line.whole(l.mass2);
+        line.numbers(l.values, 8);
+        line.numbers(l.weights, 6);
         ToOutAnything(1, out[selRestoreLink], line.count(), line.atoms());
     }
     saved::Writer line(out[selExactMark]);
-    line.whole(model.nextMassNr);
-    line.whole(model.nextLinkNr);
-    line.whole(model.massDeleted ? 1 : 0);
+    line.whole(nextMass);
+    line.whole(nextLink);
+    line.whole(deleted ? 1 : 0);
     ToOutAnything(1, out[selRestoreNumbers], line.count(), line.atoms());
 }
 

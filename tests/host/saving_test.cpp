@@ -823,31 +823,94 @@ TEST_P(Saving, EmptyObjectAndReset)
                           r.lines));
 }
 
-// A receiver that deletes each mass as soon as "save" has sent it: the masses still go out
-// one by one, their links are deleted before their turn and so are left out, and the
-// counters say that masses were deleted.
-TEST_P(Saving, ReceiverDeletingWhileSaving)
+// "save" copies the model before its first line: a receiver may answer any line with any
+// message, and the save still holds the model as it was. Each wiring answers every line of one
+// kind with messages that change the model; the save is the one that a save without answers
+// sends, and the answers did act (what they leave shows). Restored back into the object
+// itself, after a reset on the first line, the lines rebuild the model where it was.
+TEST_P(Saving, AnswersToTheLinesChangeNothingSaved)
 {
     const int N = n();
-    Patch p;
-    const int a = p.wired(cls(), "in", {"out0", "out1"});
-    const int route = p.obj("route restoreMass"), split = p.obj("list split 1"), del = p.msg("deleteMass $1");
-    p.connect(a, 1, route, 0);
-    p.connect(route, 0, split, 0);
-    p.connect(split, 0, del, 0);
-    p.connect(del, 0, a, 0);
-    p.send_all("in", {massMsg(N, "a", 1, 1, {0, 0, 0}), massMsg(N, "a", 1, 1, {1, 0, 0}),
-                      massMsg(N, "a", 1, 1, {2, 0, 0}), "link l 0 1 1 0", "link l 1 2 1 0", "save", "save", "infosL"});
-    const RunResult r = p.run();
-    ASSERT_PD_OK(r);
-    Lines got;  // the first three words of each line but the creation echoes
-    for (const std::string &l : r.from("out1"))
-        if (l.find("deleted") != std::string::npos || isRestoreLine(l)) got.push_back(first(3, words(l)));
-    EXPECT_TRUE(SameLines({"restoreLimits -1e+10 1e+10", "restoreMass 0 a", "Link deleted 0", "Mass deleted 0",
-                           "restoreMass 1 a", "Link deleted 1", "Mass deleted 1", "restoreMass 2 a", "Mass deleted 2",
-                           "restoreNumbers 3 2", "restoreLimits -1e+10 1e+10", "restoreNumbers 3 2"},
-                          got));
-    EXPECT_EQ(r.from("out1").back(), "restoreNumbers 3 2 1");
+    const std::vector<std::string> build = {massMsg(N, "a", 1, 1, {0, 0, 0}),
+                                            massMsg(N, "a", 1, 1.5f, {1, 0.5f, 0}),
+                                            massMsg(N, "b", 0, 1, {2, 1, 0.25f}),
+                                            "link l 0 1 0.3 0.05",
+                                            "link l 1 2 0.2 0.01 1.5",
+                                            "tLink t 0 2 0.1 0.02 " + first(N, {"1", "2", "2"}),
+                                            "forceX 1 0.25",
+                                            "bang",
+                                            "forceX 0 -0.5"};
+    const std::vector<std::string> after = {"bang", "get massesPos", "get linksLenghts"};
+    struct Wiring {
+        const char *sel;  // the lines answered
+        std::string answer;  // a message box's text
+        const char *shows;  // a line that the answers leave (nullptr: another step)
+    };
+    const std::vector<Wiring> wirings = {
+        {"restoreLimits", "reset", "out1: Reset"},
+        {"restoreMass", "deleteMass $1", "out1: Mass deleted 2"},
+        {"restoreMass", "bang", nullptr},
+        {"restoreMass", "posN 1 2 7, setFixed 2, setMassId 2 c", nullptr},
+        {"restoreLink", "deleteLink 2", "out1: Link deleted 2"},
+        {"restoreLink", "setK 2 9, setL 2 0.5, setLinkId 2 k, setD2 l 1", nullptr},
+        {"restoreLink", "restoreNumbers 9 9 1, reset", "out1: Reset"},
+        {"restoreNumbers", "reset", "out1: Reset"},
+    };
+    auto run = [&](const std::function<void(Patch &, int)> &wire) {
+        Patch p;
+        const int a = p.wired(cls(), "in", {"out0", "out1"});
+        wire(p, a);
+        p.send_all("in", build).send("in", "save").send_all("in", after);
+        return p.run();
+    };
+    const RunResult plain = run([](Patch &, int) {});
+    ASSERT_PD_OK(plain);
+    const Lines saved = restoreLines(plain.from("out1"));
+    ASSERT_EQ(saved.size(), 1u + 3 + 3 + 1) << plain.describe();
+    for (const Wiring &w : wirings) {
+        SCOPED_TRACE(std::string(w.sel) + " answered with " + w.answer);
+        const RunResult r = run([&](Patch &p, int a) {
+            const int route = p.obj(std::string("route ") + w.sel), box = p.msg(w.answer);
+            p.connect(a, 1, route, 0);
+            p.connect(route, 0, box, 0);
+            p.connect(box, 0, a, 0);
+        });
+        ASSERT_PD_OK(r);
+        EXPECT_TRUE(SameLines(saved, restoreLines(r.from("out1"))));
+        if (w.shows) {
+            const Lines all = r.lines;
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string &l) {
+                return startsWith(l, w.shows);
+            })) << r.describe();
+        }
+        else {
+            EXPECT_NE(r.from("out0"), plain.from("out0")) << "the answers changed nothing";
+        }
+    }
+    // every line back into the object itself
+    const RunResult again = run([&](Patch &p, int a) {
+        const int route = p.obj("route restoreLimits restoreMass restoreLink restoreNumbers");
+        p.connect(a, 1, route, 0);
+        for (int k = 0; k < 4; ++k) {
+            const int prepend = p.obj(std::string("list prepend ") + kRestoreSelectors[k]), trim = p.obj("list trim");
+            p.connect(prepend, 0, trim, 0);
+            p.connect(trim, 0, a, 0);
+            if (k == 0) {
+                const int then = p.obj("t a b"), reset = p.msg("reset");
+                p.connect(route, 0, then, 0);
+                p.connect(then, 1, reset, 0);
+                p.connect(reset, 0, a, 0);
+                p.connect(then, 0, prepend, 0);
+            }
+            else {
+                p.connect(route, k, prepend, 0);
+            }
+        }
+    });
+    ASSERT_PD_OK(again);
+    EXPECT_TRUE(SameLines(saved, restoreLines(again.from("out1"))));
+    EXPECT_TRUE(SameLines(plain.from("out0"), again.from("out0")));
+    EXPECT_TRUE(SameLines(plain.errors(), again.errors()));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, Saving, ::testing::Values(1, 2, 3), paramName);
