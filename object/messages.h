@@ -31,10 +31,11 @@ constexpr const char *perN(const char *n1, const char *n2, const char *n3)
 // never reaches its handler. The call runs with argc and argv, the message's atoms.
 // deleteLink and deleteMass take a number only: a symbol meant as an Id would otherwise
 // delete item 0. "get" checks its keys itself. "threads" checks that its number is not negative.
-// The restore messages take each number in one atom or in three, the exact form of saving.h
-// (their Ids in one), and read them themselves.
+// "bang" takes any atoms and leaves them: Pd hands "bang 1" to every object as a plain bang,
+// and the Max build does the same. The restore messages take each number in one atom or in
+// three, the exact form of saving.h (their Ids in one), and read them themselves.
 #define VELK_MESSAGES(ROW)                                                                                             \
-    ROW("bang", 1, none, 0, 0, "", classed, nullptr, m_bang())                                                         \
+    ROW("bang", 1, list, anyCount, anyCount, "", classed, nullptr, m_bang())                                           \
     ROW("reset", 1, none, 0, 0, "", classed, nullptr, m_reset())                                                       \
     ROW("forceX", 1, list, 2, 2, "", classed, "Id/Nomass value", m_force(argc, argv, 0, "forceX"))                     \
     ROW("posX", 1, list, 2, 2, "", classed, "Id/Nomass value", m_pos(argc, argv, 0, "posX"))                           \

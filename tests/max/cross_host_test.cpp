@@ -425,6 +425,12 @@ const Script kScripts[] = {
       "deleteLink @-0",
       "deleteMass @-0",
       "infosL"}},
+    // "bang" takes its atoms and leaves them, as Pd hands it to every object; a float message is
+    // unknown, with or without more atoms
+    {"bang_and_float_with_atoms",
+     "velk2D",
+     {"mass a 1 1 0 0", "forceX 0 1", "bang 1", "get massesPos", "bang x 2 3", "get massesPos", "float 1 2",
+      "reset 1 2", "infosL"}},
     {"wrong_messages_3D",
      "velk3D",
      {"mass a 1 1 0 0",
@@ -748,6 +754,17 @@ TEST(WindowsBuild, EachObjectTellsMaxWhatItsInletAndOutletsCarry)
                                   "host: assist outlet 1: control"}))
             << cls;
     }
+}
+
+// A float message whose first atom is a symbol reaches the object in Max, which reports it as
+// unknown, as any float message; in Pd it never reaches an object: Pd refuses it itself (the
+// host tests' ObjectN.MessagesWithExtraAtoms).
+TEST(WindowsBuild, AFloatMessageOfSymbolsIsUnknown)
+{
+    MaxRun r = runInMax(Script{"float", "velk2D", {"float a b", "mass a 1 1 0 0", "infosL"}});
+    ASSERT_TRUE(r.ok) << r.command;
+    EXPECT_EQ(r.lines,
+              (Lines{"error: velk2D - float : Unknown message", "out1: Mass 0 a 1 1 0 0", "out1: Mass 0 a 1 1 0 0"}));
 }
 
 // Current Max looks for ext_main first; older Max calls main. Either registers the class.
