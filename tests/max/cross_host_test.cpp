@@ -353,6 +353,18 @@ const Script kScripts[] = {
       "get linksLenghtsMean",
       "mass d 1 1 0 0 0",
       "iLink i a b 1 0"}},
+    // Values no text keeps plainly, subnormals of both signs, -0, infinities and not-a-numbers,
+    // saved in their exact form; restored links held to the directions tLink and nLink take;
+    // and a save answered with reset on its first line, which still sends the whole model.
+    {"save_exact_and_answered",
+     "velk2D",
+     {"#on 1 restoreLimits reset", "restoreLimits x 32768 1 x 0 1 -5 x 32640 0",
+      "restoreMass 0 a 1 x 32895 65535 x 0 1 x 32768 1 x 127 65535 x 32768 0 x 32704 0 x 65408 0 0 0 0 0",
+      "restoreMass 1 b 0 1 1 1 1 1 0 0 0 0 0 0", "restoreLink 0 t 1 0 1 x 0 1 0 0 1 1 1 0 1e+10 0.6 0.8 0 0 0 0",
+      "restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0",
+      "restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1e+30 0 0 0 0 0",
+      "restoreLink 1 l 2 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 -1 0 0",
+      "restoreLink 1 l 0 0 1 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 x 65408 0 0", "restoreNumbers 2 1 0", "save", "infosL"}},
     {"wrong_messages_1D",
      "velk",
      {"forceY 0 1",
