@@ -21,9 +21,9 @@
 namespace velk {
 
 // The highest number a mass or a link can carry, 2^31 - 2: every counter then stays a
-// positive 32-bit integer (2^31 - 1 at most), which every host can name and restore, and no
-// item carries 2^31 - 1, to which a number too large for 32 bits saturates, so such a number
-// names no item. A mass or link beyond it is refused.
+// positive 32-bit integer (2^31 - 1 at most), which a save holds and every host restores, and
+// no item carries 2^31 - 1, to which a number too large for 32 bits saturates, so such a
+// number names no item. A mass or link beyond it is refused.
 constexpr uint32_t highestNr = 0x7ffffffeu;
 
 // Items leave the registries at once when they are deleted, but their memory is kept until
