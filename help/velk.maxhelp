@@ -3797,15 +3797,16 @@
 							{
 								"box": {
 									"maxclass": "comment",
-									"text": "bang - One simulation step: all links add their forces, then every mass moves. Prints nothing.",
+									"text": "bang [ignored ...] - One simulation step: all links add their forces, then every mass moves. Prints nothing; atoms after it are left, as Pd leaves them.",
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
 										126.0,
 										765.0,
-										22.0
+										37.0
 									],
+									"linecount": 2,
 									"id": "obj-128"
 								}
 							},
@@ -3820,7 +3821,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										154.0,
+										169.0,
 										58.0,
 										22.0
 									],
@@ -3835,7 +3836,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										154.0,
+										169.0,
 										765.0,
 										22.0
 									],
@@ -3853,7 +3854,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										182.0,
+										197.0,
 										44.0,
 										22.0
 									],
@@ -3868,7 +3869,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										182.0,
+										197.0,
 										765.0,
 										37.0
 									],
@@ -3879,12 +3880,12 @@
 							{
 								"box": {
 									"maxclass": "comment",
-									"text": "restoreLimits Xmin Xmax - Restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).",
+									"text": "restoreLimits Xmin Xmax - Restores the limits (numbers as sent by save: plain, or x and the two 16-bit halves of the bits).",
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										225.0,
+										240.0,
 										765.0,
 										37.0
 									],
@@ -3900,7 +3901,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										268.0,
+										283.0,
 										765.0,
 										22.0
 									],
@@ -3915,7 +3916,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										296.0,
+										311.0,
 										765.0,
 										37.0
 									],
@@ -3931,7 +3932,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										339.0,
+										354.0,
 										765.0,
 										22.0
 									],
@@ -3949,7 +3950,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										367.0,
+										382.0,
 										51.0,
 										22.0
 									],
@@ -3964,7 +3965,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										367.0,
+										382.0,
 										765.0,
 										37.0
 									],
@@ -3983,7 +3984,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										410.0,
+										425.0,
 										79.0,
 										22.0
 									],
@@ -3998,7 +3999,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										410.0,
+										425.0,
 										765.0,
 										52.0
 									],
@@ -4018,7 +4019,7 @@
 									],
 									"patching_rect": [
 										11.0,
-										482.0,
+										497.0,
 										44.0,
 										22.0
 									],
@@ -4034,7 +4035,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										65.0,
-										482.0,
+										497.0,
 										150,
 										22.0
 									],
@@ -4050,7 +4051,7 @@
 									"outlettype": [],
 									"patching_rect": [
 										11.0,
-										522.0,
+										537.0,
 										121.0,
 										22.0
 									],
@@ -4066,7 +4067,7 @@
 									"outlettype": [],
 									"patching_rect": [
 										201.0,
-										522.0,
+										537.0,
 										142.0,
 										22.0
 									],
@@ -4115,9 +4116,9 @@
 										15.0,
 										118.0,
 										15.0,
-										476.0,
+										491.0,
 										15.0,
-										476.0
+										491.0
 									]
 								}
 							},
@@ -4137,9 +4138,9 @@
 										15.0,
 										152.0,
 										15.0,
-										476.0,
+										491.0,
 										15.0,
-										476.0
+										491.0
 									]
 								}
 							},
@@ -4155,13 +4156,13 @@
 									],
 									"midpoints": [
 										29.0,
-										180.0,
+										195.0,
 										15.0,
-										180.0,
+										195.0,
 										15.0,
-										476.0,
+										491.0,
 										15.0,
-										476.0
+										491.0
 									]
 								}
 							},
@@ -4177,13 +4178,13 @@
 									],
 									"midpoints": [
 										29.0,
-										208.0,
+										223.0,
 										15.0,
-										208.0,
+										223.0,
 										15.0,
-										476.0,
+										491.0,
 										15.0,
-										476.0
+										491.0
 									]
 								}
 							},
@@ -4199,13 +4200,13 @@
 									],
 									"midpoints": [
 										29.0,
-										393.0,
+										408.0,
 										15.0,
-										393.0,
+										408.0,
 										15.0,
-										476.0,
+										491.0,
 										15.0,
-										476.0
+										491.0
 									]
 								}
 							},
@@ -4221,13 +4222,13 @@
 									],
 									"midpoints": [
 										29.0,
-										436.0,
+										451.0,
 										15.0,
-										436.0,
+										451.0,
 										15.0,
-										476.0,
+										491.0,
 										15.0,
-										476.0
+										491.0
 									]
 								}
 							}

@@ -4168,15 +4168,16 @@
 							{
 								"box": {
 									"maxclass": "comment",
-									"text": "bang - One simulation step: all links add their forces, then every mass moves. Prints nothing.",
+									"text": "bang [ignored ...] - One simulation step: all links add their forces, then every mass moves. Prints nothing; atoms after it are left, as Pd leaves them.",
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
 										126.0,
 										765.0,
-										22.0
+										37.0
 									],
+									"linecount": 2,
 									"id": "obj-141"
 								}
 							},
@@ -4191,7 +4192,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										154.0,
+										169.0,
 										58.0,
 										22.0
 									],
@@ -4206,7 +4207,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										154.0,
+										169.0,
 										765.0,
 										22.0
 									],
@@ -4224,7 +4225,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										182.0,
+										197.0,
 										44.0,
 										22.0
 									],
@@ -4239,7 +4240,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										182.0,
+										197.0,
 										765.0,
 										37.0
 									],
@@ -4250,12 +4251,12 @@
 							{
 								"box": {
 									"maxclass": "comment",
-									"text": "restoreLimits Xmin Xmax Ymin Ymax - Restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).",
+									"text": "restoreLimits Xmin Xmax Ymin Ymax - Restores the limits (numbers as sent by save: plain, or x and the two 16-bit halves of the bits).",
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										225.0,
+										240.0,
 										765.0,
 										37.0
 									],
@@ -4271,7 +4272,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										268.0,
+										283.0,
 										765.0,
 										37.0
 									],
@@ -4287,7 +4288,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										311.0,
+										326.0,
 										765.0,
 										37.0
 									],
@@ -4303,7 +4304,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										354.0,
+										369.0,
 										765.0,
 										22.0
 									],
@@ -4321,7 +4322,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										382.0,
+										397.0,
 										51.0,
 										22.0
 									],
@@ -4336,7 +4337,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										382.0,
+										397.0,
 										765.0,
 										37.0
 									],
@@ -4355,7 +4356,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										425.0,
+										440.0,
 										79.0,
 										22.0
 									],
@@ -4370,7 +4371,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										425.0,
+										440.0,
 										765.0,
 										52.0
 									],
@@ -4390,7 +4391,7 @@
 									],
 									"patching_rect": [
 										11.0,
-										497.0,
+										512.0,
 										58.0,
 										22.0
 									],
@@ -4406,7 +4407,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										79.0,
-										497.0,
+										512.0,
 										150,
 										22.0
 									],
@@ -4422,7 +4423,7 @@
 									"outlettype": [],
 									"patching_rect": [
 										11.0,
-										537.0,
+										552.0,
 										135.0,
 										22.0
 									],
@@ -4438,7 +4439,7 @@
 									"outlettype": [],
 									"patching_rect": [
 										201.0,
-										537.0,
+										552.0,
 										156.0,
 										22.0
 									],
@@ -4487,9 +4488,9 @@
 										15.0,
 										118.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4509,9 +4510,9 @@
 										15.0,
 										152.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4527,13 +4528,13 @@
 									],
 									"midpoints": [
 										29.0,
-										180.0,
+										195.0,
 										15.0,
-										180.0,
+										195.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4549,13 +4550,13 @@
 									],
 									"midpoints": [
 										29.0,
-										208.0,
+										223.0,
 										15.0,
-										208.0,
+										223.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4571,13 +4572,13 @@
 									],
 									"midpoints": [
 										29.0,
-										408.0,
+										423.0,
 										15.0,
-										408.0,
+										423.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4593,13 +4594,13 @@
 									],
 									"midpoints": [
 										29.0,
-										451.0,
+										466.0,
 										15.0,
-										451.0,
+										466.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							}

@@ -4443,15 +4443,16 @@
 							{
 								"box": {
 									"maxclass": "comment",
-									"text": "bang - One simulation step: all links add their forces, then every mass moves. Prints nothing.",
+									"text": "bang [ignored ...] - One simulation step: all links add their forces, then every mass moves. Prints nothing; atoms after it are left, as Pd leaves them.",
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
 										126.0,
 										765.0,
-										22.0
+										37.0
 									],
+									"linecount": 2,
 									"id": "obj-151"
 								}
 							},
@@ -4466,7 +4467,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										154.0,
+										169.0,
 										58.0,
 										22.0
 									],
@@ -4481,7 +4482,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										154.0,
+										169.0,
 										765.0,
 										22.0
 									],
@@ -4499,7 +4500,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										182.0,
+										197.0,
 										44.0,
 										22.0
 									],
@@ -4514,7 +4515,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										182.0,
+										197.0,
 										765.0,
 										37.0
 									],
@@ -4525,12 +4526,12 @@
 							{
 								"box": {
 									"maxclass": "comment",
-									"text": "restoreLimits Xmin Xmax Ymin Ymax Zmin Zmax - Restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).",
+									"text": "restoreLimits Xmin Xmax Ymin Ymax Zmin Zmax - Restores the limits (numbers as sent by save: plain, or x and the two 16-bit halves of the bits).",
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										225.0,
+										240.0,
 										765.0,
 										37.0
 									],
@@ -4546,7 +4547,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										268.0,
+										283.0,
 										765.0,
 										37.0
 									],
@@ -4562,7 +4563,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										311.0,
+										326.0,
 										765.0,
 										37.0
 									],
@@ -4578,7 +4579,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										354.0,
+										369.0,
 										765.0,
 										22.0
 									],
@@ -4596,7 +4597,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										382.0,
+										397.0,
 										51.0,
 										22.0
 									],
@@ -4611,7 +4612,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										382.0,
+										397.0,
 										765.0,
 										37.0
 									],
@@ -4630,7 +4631,7 @@
 									],
 									"patching_rect": [
 										25.0,
-										425.0,
+										440.0,
 										79.0,
 										22.0
 									],
@@ -4645,7 +4646,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										155.0,
-										425.0,
+										440.0,
 										765.0,
 										52.0
 									],
@@ -4665,7 +4666,7 @@
 									],
 									"patching_rect": [
 										11.0,
-										497.0,
+										512.0,
 										58.0,
 										22.0
 									],
@@ -4681,7 +4682,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										79.0,
-										497.0,
+										512.0,
 										150,
 										22.0
 									],
@@ -4697,7 +4698,7 @@
 									"outlettype": [],
 									"patching_rect": [
 										11.0,
-										537.0,
+										552.0,
 										135.0,
 										22.0
 									],
@@ -4713,7 +4714,7 @@
 									"outlettype": [],
 									"patching_rect": [
 										201.0,
-										537.0,
+										552.0,
 										156.0,
 										22.0
 									],
@@ -4762,9 +4763,9 @@
 										15.0,
 										118.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4784,9 +4785,9 @@
 										15.0,
 										152.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4802,13 +4803,13 @@
 									],
 									"midpoints": [
 										29.0,
-										180.0,
+										195.0,
 										15.0,
-										180.0,
+										195.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4824,13 +4825,13 @@
 									],
 									"midpoints": [
 										29.0,
-										208.0,
+										223.0,
 										15.0,
-										208.0,
+										223.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4846,13 +4847,13 @@
 									],
 									"midpoints": [
 										29.0,
-										408.0,
+										423.0,
 										15.0,
-										408.0,
+										423.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							},
@@ -4868,13 +4869,13 @@
 									],
 									"midpoints": [
 										29.0,
-										451.0,
+										466.0,
 										15.0,
-										451.0,
+										466.0,
 										15.0,
-										491.0,
+										506.0,
 										15.0,
-										491.0
+										506.0
 									]
 								}
 							}
