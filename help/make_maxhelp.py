@@ -86,7 +86,7 @@ MESSAGES = [
     ("asking", "massesSpeedsL", "", "Sends the speed of every mass, {n} values a mass.", "massesSpeedsL"),
     ("asking", "linksPosL", "", "Sends both ends of every link, by link number.", "linksPosL"),
     ("asking", "linksLenghtsL", "", "Sends the length of every link, by link number.", "linksLenghtsL"),
-    ("model", "bang", "[ignored ...]", "One simulation step: all links add their forces, then every mass moves. Prints nothing; atoms after it are left, as Pd leaves them.", "bang"),
+    ("model", "bang", "[any ...]", "One simulation step: all links add their forces, then every mass moves. Prints nothing.", "bang"),
     ("model", "infosL", "", "Describes every mass (Mass ...), then every link (Link ...), on the right outlet.", "infosL"),
     ("model", "save", "", "Sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.", "save"),
     ("model", "restoreLimits", "{limits}", "Restores the limits (numbers as sent by save: plain, or x and the two 16-bit halves of the bits).", None),
@@ -203,7 +203,7 @@ SYMBOLS = {"Id", "Id1", "Id2", "NewId", "key"}
 
 
 def arg_type(sel, name, shape_char):
-    if name == "ignored":
+    if name == "any":
         return "anything"
     if shape_char == "s" or name in SYMBOLS:
         return "symbol"
