@@ -86,10 +86,10 @@ MESSAGES = [
     ("asking", "massesSpeedsL", "", "Sends the speed of every mass, {n} values a mass.", "massesSpeedsL"),
     ("asking", "linksPosL", "", "Sends both ends of every link, by link number.", "linksPosL"),
     ("asking", "linksLenghtsL", "", "Sends the length of every link, by link number.", "linksLenghtsL"),
-    ("model", "bang", "", "One simulation step: all links add their forces, then every mass moves. Prints nothing.", "bang"),
+    ("model", "bang", "[any ...]", "One simulation step: all links add their forces, then every mass moves. Prints nothing.", "bang"),
     ("model", "infosL", "", "Describes every mass (Mass ...), then every link (Link ...), on the right outlet.", "infosL"),
     ("model", "save", "", "Sends the whole model on the right outlet as restoreLimits, restoreMass, restoreLink and restoreNumbers messages, which rebuild it exactly in an empty object.", "save"),
-    ("model", "restoreLimits", "{limits}", "Restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).", None),
+    ("model", "restoreLimits", "{limits}", "Restores the limits (numbers as sent by save: plain, or x and the two 16-bit halves of the bits).", None),
     ("model", "restoreMass", "nr Id mobile M {v:pos} {v:pos2} {v:speed} {v:force} {v:lastForce}", "Restores one mass under its number.", None),
     ("model", "restoreLink", "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1X dir1Y dir1Z dir2X dir2Y dir2Z", "Restores one link under its number.", None),
     ("model", "restoreNumbers", "nextMassNr nextLinkNr massDeleted", "Restores the numbering.", None),
@@ -203,15 +203,25 @@ SYMBOLS = {"Id", "Id1", "Id2", "NewId", "key"}
 
 
 def arg_type(sel, name, shape_char):
+    if name == "any":
+        return "anything"
     if shape_char == "s" or name in SYMBOLS:
         return "symbol"
     if "/" in name:
         return "atom"  # a number or an Id
     if sel.startswith("restore"):
-        return "atom"  # a number, or x and the hexadecimal digits of its bits
+        return "atom"  # a number, or x and the two halves of its bits
     if name in INTEGERS:
         return "int"
     return "float"
+
+
+def extra_atoms(sel, args):
+    """The atoms beyond one per argument that a message may take: a number of a restore message
+    comes in one atom or in three, its exact form (x and the two halves of its bits)."""
+    if not sel.startswith("restore"):
+        return 0
+    return 2 * sum(1 for name, optional, repeated in args if name not in SYMBOLS)
 
 
 def check_rows(table):
@@ -238,7 +248,7 @@ def check_rows(table):
             elif row["fewest"] < 0:
                 ok = any(repeated for _, _, repeated in a)
             else:
-                ok = required == row["fewest"] and len(a) == row["most"]
+                ok = required == row["fewest"] and len(a) + extra_atoms(sel, a) == row["most"]
             if not ok:
                 problems.append("%s in %s: MESSAGES gives %d to %d arguments (%s), the table %d to %d" % (
                     sel, CLASSES[n], required, len(a), fill(args, n), row["fewest"], row["most"]))

@@ -3797,7 +3797,7 @@
 							{
 								"box": {
 									"maxclass": "comment",
-									"text": "bang - One simulation step: all links add their forces, then every mass moves. Prints nothing.",
+									"text": "bang [any ...] - One simulation step: all links add their forces, then every mass moves. Prints nothing.",
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [
@@ -3879,7 +3879,7 @@
 							{
 								"box": {
 									"maxclass": "comment",
-									"text": "restoreLimits Xmin Xmax - Restores the limits (numbers as sent by save: plain, or x and 8 hex digits of the bits).",
+									"text": "restoreLimits Xmin Xmax - Restores the limits (numbers as sent by save: plain, or x and the two 16-bit halves of the bits).",
 									"numinlets": 1,
 									"numoutlets": 0,
 									"patching_rect": [

@@ -261,6 +261,27 @@ struct Link {
         return Direction::valid;
     }
 
+    // Whether the six weights a link stored (dir1, then dir2), as a saved link brings them,
+    // could be those of a direction that checkDirection takes. Invalid when one is infinite or
+    // not a number; for a tangential or normal link, the weights its lengths and forces use
+    // (dir1, or dir1 + dir2 for a normal link) are taken as the direction: null when the
+    // float sum of their squares is 0, so that the link would never act, invalid when it
+    // overflows, so that it would act with infinite lengths.
+    static Direction checkWeights(int32_t kind, const float *dir1, const float *dir2)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(dir1[i]) || !std::isfinite(dir2[i])) return Direction::invalid;
+        if (kind != tangentialLink && kind != normalLink) return Direction::valid;
+        float sum = 0;
+        for (int i = 0; i < N; ++i) {
+            const float w = kind == normalLink ? dir1[i] + dir2[i] : dir1[i];
+            sum = sum + w * w;
+        }
+        if (sum == 0) return Direction::null;
+        if (!std::isfinite(sum)) return Direction::invalid;
+        return Direction::valid;
+    }
+
     void renewWeights()
     {
         for (int i = 0; i < N; ++i) state_->w[i] = weight(i);

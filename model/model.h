@@ -20,6 +20,12 @@
 
 namespace velk {
 
+// The highest number a mass or a link can carry, 2^31 - 2: every counter then stays a
+// positive 32-bit integer (2^31 - 1 at most), which a save holds and every host restores, and
+// no item carries 2^31 - 1, to which a number too large for 32 bits saturates, so such a
+// number names no item. A mass or link beyond it is refused.
+constexpr uint32_t highestNr = 0x7ffffffeu;
+
 // Items leave the registries at once when they are deleted, but their memory is kept until
 // collect(): a handler that is still emitting (and so may be re-entered by the patch) can
 // hold a pointer to an item that a nested message deleted, and must find it marked dead
@@ -51,16 +57,18 @@ struct Model {
     Mass<N> *findMass(int32_t nr) const { return nr < 0 ? nullptr : massIndex.find(uint32_t(nr)); }
     Link<N> *findLink(int32_t nr) const { return nr < 0 ? nullptr : linkIndex.find(uint32_t(nr)); }
 
-    // A new mass, numbered and filed. All or nothing: whatever can fail (run out of memory)
-    // comes before the mass is numbered and its slot is stepped, and undoes what it did.
+    // A new mass, numbered and filed; null, and nothing made, once the numbers have run out
+    // (beyond highestNr). All or nothing: whatever can fail (run out of memory) comes before
+    // the mass is numbered and its slot is stepped, and undoes what it did.
     Mass<N> *addMass(Id id, bool mobile, float m, const float *position)
     {
         return addMass(nextMassNr, id, mobile, m, position);
     }
 
-    // ... under a number that no live mass carries, below 2^31 - 1; the counter moves past it.
+    // ... under a number that no live mass carries; the counter moves past it.
     Mass<N> *addMass(uint32_t nr, Id id, bool mobile, float m, const float *position)
     {
+        if (!numberable(nr)) return nullptr;
         const uint32_t slot = massCells.acquire();
         Mass<N> *mass = nullptr;
         try {
@@ -86,8 +94,9 @@ struct Model {
         return mass;
     }
 
-    // A new link, numbered, filed and attached to both of its masses. All or nothing, as a
-    // mass: the room that filing its shares takes is made first, so that cannot fail.
+    // A new link, numbered, filed and attached to both of its masses; null, as for a mass,
+    // once the numbers have run out. All or nothing, as a mass: the room that filing its
+    // shares takes is made first, so that cannot fail.
     // stored: the six weights a link once stored, in place of those the direction gives.
     Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, const float *direction,
                      float pow, float lmin, float lmax, const float *stored = nullptr)
@@ -95,11 +104,12 @@ struct Model {
         return addLink(nextLinkNr, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax, stored);
     }
 
-    // ... under a number that no live link carries, below 2^31 - 1; the counter moves past it.
-    // Its place among the shares of its masses follows the number, wherever it was made.
+    // ... under a number that no live link carries; the counter moves past it. Its place
+    // among the shares of its masses follows the number, wherever it was made.
     Link<N> *addLink(uint32_t nr, Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
                      const float *direction, float pow, float lmin, float lmax, const float *stored = nullptr)
     {
+        if (!numberable(nr)) return nullptr;
         const uint32_t slot = linkStates.acquire();
         Link<N> *link = nullptr;
         try {
@@ -281,8 +291,8 @@ struct Model {
     std::vector<Mass<N> *> massesOf(Id id) const { return copyOf(massIds, id); }
     std::vector<Link<N> *> linksOf(Id id) const { return copyOf(linkIds, id); }
     // ... every live mass or link in ascending number, as the lists and saving send them
-    std::vector<Mass<N> *> massesByNumber() const { return byNumber(masses()); }
-    std::vector<Link<N> *> linksByNumber() const { return byNumber(links()); }
+    std::vector<Mass<N> *> massesByNumber() const { return massIndex.byNumber(); }
+    std::vector<Link<N> *> linksByNumber() const { return linkIndex.byNumber(); }
     // ... the links attached to a mass, in order of attachment (a deleted mass has none)
     std::vector<Link<N> *> linksAttachedTo(const Mass<N> &m) const
     {
@@ -348,12 +358,7 @@ private:
             ++count;
         }
     };
-    template <typename T>
-    static std::vector<T *> byNumber(std::vector<T *> items)
-    {
-        std::sort(items.begin(), items.end(), [](const T *x, const T *y) { return uint32_t(x->nr) < uint32_t(y->nr); });
-        return items;
-    }
+    static bool numberable(uint32_t nr) { return nr <= highestNr; }
     template <typename T>
     static std::vector<T *> copyOf(const IndexMap<T> &index)
     {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "id.h"
@@ -82,6 +83,26 @@ public:
         return item;
     }
     int size() const { return int(count); }
+
+    // Every item, in ascending number: the vector in its order, and the few items of the
+    // map put in their places.
+    std::vector<T *> byNumber() const
+    {
+        using Numbered = std::pair<uint32_t, T *>;
+        std::vector<Numbered> others;
+        others.reserve(sparse.size());
+        for (const auto &entry : sparse) others.emplace_back(reverseBits(entry.first), entry.second);
+        std::sort(others.begin(), others.end(), [](const Numbered &x, const Numbered &y) { return x.first < y.first; });
+        std::vector<T *> items;
+        items.reserve(count);
+        auto next = others.begin();
+        for (size_t nr = 0; nr < dense.size(); ++nr) {
+            for (; next != others.end() && next->first < nr; ++next) items.push_back(next->second);
+            if (dense[nr]) items.push_back(dense[nr]);
+        }
+        for (; next != others.end(); ++next) items.push_back(next->second);
+        return items;
+    }
 
     // Empties the map and gives its memory back; the items are the caller's.
     void clear()

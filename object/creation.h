@@ -43,6 +43,10 @@ void velkN<N>::m_mass(int, const t_atom *argv)
     const bool mobile = readInteger(argv[1]) != 0;
     // filed before it is announced, so that a receiver answering the echo finds it
     MassT *m = model.addMass(symbolOf(argv[0]), mobile, readNumber(argv[2]), position);
+    if (!m) {
+        reportOutOfRange("mass");
+        return;
+    }
     outmass(out[selMass], *m);
 }
 
@@ -112,22 +116,34 @@ void velkN<N>::createLinks(const char *sel, int argc, const t_atom *argv, int32_
                static_cast<unsigned long long>(count), static_cast<unsigned long long>(maxLinksPerMessage));
         return;
     }
+    if (count > uint64_t(highestNr) + 1 - model.nextLinkNr) {  // the numbers would run out
+        reportOutOfRange(sel);
+        return;
+    }
     const bool byNumbers = !isSymbol(argv[1]) && !isSymbol(argv[2]) && !byIdOnly;
     const t_symbol *echo = byNumbers ? numbered : grouped;
     const t_symbol *id = symbolOf(argv[0]);
     // Each link is announced before the next is made; a receiver may delete masses (or
-    // reset) meanwhile, and the loop goes on with the masses that are still there.
+    // reset, or make links of its own) meanwhile, and the loop goes on with the masses that
+    // are still there, as long as there are numbers.
+    bool numbersLeft = true;
     Model<N>::forEachLivePair(ends1.masses, ends2.masses, [&](MassT &m1, MassT &m2) {
-        createLink(echo, id, &m1, &m2, k, d1, kind, direction, pow, lmin, lmax);
+        if (numbersLeft && !createLink(echo, id, &m1, &m2, k, d1, kind, direction, pow, lmin, lmax)) {
+            reportOutOfRange(sel);
+            numbersLeft = false;
+        }
     });
 }
 
+// False, making nothing, once the numbers have run out.
 template <int N>
-void velkN<N>::createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1,
+bool velkN<N>::createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1,
                           int32_t kind, const float *direction, float pow, float lmin, float lmax)
 {
     LinkT *l = model.addLink(id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
+    if (!l) return false;
     outlink(sel, *l);
+    return true;
 }
 
 }  // namespace velk

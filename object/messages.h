@@ -31,8 +31,11 @@ constexpr const char *perN(const char *n1, const char *n2, const char *n3)
 // never reaches its handler. The call runs with argc and argv, the message's atoms.
 // deleteLink and deleteMass take a number only: a symbol meant as an Id would otherwise
 // delete item 0. "get" checks its keys itself. "threads" checks that its number is not negative.
+// "bang" takes any atoms and leaves them: Pd hands "bang 1" to every object as a plain bang,
+// and the Max build does the same. The restore messages take each number in one atom or in
+// three, the exact form of saving.h (their Ids in one), and read them themselves.
 #define VELK_MESSAGES(ROW)                                                                                             \
-    ROW("bang", 1, none, 0, 0, "", classed, nullptr, m_bang())                                                         \
+    ROW("bang", 1, list, anyCount, anyCount, "", classed, nullptr, m_bang())                                           \
     ROW("reset", 1, none, 0, 0, "", classed, nullptr, m_reset())                                                       \
     ROW("forceX", 1, list, 2, 2, "", classed, "Id/Nomass value", m_force(argc, argv, 0, "forceX"))                     \
     ROW("posX", 1, list, 2, 2, "", classed, "Id/Nomass value", m_pos(argc, argv, 0, "posX"))                           \
@@ -85,16 +88,16 @@ constexpr const char *perN(const char *n1, const char *n2, const char *n3)
     ROW("linksPosL", 1, none, 0, 0, "", classed, nullptr, m_link_pos_dumpl())                                          \
     ROW("linksLenghtsL", 1, none, 0, 0, "", classed, nullptr, m_link_length_dumpl())                                   \
     ROW("save", 1, none, 0, 0, "", classed, nullptr, m_save())                                                         \
-    ROW("restoreLimits", 1, list, 2 * N, 2 * N, "", classed,                                                           \
+    ROW("restoreLimits", 1, list, 2 * N, 3 * 2 * N, "", classed,                                                       \
         perN<N>("Xmin Xmax", "Xmin Xmax Ymin Ymax", "Xmin Xmax Ymin Ymax Zmin Zmax"), m_restore_limits(argc, argv))    \
-    ROW("restoreMass", 1, list, 4 + 5 * N, 4 + 5 * N, "", classed,                                                     \
+    ROW("restoreMass", 1, list, 4 + 5 * N, 3 * (3 + 5 * N) + 1, "", classed,                                           \
         perN<N>("nr Id mobile M pos(1) pos2(1) speed(1) force(1) lastForce(1)",                                        \
                 "nr Id mobile M pos(2) pos2(2) speed(2) force(2) lastForce(2)",                                        \
                 "nr Id mobile M pos(3) pos2(3) speed(3) force(3) lastForce(3)"),                                       \
         m_restore_mass(argc, argv))                                                                                    \
-    ROW("restoreLink", 1, list, 19, 19, "", classed,                                                                   \
+    ROW("restoreLink", 1, list, 19, 3 * 18 + 1, "", classed,                                                           \
         "nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)", m_restore_link(argc, argv))       \
-    ROW("restoreNumbers", 1, list, 3, 3, "", classed, "nextMassNr nextLinkNr massDeleted",                             \
+    ROW("restoreNumbers", 1, list, 3, 3 * 3, "", classed, "nextMassNr nextLinkNr massDeleted",                         \
         m_restore_numbers(argc, argv))                                                                                 \
     ROW("threads", 1, list, 1, 1, "n", classed, "Nthreads", m_threads(argc, argv))
 

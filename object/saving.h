@@ -4,206 +4,287 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
-#include "../model/bits.h"
+#include "text_numbers.h"
 
 namespace velk {
 
-// Exact numbers in text. Pd writes a float atom into a patch or text file with "%g" (six
-// significant digits) and reads it back with atof, so a number goes out as a plain float atom
-// only where that gives back its bits (finite, not subnormal, not -0); any other goes out as
-// the symbol x followed by 8 lowercase hexadecimal digits: the IEEE-754 bits of a float, the
-// 32-bit value of a count (numbers, counters, flags, kind).
-namespace exact {
+// Numbers in the saved messages, exact through any text. A float goes out as a float atom
+// where Pd's text gives back its bits (text::survivesText), and otherwise as the symbol x
+// followed by the two 16-bit halves of its bits, whole numbers that every host's text keeps:
+// 1.00000012 is "x 16256 1", -0 "x 32768 0". A whole number (an item's number, a counter, a
+// flag, a link's kind) goes out as a float atom where the text keeps it, and otherwise as x
+// and the halves of its own 32 bits: 16777217 is "x 256 1". No symbol is made per value, so
+// saving a big model leaves nothing behind in the host. Restoring reads these, whole numbers
+// as Max's integer atoms by their full value, and the older exact form: x and 8 lowercase
+// hexadecimal digits, in one symbol.
+namespace saved {
 
-using velk::bitsOf;
-using velk::floatOf;
+// A field takes one atom, or three in the exact form; a message takes at most 18 fields and
+// an Id (restoreLink).
+constexpr int atomsPerField = 3;
+constexpr int mostAtoms = 18 * atomsPerField + 1;
 
-inline bool survivesText(float f)
-{
-    if (f == 0) return !std::signbit(f);
-    if (!std::isnormal(f)) return false;
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", double(f));
-    return bitsOf(float(std::atof(text))) == bitsOf(f);
-}
-
-inline void setHex(t_atom &a, uint32_t bits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "x%08x", unsigned(bits));
-    flext::SetSymbol(a, flext::MakeSymbol(text));
-}
-
-inline void setFloat(t_atom &a, float f)
-{
-    if (survivesText(f))
-        flext::SetFloat(a, f);
-    else
-        setHex(a, bitsOf(f));
-}
-
-inline void setCount(t_atom &a, uint32_t v)
-{
-    if (v <= (1u << 24) && survivesText(float(v)))
-        flext::SetFloat(a, float(v));
-    else
-        setHex(a, v);
-}
-
-// x and exactly 8 lowercase hexadecimal digits
-inline bool readHex(const t_atom &a, uint32_t &bits)
-{
-    if (!flext::IsSymbol(a)) return false;
-    const char *s = flext::GetString(flext::GetSymbol(a));
-    if (!s || s[0] != 'x' || std::strlen(s) != 9) return false;
-    uint32_t v = 0;
-    for (int i = 1; i < 9; ++i) {
-        const char c = s[i];
-        uint32_t d;
-        if (c >= '0' && c <= '9')
-            d = uint32_t(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            d = uint32_t(c - 'a' + 10);
+// One saved message, field by field; mark is the symbol x, in front of two halves.
+class Writer {
+public:
+    explicit Writer(const t_symbol *mark) : mark_(mark) {}
+    void number(float f)
+    {
+        const uint32_t bits = bitsOf(f);
+        if (text::survivesText(bits))
+            flext::SetFloat(atoms_[n_++], f);
         else
-            return false;
-        v = (v << 4) | d;
+            halves(bits);
     }
-    bits = v;
-    return true;
-}
-
-inline bool readFloat(const t_atom &a, float &f)
-{
-    uint32_t bits;
-    if (flext::IsFloat(a))
-        f = flext::GetFloat(a);
-    else if (flext::IsInt(a))
-        f = float(flext::GetInt(a));
-    else if (readHex(a, bits))
-        f = floatOf(bits);
-    else
-        return false;
-    return true;
-}
-
-// A whole number from 0 to 2^32 - 1.
-inline bool readCount(const t_atom &a, uint32_t &v)
-{
-    if (flext::IsFloat(a)) {
-        const double f = double(flext::GetFloat(a));
-        if (!(f >= 0 && f <= 4294967295.0) || f != std::floor(f)) return false;
-        v = uint32_t(f);
-        return true;
+    void whole(uint32_t v)
+    {
+        if (text::wholeSurvivesText(v))
+            flext::SetFloat(atoms_[n_++], float(v));
+        else
+            halves(v);
     }
-    if (flext::IsInt(a)) {
-        if (flext::GetInt(a) < 0) return false;
-        v = uint32_t(flext::GetInt(a));
-        return true;
+    void symbol(const t_symbol *s) { flext::SetSymbol(atoms_[n_++], s); }
+    void numbers(const float *v, int count)
+    {
+        for (int i = 0; i < count; ++i) number(v[i]);
     }
-    return readHex(a, v);
-}
 
-// Atoms read in order; any atom that is not what its field takes makes the whole read fail.
+    int count() const { return n_; }
+    t_atom *atoms() { return atoms_; }
+
+private:
+    void halves(uint32_t bits)
+    {
+        const text::Halves h = text::halvesOf(bits);
+        flext::SetSymbol(atoms_[n_++], mark_);
+        flext::SetFloat(atoms_[n_++], float(h.high));
+        flext::SetFloat(atoms_[n_++], float(h.low));
+    }
+
+    const t_symbol *mark_;
+    t_atom atoms_[mostAtoms];
+    int n_ = 0;
+};
+
+// A whole number read from a field beyond every count: larger than 2^32 - 1.
+constexpr uint64_t beyondCounts = uint64_t(1) << 32;
+
+// A saved message read field by field; any field that is not what it should be, or atoms
+// left over or missing, make the whole message fail.
 class Reader {
 public:
-    explicit Reader(const t_atom *argv) : at(argv) {}
+    Reader(int argc, const t_atom *argv, const t_symbol *mark) : at(argv), end(argv + argc), mark(mark) {}
+
     float number()
     {
-        float f = 0;
-        ok = readFloat(*at++, f) && ok;
-        return f;
+        const Field f = field();
+        if (f.kind == Field::exact) return floatOf(f.bits);
+        if (f.kind == Field::integerAtom) return float(f.integer);
+        return f.number;
     }
-    uint32_t count()
+    // A whole number from 0 up; beyond 2^32 - 1, beyondCounts.
+    uint64_t whole()
     {
-        uint32_t v = 0;
-        ok = readCount(*at++, v) && ok;
-        return v;
+        const Field f = field();
+        switch (f.kind) {
+        case Field::exact:
+            return f.bits;
+        case Field::integerAtom:
+            if (f.integer >= 0) return std::min(uint64_t(f.integer), beyondCounts);
+            break;
+        case Field::floatAtom:
+            if (f.number >= 0 && std::isfinite(f.number) && f.number == std::floor(f.number))
+                return f.number >= 4294967296.0f ? beyondCounts : uint64_t(f.number);
+            break;
+        case Field::missing:
+            break;
+        }
+        ok = false;
+        return 0;
     }
     bool flag()
     {
-        const uint32_t v = count();
+        const uint64_t v = whole();
         ok = v <= 1 && ok;
         return v != 0;
     }
     const t_symbol *symbol()
     {
-        const t_atom &a = *at++;
-        if (flext::IsSymbol(a)) return flext::GetSymbol(a);
+        if (at != end && flext::IsSymbol(*at)) return flext::GetSymbol(*at++);
         ok = false;
         return nullptr;
     }
-    void numbers(float *dst, int n)
+    void numbers(float *v, int count)
     {
-        for (int i = 0; i < n; ++i) dst[i] = number();
+        for (int i = 0; i < count; ++i) v[i] = number();
     }
-    bool good() const { return ok; }
+    bool good() const { return ok && at == end; }
 
 private:
+    struct Field {
+        enum Kind { missing, floatAtom, integerAtom, exact } kind = missing;
+        float number = 0;  // a float atom
+        int64_t integer = 0;  // an integer atom (Max)
+        uint32_t bits = 0;  // the exact form
+    };
+    Field field()
+    {
+        Field f;
+        if (at == end) {
+            ok = false;
+            return f;
+        }
+        const t_atom &a = *at++;
+        uint32_t bits;
+        if (flext::IsFloat(a)) {
+            f.kind = Field::floatAtom;
+            f.number = flext::GetFloat(a);
+        }
+        else if (flext::IsInt(a)) {
+            f.kind = Field::integerAtom;
+            f.integer = integerValue(a);
+        }
+        else if (flext::IsSymbol(a) && flext::GetSymbol(a) == mark) {
+            const uint32_t high = half(), low = half();
+            f.kind = Field::exact;
+            f.bits = text::bitsOfHalves(high, low);
+        }
+        else if (flext::IsSymbol(a) && text::readHexBits(flext::GetString(flext::GetSymbol(a)), bits)) {
+            f.kind = Field::exact;
+            f.bits = bits;
+        }
+        else {
+            ok = false;
+        }
+        return f;
+    }
+    // one of the two halves after the mark: a whole number from 0 to 65535, as an atom
+    uint32_t half()
+    {
+        if (at == end || !isNumber(*at)) {
+            ok = false;
+            return 0;
+        }
+        const t_atom &a = *at++;
+        const double v = flext::IsInt(a) ? double(integerValue(a)) : double(flext::GetFloat(a));
+        if (!(v >= 0 && v <= 65535 && v == std::floor(v))) {
+            ok = false;
+            return 0;
+        }
+        return uint32_t(v);
+    }
+
     const t_atom *at;
+    const t_atom *end;
+    const t_symbol *mark;
     bool ok = true;
 };
 
-}  // namespace exact
+// What save sends of a mass and of a link, copied from the model before the first line.
+template <int N>
+struct Mass {
+    uint32_t nr;
+    Id id;
+    bool mobile;
+    float M;
+    float vectors[5][N];  // pos pos2 speed force lastForce
 
-// Numbers that a restored item may carry: the counters stay within 31 bits.
-constexpr uint32_t highestRestoredNr = 0x7ffffffeu;
+    explicit Mass(const velk::Mass<N> &m) : nr(uint32_t(m.nr)), id(m.Id), mobile(m.state().invM != 0), M(m.M)
+    {
+        const MassState<N> &s = m.state();
+        const float *from[5] = {s.pos, s.pos2, s.speed, s.force, s.lastForce};
+        for (int k = 0; k < 5; ++k) std::copy(from[k], from[k] + N, vectors[k]);
+    }
+};
+
+template <int N>
+struct Link {
+    uint32_t nr;
+    Id id;
+    uint32_t kind, mass1, mass2;
+    float values[8];  // K D1 D2 L prevLength pow Lmin Lmax
+    float weights[6];  // dir1 dir2
+
+    explicit Link(const velk::Link<N> &l)
+        : nr(uint32_t(l.nr)), id(l.Id), kind(uint32_t(l.state().kind)), mass1(uint32_t(l.mass1->nr)),
+          mass2(uint32_t(l.mass2->nr))
+    {
+        const LinkState<N> &s = l.state();
+        const float v[8] = {s.K, s.D1, s.D2, s.L, s.prevLength, s.pow, s.Lmin, s.Lmax};
+        std::copy(v, v + 8, values);
+        std::copy(l.dir1(), l.dir1() + 3, weights);
+        std::copy(l.dir2(), l.dir2() + 3, weights + 3);
+    }
+};
+
+template <typename Saved, typename T>
+std::vector<Saved> copies(const std::vector<T *> &items)
+{
+    std::vector<Saved> out;
+    out.reserve(items.size());
+    for (const T *item : items) out.emplace_back(*item);
+    return out;
+}
+
+}  // namespace saved
 
 // Limits, masses by number, links by number, then the counters, all on the control outlet.
+// The whole model is copied before the first line goes out: a receiver may answer any line
+// with any message (reset, deletions, restores, a step), and what follows is still the model
+// as it was when "save" came.
 template <int N>
 void velkN<N>::m_save()
 {
-    t_atom a[19];
-    for (int i = 0; i < N; ++i) {
-        exact::setFloat(a[2 * i], limits[i].min);
-        exact::setFloat(a[2 * i + 1], limits[i].max);
-    }
-    ToOutAnything(1, out[selRestoreLimits], 2 * N, a);
+    Bounds bounds[N];
+    std::copy(limits, limits + N, bounds);
+    const uint32_t nextMass = model.nextMassNr, nextLink = model.nextLinkNr;
+    const bool deleted = model.massDeleted;
+    const std::vector<saved::Mass<N>> masses = saved::copies<saved::Mass<N>>(model.massesByNumber());
+    const std::vector<saved::Link<N>> links = saved::copies<saved::Link<N>>(model.linksByNumber());
 
-    // Taken before the first message: receivers may change the model while it goes out.
-    const std::vector<MassT *> masses = model.massesByNumber();
-    const std::vector<LinkT *> links = model.linksByNumber();
-    for (const MassT *m : masses) {
-        if (m->dead) continue;
-        int n = 0;
-        exact::setCount(a[n++], uint32_t(m->nr));
-        SetSymbol(a[n++], symbolOfId(m->Id));
-        exact::setCount(a[n++], m->state().invM != 0 ? 1 : 0);
-        exact::setFloat(a[n++], m->M);
-        for (const float *v :
-             {m->state().pos, m->state().pos2, m->state().speed, m->state().force, m->state().lastForce})
-            for (int i = 0; i < N; ++i) exact::setFloat(a[n++], v[i]);
-        ToOutAnything(1, out[selRestoreMass], n, a);
+    {
+        saved::Writer line(out[selExactMark]);
+        for (const Bounds &b : bounds) {
+            line.number(b.min);
+            line.number(b.max);
+        }
+        ToOutAnything(1, out[selRestoreLimits], line.count(), line.atoms());
     }
-    for (const LinkT *l : links) {
-        if (l->dead) continue;
-        int n = 0;
-        exact::setCount(a[n++], uint32_t(l->nr));
-        SetSymbol(a[n++], symbolOfId(l->Id));
-        exact::setCount(a[n++], uint32_t(l->state().kind));
-        exact::setCount(a[n++], uint32_t(l->mass1->nr));
-        exact::setCount(a[n++], uint32_t(l->mass2->nr));
-        for (float v : {l->state().K, l->state().D1, l->state().D2, l->state().L, l->state().prevLength, l->state().pow,
-                        l->state().Lmin, l->state().Lmax})
-            exact::setFloat(a[n++], v);
-        for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir1()[i]);
-        for (int i = 0; i < 3; ++i) exact::setFloat(a[n++], l->dir2()[i]);
-        ToOutAnything(1, out[selRestoreLink], n, a);
+    for (const saved::Mass<N> &m : masses) {
+        saved::Writer line(out[selExactMark]);
+        line.whole(m.nr);
+        line.symbol(symbolOfId(m.id));
+        line.whole(m.mobile ? 1 : 0);
+        line.number(m.M);
+        for (const float *v : m.vectors) line.numbers(v, N);
+        ToOutAnything(1, out[selRestoreMass], line.count(), line.atoms());
     }
-    exact::setCount(a[0], model.nextMassNr);
-    exact::setCount(a[1], model.nextLinkNr);
-    exact::setCount(a[2], model.massDeleted ? 1 : 0);
-    ToOutAnything(1, out[selRestoreNumbers], 3, a);
+    for (const saved::Link<N> &l : links) {
+        saved::Writer line(out[selExactMark]);
+        line.whole(l.nr);
+        line.symbol(symbolOfId(l.id));
+        line.whole(l.kind);
+        line.whole(l.mass1);
+        line.whole(l.mass2);
+        line.numbers(l.values, 8);
+        line.numbers(l.weights, 6);
+        ToOutAnything(1, out[selRestoreLink], line.count(), line.atoms());
+    }
+    saved::Writer line(out[selExactMark]);
+    line.whole(nextMass);
+    line.whole(nextLink);
+    line.whole(deleted ? 1 : 0);
+    ToOutAnything(1, out[selRestoreNumbers], line.count(), line.atoms());
 }
 
 // Xmin Xmax [Ymin Ymax [Zmin Zmax]]
 template <int N>
-void velkN<N>::m_restore_limits(int, const t_atom *argv)
+void velkN<N>::m_restore_limits(int argc, const t_atom *argv)
 {
-    exact::Reader in(argv);
+    saved::Reader in(argc, argv, out[selExactMark]);
     float v[2 * N];
     in.numbers(v, 2 * N);
     if (!in.good()) {
@@ -215,10 +296,10 @@ void velkN<N>::m_restore_limits(int, const t_atom *argv)
 
 // nr Id mobile M pos pos2 speed force lastForce, each vector N values
 template <int N>
-void velkN<N>::m_restore_mass(int, const t_atom *argv)
+void velkN<N>::m_restore_mass(int argc, const t_atom *argv)
 {
-    exact::Reader in(argv);
-    const uint32_t nr = in.count();
+    saved::Reader in(argc, argv, out[selExactMark]);
+    const uint64_t nr = in.whole();
     const t_symbol *id = in.symbol();
     const bool mobile = in.flag();
     const float M = in.number();
@@ -228,15 +309,15 @@ void velkN<N>::m_restore_mass(int, const t_atom *argv)
         reportSyntax("restoreMass");
         return;
     }
-    if (nr > highestRestoredNr) {
-        report("%s - %s : Index out of range", className, "restoreMass");
+    if (nr > highestNr) {
+        reportOutOfRange("restoreMass");
         return;
     }
     if (model.findMass(int32_t(nr))) {
         report("%s - %s : Index already used", className, "restoreMass");
         return;
     }
-    MassT *m = model.addMass(nr, id, mobile, M, pos);
+    MassT *m = model.addMass(uint32_t(nr), id, mobile, M, pos);
     for (int i = 0; i < N; ++i) {
         m->state().pos2[i] = pos2[i];
         m->state().speed[i] = speed[i];
@@ -249,14 +330,14 @@ void velkN<N>::m_restore_mass(int, const t_atom *argv)
 
 // nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)
 template <int N>
-void velkN<N>::m_restore_link(int, const t_atom *argv)
+void velkN<N>::m_restore_link(int argc, const t_atom *argv)
 {
-    exact::Reader in(argv);
-    const uint32_t nr = in.count();
+    saved::Reader in(argc, argv, out[selExactMark]);
+    const uint64_t nr = in.whole();
     const t_symbol *id = in.symbol();
-    const uint32_t kind = in.count();
-    const uint32_t nr1 = in.count();
-    const uint32_t nr2 = in.count();
+    const uint64_t kind = in.whole();
+    const uint64_t nr1 = in.whole();
+    const uint64_t nr2 = in.whole();
     float f[8], weights[6];
     in.numbers(f, 8);
     in.numbers(weights, 6);
@@ -272,28 +353,35 @@ void velkN<N>::m_restore_link(int, const t_atom *argv)
         report("%s - %s : No such link kind", className, "restoreLink");
         return;
     }
-    for (float w : weights)
-        if (!std::isfinite(w)) {  // as no direction could have made them
-            report("%s - %s : Invalid direction", className, "restoreLink");
-            return;
-        }
-    if (nr > highestRestoredNr) {
-        report("%s - %s : Index out of range", className, "restoreLink");
+    // the weights must be those of a direction that tLink or nLink would take
+    switch (LinkT::checkWeights(int32_t(kind), weights, weights + 3)) {
+    case LinkT::Direction::valid:
+        break;
+    case LinkT::Direction::null:
+        report("%s - %s : Null direction", className, "restoreLink");
+        return;
+    case LinkT::Direction::invalid:
+        report("%s - %s : Invalid direction", className, "restoreLink");
+        return;
+    }
+    if (nr > highestNr) {
+        reportOutOfRange("restoreLink");
         return;
     }
     if (model.findLink(int32_t(nr))) {
         report("%s - %s : Index already used", className, "restoreLink");
         return;
     }
-    MassT *m1 = nr1 <= highestRestoredNr ? model.findMass(int32_t(nr1)) : nullptr;
-    MassT *m2 = nr2 <= highestRestoredNr ? model.findMass(int32_t(nr2)) : nullptr;
+    MassT *m1 = nr1 <= highestNr ? model.findMass(int32_t(nr1)) : nullptr;
+    MassT *m2 = nr2 <= highestNr ? model.findMass(int32_t(nr2)) : nullptr;
     if (!m1 || !m2) {
         reportIndexNotFound("restoreLink");
         return;
     }
     // any valid direction: the stored weights replace what it gives
     const float someDirection[3] = {1, 1, 1};
-    LinkT *l = model.addLink(nr, id, m1, m2, f[0], f[1], int32_t(kind), someDirection, f[5], f[6], f[7], weights);
+    LinkT *l =
+        model.addLink(uint32_t(nr), id, m1, m2, f[0], f[1], int32_t(kind), someDirection, f[5], f[6], f[7], weights);
     l->state().D2 = f[2];
     l->state().L = f[3];
     l->state().prevLength = f[4];
@@ -301,18 +389,18 @@ void velkN<N>::m_restore_link(int, const t_atom *argv)
 
 // nextMassNr nextLinkNr massDeleted
 template <int N>
-void velkN<N>::m_restore_numbers(int, const t_atom *argv)
+void velkN<N>::m_restore_numbers(int argc, const t_atom *argv)
 {
-    exact::Reader in(argv);
-    const uint32_t nextMass = in.count();
-    const uint32_t nextLink = in.count();
+    saved::Reader in(argc, argv, out[selExactMark]);
+    const uint64_t nextMass = in.whole();
+    const uint64_t nextLink = in.whole();
     const bool deleted = in.flag();
     if (!in.good()) {
         reportSyntax("restoreNumbers");
         return;
     }
-    if (nextMass > highestRestoredNr + 1 || nextLink > highestRestoredNr + 1) {
-        report("%s - %s : Index out of range", className, "restoreNumbers");
+    if (nextMass > highestNr + uint64_t(1) || nextLink > highestNr + uint64_t(1)) {
+        reportOutOfRange("restoreNumbers");
         return;
     }
     uint32_t massesBelow = 0, linksBelow = 0;  // one past the highest live number
@@ -328,8 +416,8 @@ void velkN<N>::m_restore_numbers(int, const t_atom *argv)
         report("%s - %s : Masses not numbered 0 to count-1", className, "restoreNumbers");
         return;
     }
-    model.nextMassNr = nextMass;
-    model.nextLinkNr = nextLink;
+    model.nextMassNr = uint32_t(nextMass);
+    model.nextLinkNr = uint32_t(nextLink);
     model.massDeleted = deleted;
 }
 

@@ -22,7 +22,8 @@
 
 namespace velk {
 
-// Output selectors, interned once per class in this order.
+// Output selectors, interned once per class in this order, and last the symbol that marks a
+// number's exact form in saved messages (saving.h).
 enum OutSelector {
     selReset,
     selMass,
@@ -67,6 +68,7 @@ enum OutSelector {
     selRestoreMass,
     selRestoreLink,
     selRestoreNumbers,
+    selExactMark,
     outSelectorCount
 };
 
@@ -114,6 +116,7 @@ inline const char *const outSelectorNames[outSelectorCount] = {
     "restoreMass",
     "restoreLink",
     "restoreNumbers",
+    "x",
 };
 
 namespace table {
@@ -206,6 +209,8 @@ private:
     void report(const char *format, ...) const;
     void reportSyntax(const char *sel) const;  // the usage of the selector's row
     void reportIndexNotFound(const char *sel) const { report("%s - %s : Index not found", className, sel); }
+    // a number beyond the highest that a mass or a link may carry (highestNr)
+    void reportOutOfRange(const char *sel) const { report("%s - %s : Index out of range", className, sel); }
     void reportOutOfMemory(const char *sel) const { report("%s - %s : Out of memory", className, sel); }
 
     // --- the whole model
@@ -226,7 +231,7 @@ private:
     void m_nlink(int argc, const t_atom *argv);
     void createLinks(const char *sel, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
                      const t_symbol *numbered, const t_symbol *grouped);
-    void createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1, int32_t kind,
+    bool createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1, int32_t kind,
                     const float *direction, float pow, float lmin, float lmax);
 
     // --- deletion

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -661,17 +662,34 @@ std::vector<std::vector<std::string>> keptLines(const std::string &text)
     return lines;
 }
 
-// An atom of a restore message as the float it stands for: "x" and 8 hexadecimal digits are
-// its bits, anything else a number.
-float atomValue(const std::string &a)
+// The fields of a restore message: "x" and the two halves of a number's bits are one field.
+std::vector<std::string> fieldsOf(const std::vector<std::string> &atoms)
 {
-    if (a.size() == 9 && a[0] == 'x') {
-        const uint32_t u = uint32_t(std::strtoul(a.c_str() + 1, nullptr, 16));
+    std::vector<std::string> fields;
+    for (size_t i = 0; i < atoms.size(); ++i)
+        if (atoms[i] == "x" && i + 2 < atoms.size()) {
+            fields.push_back("x " + atoms[i + 1] + " " + atoms[i + 2]);
+            i += 2;
+        }
+        else {
+            fields.push_back(atoms[i]);
+        }
+    return fields;
+}
+
+// A field of a restore message as the float it stands for: "x" and two halves are its bits,
+// anything else a number.
+float fieldValue(const std::string &field)
+{
+    if (field.rfind("x ", 0) == 0) {
+        unsigned high = 0, low = 0;
+        std::sscanf(field.c_str(), "x %u %u", &high, &low);
+        const uint32_t u = (uint32_t(high) << 16) | uint32_t(low);
         float f;
         std::memcpy(&f, &u, 4);
         return f;
     }
-    return std::strtof(a.c_str(), nullptr);
+    return std::strtof(field.c_str(), nullptr);
 }
 
 // The atom as it compares: a symbol as itself, a number by its float's bits.
@@ -733,11 +751,12 @@ TEST(SavedExample, OpensWithTheModelItKeepsBitForBit)
     // positions and speeds: fields 5, 6 and 9, 10 of each restoreMass (nr Id mobile M pos pos2
     // speed ...)
     std::vector<float> pos, speed;
-    for (const std::vector<std::string> &l : kept) {
+    for (const std::vector<std::string> &atoms : kept) {
+        const std::vector<std::string> l = fieldsOf(atoms);
         if (l[0] != "restoreMass") continue;
         ASSERT_EQ(l.size(), 15u);
-        pos.insert(pos.end(), {atomValue(l[5]), atomValue(l[6])});
-        speed.insert(speed.end(), {atomValue(l[9]), atomValue(l[10])});
+        pos.insert(pos.end(), {fieldValue(l[5]), fieldValue(l[6])});
+        speed.insert(speed.end(), {fieldValue(l[9]), fieldValue(l[10])});
     }
     const auto model = tagged(segs["opened"], "model");
     const auto posL = lists(model, "massesPosL"), speedL = lists(model, "massesSpeedsL");

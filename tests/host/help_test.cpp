@@ -265,7 +265,9 @@ TEST_P(Help, SavingKeepsAModelOfItsClassInThePatch)
     EXPECT_EQ(lines.back().front(), "restoreNumbers");
     for (const std::vector<std::string> &l : lines)
         if (l.front() == "restoreMass") {
-            EXPECT_EQ(l.size(), size_t(5 + 5 * c.dims)) << "restoreMass nr Id mobile M and 5 N values";
+            // a number in its exact form is three atoms, x and the two halves of its bits
+            const size_t exact = size_t(std::count(l.begin(), l.end(), "x"));
+            EXPECT_EQ(l.size() - 2 * exact, size_t(5 + 5 * c.dims)) << "restoreMass nr Id mobile M and 5 N values";
         }
 }
 

@@ -3,6 +3,7 @@
 #include "velk_test_support.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -125,15 +126,14 @@ TEST_P(ObjectN, AnswersEverySelectorOfItsTable)
 }
 
 // A selector of kind none followed by atoms does not match its entry: it is reported as
-// taking no arguments, and does nothing. ("bang" is the exception,
-// see BangWithAtomsIsABang.)
+// taking no arguments, and does nothing.
 TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
 {
     std::vector<std::string> msgs = {massAt("a", "1", "2"), "mass a 1 1 " + onX(n(), "3"), "link l 0 1 1 0",
                                      "deleteMass 1"};
     Lines expected;
     for (const MessageEntry &e : kMessageTable) {
-        if (e.minN > n() || e.kind == velk::messages::Kind::list || std::string(e.sel) == "bang") continue;
+        if (e.minN > n() || e.kind == velk::messages::Kind::list) continue;
         msgs.push_back(std::string(e.sel) + " 1");
         msgs.push_back(std::string(e.sel) + " x 2");
         expected.push_back(takesNoArguments(n(), e.sel));
@@ -153,14 +153,34 @@ TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
     EXPECT_PD_LINES(r, all);
 }
 
-// Pd hands a "bang" message to the object's bang method whatever atoms follow, so "bang 1"
-// steps the model like "bang" and is never reported as unhandled.
-TEST_P(ObjectN, BangWithAtomsIsABang)
+// Messages with atoms beyond what they take, each with its atoms into the object (from a
+// [list trim], as a message box would drop them). Pd hands "bang" to every object without its
+// atoms, so "bang 1" is a step, like "bang", in the Max build too; "reset 1" is reported and
+// resets nothing. A float message is unknown to the objects, with or without more atoms (Pd
+// passes on the first); one whose first atom is no number Pd refuses itself, with a report of
+// its own attached to the object, before any object could see it. Only the bangs change the
+// model.
+TEST_P(ObjectN, MessagesWithExtraAtoms)
 {
-    RunResult r = run_object(
-        c(), {massAt("a", "1", "0"), "forceX 0 1", "bang 1", "get massesPos", "bang x 2 3", "get massesPos"});
-    EXPECT_PD_LINES(r, {"out1: Mass 0 a 1 1 " + onX(n(), "0"), "out0: massesPos 0 " + onX(n(), "1"),
-                        "out0: massesPos 0 " + onX(n(), "2")});
+    Patch p;
+    const int o = p.wired(c(), "in", {"out0", "out1"});
+    const char *messages[] = {"bang 1", "bang x 2 3", "reset 1", "float 1 2", "float a b"};
+    p.send_all("in", {massAt("a", "1", "0"), "forceX 0 1"});
+    for (size_t k = 0; k < std::size(messages); ++k) {
+        const std::string receiver = "box" + std::to_string(k);
+        const int r = p.obj("r " + receiver), box = p.msg(std::string("list ") + messages[k]),
+                  trim = p.obj("list trim");
+        p.connect(r, 0, box, 0);
+        p.connect(box, 0, trim, 0);
+        p.connect(trim, 0, o, 0);
+        p.send(receiver, "bang").send("in", "get massesPos");
+    }
+    EXPECT_PD_LINES(p.run(), {"out1: Mass 0 a 1 1 " + onX(n(), "0"), "out0: massesPos 0 " + onX(n(), "1"),
+                              "out0: massesPos 0 " + onX(n(), "2"), takesNoArguments(n(), "reset"),
+                              "out0: massesPos 0 " + onX(n(), "2"), unknownMessage(n(), "float"),
+                              "out0: massesPos 0 " + onX(n(), "2"),
+                              "error: bad arguments for message 'float' to object '" + c() + "'",
+                              "out0: massesPos 0 " + onX(n(), "2")});
 }
 
 // What a class lacks it does not answer: the Y and grab selectors in 1-D, the Z selectors in

@@ -3,6 +3,7 @@
 // every answer of "get", every list output, "infosL" and the deletion notices equal the
 // original's bit for bit; through a patch file too, where Pd writes every float with "%g";
 // and restore messages that would break the model are refused and change nothing.
+#include "../../object/text_numbers.h"
 #include "pd_harness.h"
 #include "velk_test_support.h"
 
@@ -12,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,10 +51,16 @@ Lines restoreLines(const Lines &lines)
 // A random model built by message, as a patch would build and play it: masses, links of every
 // kind the class has with and without their optional arguments, steps, pushes, placements,
 // tuning, renaming, bounds, deleted links and (in half of the models) deleted masses, new
-// masses after them, and forces set but not yet applied.
+// masses after them, and forces set but not yet applied. Besides, masses and links restored
+// into it under numbers of their own (up to the highest), holding values that no text keeps
+// as plain numbers (subnormals of both signs, -0, infinities, not-a-numbers), given in either
+// exact form; and, in a fifth of the models, counters at the end of the numbers.
 class RandomModel {
 public:
-    RandomModel(int n, unsigned seed) : N(n), rng(seed), deletesMasses(seed % 2 == 1) { build(); }
+    RandomModel(int n, unsigned seed) : N(n), rng(seed), deletesMasses(seed % 2 == 1), endsNumbers(seed % 5 == 2)
+    {
+        build();
+    }
 
     std::vector<std::string> build_;  // to the original
     std::vector<std::string> play;  // to both, after the save
@@ -60,6 +69,7 @@ private:
     int N;
     std::mt19937 rng;
     bool deletesMasses;
+    bool endsNumbers;
     std::vector<int> masses;  // live, by number
     std::map<int, std::pair<int, int>> links;  // live, with their masses
     int nextMass = 0, nextLink = 0;
@@ -72,12 +82,24 @@ private:
     {
         return v[size_t(uni(0, int(v.size()) - 1))];
     }
-    int liveMass() { return pick(masses); }
+    // Items that a message can name by a float atom (a number below 2^24); those restored
+    // under larger numbers only restoreLink names, in an exact form.
+    static bool nameable(int nr) { return nr < (1 << 24); }
+    std::vector<int> nameableMasses() const
+    {
+        std::vector<int> v;
+        for (int m : masses)
+            if (nameable(m)) v.push_back(m);
+        return v;
+    }
+    int liveMass() { return pick(nameableMasses()); }
+    bool hasLink() const { return !links.empty() && nameable(links.begin()->first); }
     int liveLink()
     {
-        auto it = links.begin();
-        std::advance(it, uni(0, int(links.size()) - 1));
-        return it->first;
+        std::vector<int> v;
+        for (const auto &l : links)
+            if (nameable(l.first)) v.push_back(l.first);
+        return pick(v);
     }
     std::string vec(float lo, float hi)
     {
@@ -115,6 +137,79 @@ private:
         build_.push_back(msg);
         links[nextLink++] = {m1, m2};
     }
+    // A 32-bit value in one of the two exact forms a restore message reads.
+    std::string exact(uint32_t bits)
+    {
+        char b[32];
+        if (chance(0.5))
+            std::snprintf(b, sizeof b, "x %u %u", unsigned(bits >> 16), unsigned(bits & 0xffff));
+        else
+            std::snprintf(b, sizeof b, "x%08x", unsigned(bits));
+        return b;
+    }
+    // A value for a restored field: mostly an ordinary number, sometimes one that the text
+    // keeps only in an exact form.
+    std::string value(float lo, float hi)
+    {
+        static const uint32_t special[] = {0x00000001, 0x007fffff, 0x80000001, 0x807fffff, 0x00400000,
+                                           0x80000000, 0x7f800000, 0xff800000, 0x7fc00000, 0xffc00001};
+        const int r = uni(0, 99);
+        if (r < 12) return exact(special[uni(0, 5)]);  // subnormals and -0
+        if (r < 14) return exact(special[uni(6, 9)]);  // infinities, not-a-numbers
+        float f = real(lo, hi);
+        if (r < 40) return exact(velk::bitsOf(f));
+        return num(f);
+    }
+    std::string values(int n, float lo, float hi)
+    {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += " " + value(lo, hi);
+        return s;
+    }
+    // A number no item carries yet: the next one, or one beyond, up to near the highest, so
+    // that the messages that make items go on numbering them (endsNumbers takes the numbers
+    // to their end).
+    int freshNumber(int next, const std::function<bool(int)> &taken)
+    {
+        const int far = 2147483646 - 10000, near = std::min(next, far);
+        for (;;) {
+            const int nr = chance(0.5) ? next : chance(0.5) ? uni(near, near + 5000) : uni(far - 100000, far);
+            if (!taken(nr)) return nr;
+        }
+    }
+    std::string whole(int nr) { return nr < 1000000 && chance(0.7) ? str(nr) : exact(uint32_t(nr)); }
+    void restoreMass()
+    {
+        const int nr = freshNumber(nextMass, [&](int k) { return std::count(masses.begin(), masses.end(), k) > 0; });
+        build_.push_back("restoreMass " + whole(nr) + " " + massId() + " " + str(chance(0.8) ? 1 : 0) + " " +
+                         num(real(0.5f, 3)) + values(N, -2, 2) + values(N, -2, 2) + values(3 * N, -0.1f, 0.1f));
+        masses.push_back(nr);
+        nextMass = std::max(nextMass, nr + 1);
+    }
+    void restoreLink()
+    {
+        const int nr = freshNumber(nextLink, [&](int k) { return links.count(k) > 0; });
+        const int m1 = pick(masses), m2 = pick(masses);
+        const int kind = N == 1 ? uni(0, 1) : uni(0, 2);
+        // weights as tLink and nLink make them: a unit direction, and for a normal link in
+        // 3-D a second one across it
+        std::string weights;
+        if (kind == 0)
+            weights = " 0 0 0 0 0 0";
+        else {
+            float w[6] = {0, 0, 0, 0, 0, 0};
+            w[0] = real(0.3f, 1);
+            for (int i = 1; i < N; ++i) w[i] = real(-1, 1);
+            if (kind == 2 && N == 3) w[3 + 2] = real(0.3f, 1);
+            for (float x : w) weights += " " + (chance(0.5) ? num(x) : exact(velk::bitsOf(x)));
+        }
+        build_.push_back("restoreLink " + whole(nr) + " " + linkId() + " " + str(kind) + " " + whole(m1) + " " +
+                         whole(m2) + " " + num(real(0.01f, 0.4f)) + values(4, 0, 0.1f) + " " +
+                         num(chance(0.5) ? 1.0f : real(1, 2.5f)) + " 0 1e+10" + weights);
+        links[nr] = {m1, m2};
+        nextLink = std::max(nextLink, nr + 1);
+    }
+
     void deleteMass()
     {
         const int m = liveMass();
@@ -139,7 +234,7 @@ private:
                 build_.push_back("forceN " + str(uni(1, N)) + " " + str(liveMass()) + " " + num(real(-0.5f, 0.5f)));
             else if (r < 63)
                 build_.push_back("posN " + str(uni(1, N)) + " " + str(liveMass()) + " " + num(real(-1, 1)));
-            else if (r < 70 && !links.empty())
+            else if (r < 70 && hasLink())
                 build_.push_back(pick(std::vector<std::string>{"setK ", "setD ", "setL "}) + str(liveLink()) + " " +
                                  num(real(0.01f, 1)));
             else if (r < 74)
@@ -148,18 +243,31 @@ private:
                 build_.push_back(std::string(chance(0.5) ? "setFixed " : "setMobile ") + str(liveMass()));
             else if (r < 81)
                 build_.push_back("setMassId " + str(liveMass()) + " " + massId());
-            else if (r < 84 && !links.empty())
+            else if (r < 84 && hasLink())
                 build_.push_back("setLinkId " + str(liveLink()) + " " + linkId());
             else if (r < 87)
                 build_.push_back(chance(0.5) ? "Nmin " + str(uni(1, N)) + " " + num(real(-4, -1.5f))
                                              : "Nmax " + str(uni(1, N)) + " " + num(real(1.5f, 4)));
-            else if (r < 93 && !links.empty()) {
+            else if (r < 93 && hasLink()) {
                 const int l = liveLink();
                 build_.push_back("deleteLink " + str(l));
                 links.erase(l);
             }
-            else if (r < 97 && deletesMasses && masses.size() > 2)
+            else if (r < 97 && deletesMasses && nameableMasses().size() > 2)
                 deleteMass();
+            else if (r < 98)
+                restoreMass();
+            else if (r < 99)
+                restoreLink();
+        }
+        if (endsNumbers) {
+            // the counters at the end: a new mass gets the highest number, or none is left
+            int massNext = 2147483646, linkNext = uni(2147483645, 2147483647);
+            for (int m : masses) massNext = std::max(massNext, m + 1);
+            for (const auto &l : links) linkNext = std::max(linkNext, l.first + 1);
+            build_.push_back("restoreNumbers " + exact(uint32_t(massNext)) + " " + exact(uint32_t(linkNext)) + " 1");
+            nextMass = massNext;
+            nextLink = linkNext;
         }
         // pushes that the next step applies: they are part of the state
         for (int k = uni(0, 3); k > 0; --k)
@@ -268,11 +376,12 @@ protected:
 std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
 
 // Many random models per class, each saved from A into B inside one Pd, and into C through a
-// text file, then played on all three alike.
+// text file, then played on all three alike: 150 models per class, bit for bit but for the
+// sign of a not-a-number, which the lines print as "nan".
 TEST_P(Saving, RandomModelsComeBackExactly)
 {
-    const int models = 60;
-    int hexAtoms = 0, gaps = 0, lines = 0;
+    const int models = 150;
+    int exactForms = 0, gaps = 0, lines = 0, highest = 0;
     const fs::path textFile = fs::temp_directory_path() / ("velk-save-" + std::to_string(getpid()) + ".txt");
     for (int seed = 1; seed <= models; ++seed) {
         SCOPED_TRACE("seed " + str(seed));
@@ -300,15 +409,16 @@ TEST_P(Saving, RandomModelsComeBackExactly)
         EXPECT_TRUE(ReportsInGroups(r.console(), 3));
         EXPECT_GT(r.from("a0").size(), size_t(RandomModel::kSteps));
         for (const std::string &l : saved)
-            for (const std::string &w : words(l)) hexAtoms += w.size() == 9 && w[0] == 'x';
+            for (const std::string &w : words(l)) exactForms += w == "x";
         gaps += saved.back().back() == '1';
+        highest += saved.back().find("restoreNumbers x 32767") == 0;
         lines += int(r.from("a0").size() + afterSave(a1).size());
     }
     std::error_code ec;
     fs::remove(textFile, ec);
-    std::printf("%s: %d random models, %d steps each after the save, %d lines compared per copy, %d hex atoms "
-                "saved, %d models with massDeleted\n",
-                cls().c_str(), models, RandomModel::kSteps + 2, lines, hexAtoms, gaps);
+    std::printf("%s: %d random models, %d steps each after the save, %d lines compared per copy, %d numbers saved "
+                "in the exact form, %d models with massDeleted, %d with counters at the end of the numbers\n",
+                cls().c_str(), models, RandomModel::kSteps + 2, lines, exactForms, gaps, highest);
 }
 
 // A small model whose state holds numbers that "%g" cannot write, through a patch file: A
@@ -403,10 +513,11 @@ TEST_P(Saving, ThroughAPatchFileWrittenWithPercentG)
     text << in.rdbuf();
     const std::string saved = text.str();
     EXPECT_NE(saved.find("#A set restoreLimits"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("x3f800001"), std::string::npos) << "1.00000012 as bits\n" << saved;
-    EXPECT_NE(saved.find("x80000000"), std::string::npos) << "-0 as bits\n" << saved;
-    EXPECT_NE(saved.find("x7f800000"), std::string::npos) << "inf as bits\n" << saved;
+    EXPECT_NE(saved.find(" x 16256 1 "), std::string::npos) << "1.00000012 as the halves of its bits\n" << saved;
+    EXPECT_NE(saved.find(" x 32768 0 "), std::string::npos) << "-0 as the halves of its bits\n" << saved;
+    EXPECT_NE(saved.find(" x 32640 0 "), std::string::npos) << "inf as the halves of its bits\n" << saved;
     EXPECT_NE(saved.find(" 1.5 "), std::string::npos) << "numbers that survive are written plainly\n" << saved;
+    EXPECT_FALSE(std::regex_search(saved, std::regex(" x[0-9a-f]{8}[ \\\\]"))) << "no symbol made per value\n" << saved;
 
     RunOptions runTwo;
     runTwo.send.push_back("inB save");
@@ -423,7 +534,8 @@ TEST_P(Saving, ThroughAPatchFileWrittenWithPercentG)
 }
 
 // What the saved messages hold, literally, for a small model: the field layout, plain numbers
-// where they survive "%g" and bits where they do not.
+// where they survive "%g" and the halves of their bits where they do not (1.00000012 is
+// x3f800001, "x 16256 1"; a length of 2^-23, x34000000, "x 13312 0").
 TEST_P(Saving, SavedMessagesLiterally)
 {
     const int N = n();
@@ -434,16 +546,117 @@ TEST_P(Saving, SavedMessagesLiterally)
     std::string limits = "restoreLimits -1e+10 5";
     for (int i = 1; i < N; ++i) limits += " -1e+10 1e+10";
     const std::string z = first(N, {"0", "0", "0"});
-    Lines got = restoreLines(r.from("out1"));
-    ASSERT_EQ(got.size(), 5u) << r.describe();
-    EXPECT_EQ(got[0], limits);
-    EXPECT_EQ(got[1], "restoreMass 0 a 1 2 " + first(N, {"1", "2", "3"}) + " " + first(N, {"1", "2", "3"}) + " " + z +
-                          " " + first(N, {"0.5", "0", "0"}) + " " + z);
-    EXPECT_EQ(got[2], "restoreMass 1 b 0 0 " + first(N, {"x3f800001", "0", "0"}) + " " +
-                          first(N, {"x3f800001", "0", "0"}) + " " + z + " " + z + " " + z);
-    EXPECT_EQ(words(got[3]).size(), 20u) << got[3];
-    EXPECT_EQ(first(5, words(got[3])), "restoreLink 0 t 1 0");
-    EXPECT_EQ(got[4], "restoreNumbers 2 1 0");
+    const std::string one = first(N, {"x 16256 1", "0", "0"});
+    const std::string lengths = N < 3 ? "x 13312 0 x 13312 0" : "2.4000001 2.4000001";
+    const std::string weights = N < 3 ? "1 0 0" : "0.600000024 0 0.800000012";
+    EXPECT_TRUE(
+        SameLines({limits,
+                   "restoreMass 0 a 1 2 " + first(N, {"1", "2", "3"}) + " " + first(N, {"1", "2", "3"}) + " " + z +
+                       " " + first(N, {"0.5", "0", "0"}) + " " + z,
+                   "restoreMass 1 b 0 0 " + one + " " + one + " " + z + " " + z + " " + z,
+                   "restoreLink 0 t 1 0 1 0.100000001 0.200000003 0 " + lengths + " 1 0 1e+10 " + weights + " 0 0 0",
+                   "restoreNumbers 2 1 0"},
+                  restoreLines(r.from("out1"))));
+}
+
+// Values that Pd's text keeps only in the exact form, in every kind of field: subnormals of
+// both signs (which Pd, computing with them as 0, would otherwise write as 0), -0, the
+// extremes of the floats. Saved from A into B, and into C through a text file, every one
+// comes back bit for bit, and the saves are the same lines.
+TEST_P(Saving, SubnormalsOfBothSignsComeBackThroughText)
+{
+    const int N = n();
+    const std::string tiny = "x 0 1", minusTiny = "x 32768 1", widest = "x 127 65535", minusWidest = "x 32895 65535";
+    const std::vector<std::string> values = {tiny, minusTiny, widest, minusWidest, "x 32768 0", "x 32639 65535"};
+    auto vec = [&](int from) {
+        std::string v;
+        for (int i = 0; i < N; ++i) v += " " + values[size_t(from + i) % values.size()];
+        return v;
+    };
+    std::string limits = "restoreLimits";
+    for (int i = 0; i < N; ++i) limits += " " + minusTiny + " " + tiny;
+    const std::vector<std::string> lines = {
+        limits, "restoreMass 0 a 1 " + minusWidest + vec(0) + vec(1) + vec(2) + vec(3) + vec(4),
+        "restoreMass 1 b 0 " + tiny + vec(5) + vec(4) + vec(3) + vec(2) + vec(1),
+        "restoreLink 0 l 1 0 1 " + tiny + " " + minusTiny + " " + widest + " " + minusWidest + " " + tiny + " 1 " +
+            minusTiny + " 1e+10 1 0 0 0 0 0",
+        "restoreNumbers 2 1 0"};
+    Patch p = tripletPatch(cls());
+    const fs::path textFile = fs::temp_directory_path() / ("velk-subnormal-" + std::to_string(getpid()) + ".txt");
+    p.send_all("inA", lines).send("inA", "save");
+    p.send("storecmd", "write " + textFile.string()).send("storecmd", "clear");
+    p.send("storecmd", "read " + textFile.string()).send("replay", "bang").send("inB", "save").send("inC", "save");
+    const RunResult r = p.run();
+    std::error_code ec;
+    fs::remove(textFile, ec);
+    ASSERT_PD_OK(r);
+    EXPECT_TRUE(SameLines(lines, r.from("a1")));
+    EXPECT_TRUE(SameLines(lines, r.from("b1")));
+    EXPECT_TRUE(SameLines(lines, r.from("c1")));
+    EXPECT_TRUE(SameLines({}, r.console()));
+}
+
+// The numbers of masses and links end at 2147483646 (2^31 - 2) in every message that makes
+// them: beyond, "mass", "link" and its kinds and the restore messages are refused with
+// "Index out of range" and make nothing; a message that would make more links than numbers
+// are left makes none. What the highest numbers save restores into an empty object, counters
+// and all, and the copy is refused what the original is.
+TEST_P(Saving, NumbersEndAt2147483646)
+{
+    const int N = n();
+    const std::string C = cls(), at = first(N, {"0", "1", "2"}), zeros = " " + first(N, {"0", "0", "0"});
+    const std::string restState = zeros + zeros + zeros + zeros + zeros;
+    std::vector<std::string> build = {
+        "restoreMass x 32767 65532 a 1 1" + restState,  // 2147483644
+        "restoreMass x 32767 65533 a 1 1" + restState,
+        "mass b 1 1 " + at,  // 2147483646
+        "mass c 1 1 " + at,
+        "restoreMass x 32767 65535 c 1 1" + restState,
+        "restoreNumbers x 32767 65535 x 32767 65533 1",  // two link numbers left
+        "link l a a 1 0",
+        "iLink l a b 1 0",
+        "link l b a 1 0",
+        "tLink t a a 1 0 " + first(N, {"1", "1", "1"}),
+        "restoreLink x 32767 65535 l 0 0 0 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0",
+    };
+    if (N >= 2) build.push_back("nLink n a a 1 0 " + first(N, {"1", "1", "1"}));
+    const std::vector<std::string> play = {"mass d 1 1 " + at, "iLink i a b 1 0", "infosL"};
+    Patch p = tripletPatch(C);
+    const fs::path textFile = fs::temp_directory_path() / ("velk-numbers-" + std::to_string(getpid()) + ".txt");
+    p.send_all("inA", build).send("inA", "save");
+    p.send("storecmd", "write " + textFile.string()).send("storecmd", "clear");
+    p.send("storecmd", "read " + textFile.string()).send("replay", "bang").send("inB", "save").send("inC", "save");
+    for (const std::string &m : play) p.send("inA", m).send("inB", m).send("inC", m);
+    const RunResult r = p.run();
+    std::error_code ec;
+    fs::remove(textFile, ec);
+    ASSERT_PD_OK(r);
+    const std::string big = "2.14748365e+09";  // Pd's float of every number near 2^31
+    const std::string m = first(N, {"0", "1", "2"});
+    Lines want = {
+        "error: " + C + " - mass : Index out of range",  "error: " + C + " - restoreMass : Index out of range",
+        "error: " + C + " - link : Index out of range",  "error: " + C + " - link : Index out of range",
+        "error: " + C + " - tLink : Index out of range", "error: " + C + " - restoreLink : Index out of range"};
+    if (N >= 2) want.push_back("error: " + C + " - nLink : Index out of range");
+    for (const char *sel : {"mass", "iLink"})
+        for (int k = 0; k < 3; ++k) want.push_back("error: " + C + " - " + sel + " : Index out of range");
+    EXPECT_TRUE(SameLines(want, r.console()));
+    const Lines saved = restoreLines(r.from("a1"));
+    ASSERT_EQ(saved.size(), 7u) << r.describe();
+    EXPECT_EQ(first(4, words(saved[1])), "restoreMass x 32767 65532") << saved[1];
+    EXPECT_EQ(first(4, words(saved[3])), "restoreMass x 32767 65534") << saved[3];
+    EXPECT_EQ(first(12, words(saved[4])), "restoreLink x 32767 65533 l 0 x 32767 65532 x 32767 65534") << saved[4];
+    EXPECT_EQ(first(12, words(saved[5])), "restoreLink x 32767 65534 l 0 x 32767 65533 x 32767 65534") << saved[5];
+    EXPECT_EQ(saved[6], "restoreNumbers x 32767 65535 x 32767 65535 1");
+    for (const char *copy : {"b1", "c1"}) EXPECT_TRUE(SameLines(saved, restoreLines(r.from(copy)))) << copy;
+    const Lines infos = afterSave(r.from("a1"));
+    const std::string restored = " a 1 1" + zeros, link = " l " + big + " " + big + " 1 0";
+    // in the order of every loop: 2147483644, 2147483646, 2147483645
+    EXPECT_TRUE(SameLines({"Mass " + big + restored, "Mass " + big + " b 1 1 " + m, "Mass " + big + restored,
+                           "Link " + big + link, "Link " + big + link},
+                          infos));
+    EXPECT_EQ(afterSave(r.from("b1")), infos);
+    EXPECT_EQ(afterSave(r.from("c1")), infos);
 }
 
 // A restore message that would break the model is reported, and nothing changes: the model
@@ -486,21 +699,38 @@ TEST_P(Saving, RefusedRestoreMessages)
         {"restoreMass x" + massFields, "Syntax : " + massSyntax},
         {"restoreMass 2 a 2" + massFields.substr(4), "Syntax : " + massSyntax},
         {"restoreMass 2 a 1 foo" + massFields.substr(6), "Syntax : " + massSyntax},
+        {"restoreMass x 0" + massFields, "Syntax : " + massSyntax},
+        {"restoreMass x 0 65536" + massFields, "Syntax : " + massSyntax},
+        {"restoreMass x 0 1.5" + massFields, "Syntax : " + massSyntax},
+        {"restoreMass x -1 0" + massFields, "Syntax : " + massSyntax},
+        {"restoreMass x x 0 0" + massFields, "Syntax : " + massSyntax},
         {"restoreMass 0" + massFields, ": Index already used"},
+        {"restoreMass x 0 0" + massFields, ": Index already used"},
         {"restoreMass x7fffffff" + massFields, ": Index out of range"},
+        {"restoreMass x 32767 65535" + massFields, ": Index out of range"},
         {"restoreMass xffffffff" + massFields, ": Index out of range"},
+        {"restoreMass 4294967296" + massFields, ": Index out of range"},
+        {"restoreMass 1e+20" + massFields, ": Index out of range"},
         {"restoreLink 1 l 0 0 1" + linkTail.substr(0, linkTail.rfind(' ')), "Syntax : " + linkSyntax},
         {"restoreLink 1 l 0 0 1" + linkTail + " 0", "Syntax : " + linkSyntax},
         {"restoreLink 1 5 0 0 1" + linkTail, "Syntax : " + linkSyntax},
         {"restoreLink 1 l -1 0 1" + linkTail, "Syntax : " + linkSyntax},
         {"restoreLink 1 l 3 0 1" + linkTail, ": No such link kind"},
         {"restoreLink 1 l x00000003 0 1" + linkTail, ": No such link kind"},
+        {"restoreLink 1 l 4294967296 0 1" + linkTail, ": No such link kind"},
         {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 x7fc00000 0 0 0 0 0", ": Invalid direction"},
-        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 0 0 x7f800000", ": Invalid direction"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 0 0 x 32640 0", ": Invalid direction"},
+        {"restoreLink 1 l 0 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 x 65408 0 0 0 0", ": Invalid direction"},
+        // a tangential link that would never act, or act with infinite lengths
+        {"restoreLink 1 l 1 0 1" + linkTail, ": Null direction"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 x 0 1 0 0 0 0 0", ": Null direction"},
+        {"restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1e+30 0 0 0 0 0", ": Invalid direction"},
         {"restoreLink 0 l 0 0 1" + linkTail, ": Index already used"},
         {"restoreLink 1 l 0 0 2" + linkTail, ": Index not found"},
         {"restoreLink 1 l 0 x80000000 1" + linkTail, ": Index not found"},
         {"restoreLink 1 l 0 xffffffff 1" + linkTail, ": Index not found"},
+        {"restoreLink 1 l 0 0 4294967040" + linkTail, ": Index not found"},
+        {"restoreLink 1 l 0 0 1e+20" + linkTail, ": Index not found"},
         {"restoreLink x7fffffff l 0 0 1" + linkTail, ": Index out of range"},
         {"restoreNumbers 2 1", "Syntax : nextMassNr nextLinkNr massDeleted"},
         {"restoreNumbers 2 1 2", "Syntax : nextMassNr nextLinkNr massDeleted"},
@@ -509,8 +739,11 @@ TEST_P(Saving, RefusedRestoreMessages)
         {"restoreNumbers 1 5 1", ": Number of a live item"},
         {"restoreNumbers 2 0 1", ": Number of a live item"},
         {"restoreNumbers 5 1 0", ": Masses not numbered 0 to count-1"},
+        {"restoreNumbers 2 1 x", "Syntax : nextMassNr nextLinkNr massDeleted"},
+        {"restoreNumbers 2 1 x 0 2", "Syntax : nextMassNr nextLinkNr massDeleted"},
         {"restoreNumbers x80000000 1 1", ": Index out of range"},
-        {"restoreNumbers 2 x80000000 1", ": Index out of range"},
+        {"restoreNumbers 2 x 32768 0 1", ": Index out of range"},
+        {"restoreNumbers 4294967296 1 1", ": Index out of range"},
     };
     std::vector<std::string> msgs = base;
     msgs.push_back("save");
@@ -520,8 +753,13 @@ TEST_P(Saving, RefusedRestoreMessages)
         const std::string sel = words(row.msg)[0];
         want.push_back("error: " + C + " - " + sel + " " + row.report);
     }
-    // a normal link in 1-D is no kind of that class; elsewhere kind 2 is one
-    msgs.push_back("restoreLink 1 l 2 0 1" + linkTail);
+    // a normal link in 1-D is no kind of that class; elsewhere kind 2 is one, acting across
+    // the weights dir1 + dir2, which must not cancel
+    if (N >= 2) {
+        msgs.push_back("restoreLink 1 l 2 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 -1 0 0");
+        want.push_back("error: " + C + " - restoreLink : Null direction");
+    }
+    msgs.push_back("restoreLink 1 l 2 0 1 0.1 0 0 1 1 1 0 1e+10 0 1 0 0 0 0");
     if (N == 1) want.push_back("error: velk - restoreLink : No normal Link in 1D");
     msgs.push_back("save");
     const RunResult r = run_object(C, msgs);
@@ -568,47 +806,111 @@ TEST_P(Saving, GapsInTheNumbersUntilRestoreNumbers)
 }
 
 // "save" sends nothing but its messages, also from an empty object, and "reset" keeps the
-// limits that a restore set.
+// limits that a restore set; a limit given in the older exact form goes out in the new one.
 TEST_P(Saving, EmptyObjectAndReset)
 {
     const int N = n();
-    std::string limits = "restoreLimits", restored = "restoreLimits";
+    std::string limits = "restoreLimits", given = "restoreLimits", saved = "restoreLimits";
     for (int i = 0; i < N; ++i) {
         limits += " -1e+10 1e+10";
-        restored += " -2 x40400001";
+        given += " -2 x40400001";
+        saved += " -2 x 16448 1";
     }
-    const RunResult r = run_object(cls(), {"save", restored, "reset", "save"});
+    const RunResult r = run_object(cls(), {"save", given, "reset", "save"});
     ASSERT_PD_OK(r);
-    EXPECT_TRUE(SameLines({"out1: " + limits, "out1: restoreNumbers 0 0 0", "out1: Reset", "out1: " + restored,
+    EXPECT_TRUE(SameLines({"out1: " + limits, "out1: restoreNumbers 0 0 0", "out1: Reset", "out1: " + saved,
                            "out1: restoreNumbers 0 0 0"},
                           r.lines));
 }
 
-// A receiver that deletes each mass as soon as "save" has sent it: the masses still go out
-// one by one, their links are deleted before their turn and so are left out, and the
-// counters say that masses were deleted.
-TEST_P(Saving, ReceiverDeletingWhileSaving)
+// "save" copies the model before its first line: a receiver may answer any line with any
+// message, and the save still holds the model as it was. Each wiring answers every line of one
+// kind with messages that change the model; the save is the one that a save without answers
+// sends, and the answers did act (what they leave shows). Restored back into the object
+// itself, after a reset on the first line, the lines rebuild the model where it was.
+TEST_P(Saving, AnswersToTheLinesChangeNothingSaved)
 {
     const int N = n();
-    Patch p;
-    const int a = p.wired(cls(), "in", {"out0", "out1"});
-    const int route = p.obj("route restoreMass"), split = p.obj("list split 1"), del = p.msg("deleteMass $1");
-    p.connect(a, 1, route, 0);
-    p.connect(route, 0, split, 0);
-    p.connect(split, 0, del, 0);
-    p.connect(del, 0, a, 0);
-    p.send_all("in", {massMsg(N, "a", 1, 1, {0, 0, 0}), massMsg(N, "a", 1, 1, {1, 0, 0}),
-                      massMsg(N, "a", 1, 1, {2, 0, 0}), "link l 0 1 1 0", "link l 1 2 1 0", "save", "save", "infosL"});
-    const RunResult r = p.run();
-    ASSERT_PD_OK(r);
-    Lines got;  // the first three words of each line but the creation echoes
-    for (const std::string &l : r.from("out1"))
-        if (l.find("deleted") != std::string::npos || isRestoreLine(l)) got.push_back(first(3, words(l)));
-    EXPECT_TRUE(SameLines({"restoreLimits -1e+10 1e+10", "restoreMass 0 a", "Link deleted 0", "Mass deleted 0",
-                           "restoreMass 1 a", "Link deleted 1", "Mass deleted 1", "restoreMass 2 a", "Mass deleted 2",
-                           "restoreNumbers 3 2", "restoreLimits -1e+10 1e+10", "restoreNumbers 3 2"},
-                          got));
-    EXPECT_EQ(r.from("out1").back(), "restoreNumbers 3 2 1");
+    const std::vector<std::string> build = {massMsg(N, "a", 1, 1, {0, 0, 0}),
+                                            massMsg(N, "a", 1, 1.5f, {1, 0.5f, 0}),
+                                            massMsg(N, "b", 0, 1, {2, 1, 0.25f}),
+                                            "link l 0 1 0.3 0.05",
+                                            "link l 1 2 0.2 0.01 1.5",
+                                            "tLink t 0 2 0.1 0.02 " + first(N, {"1", "2", "2"}),
+                                            "forceX 1 0.25",
+                                            "bang",
+                                            "forceX 0 -0.5"};
+    const std::vector<std::string> after = {"bang", "get massesPos", "get linksLenghts"};
+    struct Wiring {
+        const char *sel;  // the lines answered
+        std::string answer;  // a message box's text
+        const char *shows;  // a line that the answers leave (nullptr: another step)
+    };
+    const std::vector<Wiring> wirings = {
+        {"restoreLimits", "reset", "out1: Reset"},
+        {"restoreMass", "deleteMass $1", "out1: Mass deleted 2"},
+        {"restoreMass", "bang", nullptr},
+        {"restoreMass", "posN 1 2 7, setFixed 2, setMassId 2 c", nullptr},
+        {"restoreLink", "deleteLink 2", "out1: Link deleted 2"},
+        {"restoreLink", "setK 2 9, setL 2 0.5, setLinkId 2 k, setD2 l 1", nullptr},
+        {"restoreLink", "restoreNumbers 9 9 1, reset", "out1: Reset"},
+        {"restoreNumbers", "reset", "out1: Reset"},
+    };
+    auto run = [&](const std::function<void(Patch &, int)> &wire) {
+        Patch p;
+        const int a = p.wired(cls(), "in", {"out0", "out1"});
+        wire(p, a);
+        p.send_all("in", build).send("in", "save").send_all("in", after);
+        return p.run();
+    };
+    const RunResult plain = run([](Patch &, int) {});
+    ASSERT_PD_OK(plain);
+    const Lines saved = restoreLines(plain.from("out1"));
+    ASSERT_EQ(saved.size(), 1u + 3 + 3 + 1) << plain.describe();
+    for (const Wiring &w : wirings) {
+        SCOPED_TRACE(std::string(w.sel) + " answered with " + w.answer);
+        const RunResult r = run([&](Patch &p, int a) {
+            const int route = p.obj(std::string("route ") + w.sel), box = p.msg(w.answer);
+            p.connect(a, 1, route, 0);
+            p.connect(route, 0, box, 0);
+            p.connect(box, 0, a, 0);
+        });
+        ASSERT_PD_OK(r);
+        EXPECT_TRUE(SameLines(saved, restoreLines(r.from("out1"))));
+        if (w.shows) {
+            const Lines all = r.lines;
+            EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string &l) {
+                return startsWith(l, w.shows);
+            })) << r.describe();
+        }
+        else {
+            EXPECT_NE(r.from("out0"), plain.from("out0")) << "the answers changed nothing";
+        }
+    }
+    // every line back into the object itself
+    const RunResult again = run([&](Patch &p, int a) {
+        const int route = p.obj("route restoreLimits restoreMass restoreLink restoreNumbers");
+        p.connect(a, 1, route, 0);
+        for (int k = 0; k < 4; ++k) {
+            const int prepend = p.obj(std::string("list prepend ") + kRestoreSelectors[k]), trim = p.obj("list trim");
+            p.connect(prepend, 0, trim, 0);
+            p.connect(trim, 0, a, 0);
+            if (k == 0) {
+                const int then = p.obj("t a b"), reset = p.msg("reset");
+                p.connect(route, 0, then, 0);
+                p.connect(then, 1, reset, 0);
+                p.connect(reset, 0, a, 0);
+                p.connect(then, 0, prepend, 0);
+            }
+            else {
+                p.connect(route, k, prepend, 0);
+            }
+        }
+    });
+    ASSERT_PD_OK(again);
+    EXPECT_TRUE(SameLines(saved, restoreLines(again.from("out1"))));
+    EXPECT_TRUE(SameLines(plain.from("out0"), again.from("out0")));
+    EXPECT_TRUE(SameLines(plain.errors(), again.errors()));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, Saving, ::testing::Values(1, 2, 3), paramName);

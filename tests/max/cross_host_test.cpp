@@ -277,6 +277,94 @@ const Script kScripts[] = {
       "reset 1",
       "1",
       "infosL"}},
+    // Whole numbers in restore messages, as a save reads back from text: integer atoms in Max,
+    // floats in Pd, both read by their full value (-10000000000 is the float -1e10, 4294967040
+    // names no mass rather than a wrapped one); numbers past 2^31 - 2 and 2^32 refused alike,
+    // the exact form x and two halves, and the older x and 8 hexadecimal digits. The save is
+    // then restored once more from its lines as Pd's text has them.
+    {"restore_whole_numbers",
+     "velk2D",
+     {"restoreLimits -10000000000 10000000000 -5 5",
+      "restoreMass 0 a 1 1 x 16256 1 0 x 16256 1 0 0 0 0 0 0 0",
+      "restoreMass 1 a 1 3 x3f800001 x3e2aaaab x3f800001 x3e2aaaab 0 0 0 0 0 0",
+      "restoreMass 2147483520 b 0 2 1 1 1 1 0 0 0 0 0 0",
+      "restoreMass 4294967296 c 1 1 0 0 0 0 0 0 0 0 0 0",
+      "restoreMass 4294967295 c 1 1 0 0 0 0 0 0 0 0 0 0",
+      "restoreMass 2147483648 c 1 1 0 0 0 0 0 0 0 0 0 0",
+      "restoreMass 9007199254740993 c 1 1 0 0 0 0 0 0 0 0 0 0",
+      "restoreMass -1 c 1 1 0 0 0 0 0 0 0 0 0 0",
+      "restoreMass 1.5 c 1 1 0 0 0 0 0 0 0 0 0 0",
+      "restoreLink 6 l 2 0 4294967040 0.1 0 0 1 1 1 0 1e+10 0 1 0 0 0 0",
+      "restoreLink 6 l 0 0 2147483520 0.1 0 0 1 1 1 0 10000000000 0 0 0 0 0 0",
+      "restoreLink 7 t 1 2147483520 1 0.2 0.01 0 0.5 x 16258 30528 1 0 1e+10 x 16185 37211 x 16227 32134 0 0 0 0",
+      "restoreLink 4294967296 l 0 0 1 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0",
+      "restoreLink 8 l 0 0 1 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0 0",
+      "restoreNumbers x 32767 65535 9 1",
+      "save",
+      "reset",
+      "restoreLimits -1e+10 1e+10 -5 5",
+      "restoreMass 0 a 1 1 x 16256 1 0 x 16256 1 0 0 0 0 0 0 0",
+      "restoreMass 1 a 1 3 x 16256 1 x 15914 43691 x 16256 1 x 15914 43691 0 0 0 0 0 0",
+      "restoreMass x 32767 65408 b 0 2 1 1 1 1 0 0 0 0 0 0",
+      "restoreLink 6 l 0 0 x 32767 65408 0.100000001 0 0 1 1 1 0 1e+10 0 0 0 0 0 0",
+      "restoreLink 7 t 1 x 32767 65408 1 0.200000003 0.00999999978 0 0.5 x 16258 30528 1 0 1e+10 x 16185 37211 x "
+      "16227 32134 0 0 0 0",
+      "restoreNumbers x 32767 65535 9 1",
+      "save",
+      "bang",
+      "get massesPos 0 1",
+      "get linksLenghts 6 7"}},
+    // The numbers of masses and links end at 2147483646 (x 32767 65534): beyond, every message
+    // that makes one is refused, and a message that would make more links than numbers are
+    // left makes none; the saved counters restore.
+    {"numbers_at_the_end",
+     "velk3D",
+     {"restoreMass x 32767 65532 a 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+      "restoreMass x 32767 65533 a 1 1 1 0 0 1 0 0 0 0 0 0 0 0 0 0 0",
+      "restoreMass x7ffffffe b 1 1 0 1 0 0 1 0 0 0 0 0 0 0 0 0 0",
+      "mass c 1 1 0 0 2",
+      "restoreMass x 32767 65535 c 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+      "restoreMass 2147483647 c 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+      "restoreNumbers x 32767 65535 x 32767 65533 1",
+      "link l a a 1 0",
+      "nLink n a a 1 0 1 0 0",
+      "restoreLink x 32767 65533 t 1 x 32767 65532 x 32767 65534 1 0 0 0 1 1 0 1e+10 0 0 1 0 0 0",
+      "restoreLink x 32767 65534 t 1 x 32767 65533 x 32767 65534 1 0 0 0 1 1 0 1e+10 0 0 1 0 0 0",
+      "link l b a 1 0",
+      "tLink t a b 1 0 0 0 1",
+      "restoreLink x 32767 65535 l 0 0 0 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0",
+      "restoreNumbers x 32767 65535 x 32768 0 1",
+      "restoreNumbers 4294967295 5 1",
+      "forceZ b 1",
+      "bang",
+      "bang",
+      "save",
+      "reset",
+      "restoreLimits -1e+10 1e+10 -1e+10 1e+10 -1e+10 1e+10",
+      "restoreMass x 32767 65532 a 1 1 0 0 1 0 0 0 0 0 1 0 0 0 0 0 1",
+      "restoreMass x 32767 65533 a 1 1 1 0 1 1 0 0 0 0 1 0 0 0 0 0 1",
+      "restoreMass x 32767 65534 b 1 1 0 1 0 0 1 1 0 0 -1 0 0 0 0 0 -2",
+      "restoreLink x 32767 65533 t 1 x 32767 65532 x 32767 65534 1 0 0 0 1 1 0 1e+10 0 0 1 0 0 0",
+      "restoreLink x 32767 65534 t 1 x 32767 65533 x 32767 65534 1 0 0 0 1 1 0 1e+10 0 0 1 0 0 0",
+      "restoreNumbers x 32767 65535 x 32767 65535 1",
+      "save",
+      "bang",
+      "get massesPosMean",
+      "get linksLenghtsMean",
+      "mass d 1 1 0 0 0",
+      "iLink i a b 1 0"}},
+    // Values no text keeps plainly, subnormals of both signs, -0, infinities and not-a-numbers,
+    // saved in their exact form; restored links held to the directions tLink and nLink take;
+    // and a save answered with reset on its first line, which still sends the whole model.
+    {"save_exact_and_answered",
+     "velk2D",
+     {"#on 1 restoreLimits reset", "restoreLimits x 32768 1 x 0 1 -5 x 32640 0",
+      "restoreMass 0 a 1 x 32895 65535 x 0 1 x 32768 1 x 127 65535 x 32768 0 x 32704 0 x 65408 0 0 0 0 0",
+      "restoreMass 1 b 0 1 1 1 1 1 0 0 0 0 0 0", "restoreLink 0 t 1 0 1 x 0 1 0 0 1 1 1 0 1e+10 0.6 0.8 0 0 0 0",
+      "restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 0 0",
+      "restoreLink 1 l 1 0 1 0.1 0 0 1 1 1 0 1e+10 1e+30 0 0 0 0 0",
+      "restoreLink 1 l 2 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 -1 0 0",
+      "restoreLink 1 l 0 0 1 0.1 0 0 1 1 1 0 1e+10 0 0 0 0 x 65408 0 0", "restoreNumbers 2 1 0", "save", "infosL"}},
     {"wrong_messages_1D",
      "velk",
      {"forceY 0 1",
@@ -349,6 +437,12 @@ const Script kScripts[] = {
       "deleteLink @-0",
       "deleteMass @-0",
       "infosL"}},
+    // "bang" takes its atoms and leaves them, as Pd hands it to every object; a float message is
+    // unknown, with or without more atoms
+    {"bang_and_float_with_atoms",
+     "velk2D",
+     {"mass a 1 1 0 0", "forceX 0 1", "bang 1", "get massesPos", "bang x 2 3", "get massesPos", "float 1 2",
+      "reset 1 2", "infosL"}},
     {"wrong_messages_3D",
      "velk3D",
      {"mass a 1 1 0 0",
@@ -672,6 +766,17 @@ TEST(WindowsBuild, EachObjectTellsMaxWhatItsInletAndOutletsCarry)
                                   "host: assist outlet 1: control"}))
             << cls;
     }
+}
+
+// A float message whose first atom is a symbol reaches the object in Max, which reports it as
+// unknown, as any float message; in Pd it never reaches an object: Pd refuses it itself (the
+// host tests' ObjectN.MessagesWithExtraAtoms).
+TEST(WindowsBuild, AFloatMessageOfSymbolsIsUnknown)
+{
+    MaxRun r = runInMax(Script{"float", "velk2D", {"float a b", "mass a 1 1 0 0", "infosL"}});
+    ASSERT_TRUE(r.ok) << r.command;
+    EXPECT_EQ(r.lines,
+              (Lines{"error: velk2D - float : Unknown message", "out1: Mass 0 a 1 1 0 0", "out1: Mass 0 a 1 1 0 0"}));
 }
 
 // Current Max looks for ext_main first; older Max calls main. Either registers the class.

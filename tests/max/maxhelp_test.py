@@ -338,9 +338,11 @@ def check_refpage(path, n, table, opts, live):
         kind, fewest, most = table[n][name]
         required = sum(1 for a in args if a.get("optional") == "0")
         repeated = any(a.get("name", "").endswith("...") for a in args)
+        # a number of a restore message comes in one atom or in the three of its exact form
+        exact = 2 * sum(1 for a in args if a.get("type") != "symbol") if name.startswith("restore") else 0
         if kind == "none" and args:
             fail(where, "%s takes no arguments, its page lists %d" % (name, len(args)))
-        elif fewest >= 0 and (required != fewest or len(args) != most):
+        elif fewest >= 0 and (required != fewest or len(args) + exact != most):
             fail(where, "%s takes %d to %d arguments, its page lists %d to %d" % (name, fewest, most, required,
                                                                                    len(args)))
         elif kind == "list" and fewest < 0 and not repeated:

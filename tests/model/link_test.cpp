@@ -386,10 +386,54 @@ TYPED_TEST(LinkTest, CheckDirectionAgreesWithTheWeights)
         const bool finite = allFinite(l.dir1(), 3) && allFinite(l.dir2(), 3);
         if (expected == ok) {
             EXPECT_TRUE(finite);
+            // and a saved link with these weights is restored
+            EXPECT_EQ(int(Link<N>::checkWeights(c.kind, l.dir1(), l.dir2())), int(ok));
         }
         if (expected == null) {
             EXPECT_FALSE(finite);
         }
+    }
+}
+
+// The weights of a saved link, checked as a direction: any that is infinite or not a number is
+// refused for every kind; for a tangential or normal link, the weights its lengths use (dir1,
+// or dir1 + dir2 for a normal one) must have a sum of squares that is neither 0 (the link
+// would never act) nor infinite. A plain link uses none of them.
+TYPED_TEST(LinkTest, CheckWeightsTakesTheWeightsAsADirection)
+{
+    constexpr int N = TypeParam::value;
+    using D = typename Link<N>::Direction;
+    const D ok = D::valid, null = D::null, bad = D::invalid;
+    struct Case {
+        int minN;
+        int kind;
+        float weights[6];
+        D expected[3];  // for N = 1, 2, 3
+    };
+    const float inf = INFINITY, nan = NAN, tiny = 1.4e-45f;
+    const Case cases[] = {
+        {1, plainLink, {0, 0, 0, 0, 0, 0}, {ok, ok, ok}},
+        {1, plainLink, {5, 0, 0, 0, 0, -1e30f}, {ok, ok, ok}},
+        {1, plainLink, {0, 0, 0, 0, nan, 0}, {bad, bad, bad}},
+        {1, tangentialLink, {0, 0, 0, 0, 0, 0}, {null, null, null}},
+        {1, tangentialLink, {tiny, 0, 0, 0, 0, 0}, {null, null, null}},
+        {1, tangentialLink, {-1, 0, 0, 0, 0, 0}, {ok, ok, ok}},
+        {1, tangentialLink, {1e30f, 0, 0, 0, 0, 0}, {bad, bad, bad}},
+        {1, tangentialLink, {1, 0, 0, 0, 0, inf}, {bad, bad, bad}},
+        {1, tangentialLink, {0, 1, 0, 0, 0, 0}, {null, ok, ok}},  // 1-D uses X alone
+        {1, tangentialLink, {0, 0, 1, 0, 0, 0}, {null, null, ok}},
+        {2, normalLink, {0, 1, 0, 0, 0, 0}, {ok, ok, ok}},
+        {2, normalLink, {1, 0, 0, -1, 0, 0}, {null, null, null}},  // the weights cancel
+        {3, normalLink, {1, 0, 0, 0, 1, 0}, {ok, ok, ok}},  // a normal along Z
+        {2, normalLink, {0, 0, 0, 0, 0, 1}, {null, null, ok}},
+        {2, normalLink, {1e20f, 1e20f, 0, 0, 0, 0}, {bad, bad, bad}},
+    };
+    for (const Case &c : cases) {
+        if (c.minN > N) continue;
+        SCOPED_TRACE(::testing::Message()
+                     << "kind " << c.kind << " weights " << c.weights[0] << " " << c.weights[1] << " " << c.weights[2]
+                     << " / " << c.weights[3] << " " << c.weights[4] << " " << c.weights[5]);
+        EXPECT_EQ(int(Link<N>::checkWeights(c.kind, c.weights, c.weights + 3)), int(c.expected[N - 1]));
     }
 }
 

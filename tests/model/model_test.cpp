@@ -495,3 +495,38 @@ TYPED_TEST(ModelTest, ExplicitNumbersMoveTheCountersPastThem)
     EXPECT_EQ(this->massGroup("m").size(), 3u);
     EXPECT_EQ(this->massGroup("m")[0], b);  // members in number order
 }
+
+// Numbers end at highestNr, 2^31 - 2: an item is made under it, none beyond, and the counters
+// stop at 2^31 - 1. What is refused makes nothing; the model goes on as it was.
+TYPED_TEST(ModelTest, NumbersEndAtTheHighest)
+{
+    constexpr int N = TypeParam::value;
+    const auto p = point<N>(1, 2, 3);
+    const float none[3] = {0, 0, 0};
+    const uint32_t highest = velk::highestNr;
+    EXPECT_EQ(highest, 2147483646u);
+    Mass<N> *a = this->model.addMass(highest, this->sym("m"), true, 1, p.data());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->nr, 2147483646);
+    EXPECT_EQ(this->model.nextMassNr, 2147483647u);
+    EXPECT_EQ(this->mass(0), nullptr);  // the next number is beyond
+    for (uint32_t nr : {highest + 1, 0x80000000u, 0xffffffffu})
+        EXPECT_EQ(this->model.addMass(nr, this->sym("m"), true, 1, p.data()), nullptr) << nr;
+    Mass<N> *b = this->model.addMass(3u, this->sym("m"), true, 1, p.data());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(this->model.massIndex.size(), 2);
+    EXPECT_EQ(this->massGroup("m").size(), 2u);
+    EXPECT_EQ(this->model.nextMassNr, 2147483647u);
+
+    ASSERT_NE(this->model.addLink(highest - 1, this->sym("l"), a, b, 1, 0, plainLink, none, 1, 0, 1e10f), nullptr);
+    Link<N> *last = this->link(a, b);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->nr, 2147483646);
+    EXPECT_EQ(this->link(b, a), nullptr);
+    EXPECT_EQ(this->model.addLink(highest + 1, this->sym("l"), a, b, 1, 0, plainLink, none, 1, 0, 1e10f), nullptr);
+    EXPECT_EQ(this->model.linkIndex.size(), 2);
+    EXPECT_EQ(this->linksOf(a).size(), 2u);
+    EXPECT_EQ(this->model.nextLinkNr, 2147483647u);
+    this->model.step(openLimits<N>().data());
+    EXPECT_EQ(this->model.massesByNumber(), (std::vector<Mass<N> *>{b, a}));
+}

@@ -165,8 +165,8 @@ TEST(IndexMap, InsertFindRemove)
 }
 
 // Numbers far beyond the count (as a restored patch may give) and numbers made in the
-// ordinary way, filed in any order, come out in one order of bit-reversed numbers, and every
-// one is found and removed.
+// ordinary way, filed in any order, come out in one order of bit-reversed numbers (and in
+// ascending numbers when asked), and every one is found and removed.
 TEST(IndexMap, FarNumbersAmongNearOnes)
 {
     std::vector<uint32_t> numbers;
@@ -188,6 +188,11 @@ TEST(IndexMap, FarNumbersAmongNearOnes)
         EXPECT_EQ(it.key(), reverseBits(uint32_t(it.data()->tag)));
     }
     EXPECT_EQ(visited, expected);
+    // and in ascending number, as saving sends them
+    std::vector<uint32_t> ascending = numbers, byNumber;
+    std::sort(ascending.begin(), ascending.end());
+    for (const Item *item : map.byNumber()) byNumber.push_back(uint32_t(item->tag));
+    EXPECT_EQ(byNumber, ascending);
     for (uint32_t nr : numbers) ASSERT_EQ(map.find(nr)->tag, int(nr)) << nr;
     for (uint32_t absent : {201u, 8190u, 70001u, 0x7FFFFFFFu}) EXPECT_EQ(map.find(absent), nullptr) << absent;
     for (size_t k = 0; k < numbers.size(); k += 2) EXPECT_EQ(map.remove(numbers[k])->tag, int(numbers[k]));

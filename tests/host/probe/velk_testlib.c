@@ -46,6 +46,9 @@
  *                                   when built with -fsanitize=address,
  *                                   else "velkfault: sanitized none"
  *                    and prints "velkfault: freed" when it is destroyed.
+ *
+ *   [velkmeter]      bang -> the resident set of the Pd process, in MB, as a
+ *                    float on its outlet (for the benchmarks).
  */
 
 #define _POSIX_C_SOURCE 200809L
@@ -467,6 +470,34 @@ static void velkfault_free(t_velkfault *x)
 }
 
 /* ------------------------------------------------------------------ */
+/* [velkmeter]                                                        */
+
+static t_class *velkmeter_class;
+
+typedef struct _velkmeter {
+    t_object x_obj;
+} t_velkmeter;
+
+/* the second field of /proc/self/statm: resident pages */
+static void velkmeter_bang(t_velkmeter *x)
+{
+    long size = 0, resident = 0;
+    FILE *f = fopen("/proc/self/statm", "r");
+    if (f) {
+        if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
+        fclose(f);
+    }
+    outlet_float(x->x_obj.ob_outlet, (t_float)((double)resident * (double)sysconf(_SC_PAGESIZE) / 1048576.0));
+}
+
+static void *velkmeter_new(void)
+{
+    t_velkmeter *x = (t_velkmeter *)pd_new(velkmeter_class);
+    outlet_new(&x->x_obj, &s_float);
+    return x;
+}
+
+/* ------------------------------------------------------------------ */
 
 VELK_EXPORT void velk_testlib_setup(void)
 {
@@ -490,4 +521,8 @@ VELK_EXPORT void velk_testlib_setup(void)
     class_addmethod(velkfault_class, (t_method)velkfault_hang, gensym("hang"), 0);
     class_addmethod(velkfault_class, (t_method)velkfault_overflow, gensym("overflow"), 0);
     class_addmethod(velkfault_class, (t_method)velkfault_sanitized, gensym("sanitized"), 0);
+
+    velkmeter_class =
+        class_new(gensym("velkmeter"), (t_newmethod)velkmeter_new, 0, sizeof(t_velkmeter), CLASS_DEFAULT, 0);
+    class_addbang(velkmeter_class, velkmeter_bang);
 }
