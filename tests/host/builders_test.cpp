@@ -155,24 +155,14 @@ Lines tunedLinks(const Expected &e)
     return lines;
 }
 
-// A number of save as a float: "x" and 8 hexadecimal digits are its bits.
-std::string savedNumber(const std::string &atom)
-{
-    if (atom.size() != 9 || atom[0] != 'x') return atom;
-    const uint32_t bits = uint32_t(std::stoul(atom.substr(1), nullptr, 16));
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return num(f);
-}
-
 Lines tunedLinksOf(const RunResult &r)
 {
     Lines lines;
     for (const std::string &line : r.from("out1")) {
-        const std::vector<std::string> w = words(line);
+        const std::vector<std::string> w = fieldsOf(words(line));
         if (w.size() > 9 && w[0] == "restoreLink")
-            lines.push_back(w[1] + " " + w[2] + " " + w[4] + " " + w[5] + " " + savedNumber(w[8]) + " " +
-                            savedNumber(w[9]));
+            lines.push_back(w[1] + " " + w[2] + " " + w[4] + " " + w[5] + " " + num(fieldValue(w[8])) + " " +
+                            num(fieldValue(w[9])));
     }
     return lines;
 }

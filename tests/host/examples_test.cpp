@@ -662,36 +662,6 @@ std::vector<std::vector<std::string>> keptLines(const std::string &text)
     return lines;
 }
 
-// The fields of a restore message: "x" and the two halves of a number's bits are one field.
-std::vector<std::string> fieldsOf(const std::vector<std::string> &atoms)
-{
-    std::vector<std::string> fields;
-    for (size_t i = 0; i < atoms.size(); ++i)
-        if (atoms[i] == "x" && i + 2 < atoms.size()) {
-            fields.push_back("x " + atoms[i + 1] + " " + atoms[i + 2]);
-            i += 2;
-        }
-        else {
-            fields.push_back(atoms[i]);
-        }
-    return fields;
-}
-
-// A field of a restore message as the float it stands for: "x" and two halves are its bits,
-// anything else a number.
-float fieldValue(const std::string &field)
-{
-    if (field.rfind("x ", 0) == 0) {
-        unsigned high = 0, low = 0;
-        std::sscanf(field.c_str(), "x %u %u", &high, &low);
-        const uint32_t u = (uint32_t(high) << 16) | uint32_t(low);
-        float f;
-        std::memcpy(&f, &u, 4);
-        return f;
-    }
-    return std::strtof(field.c_str(), nullptr);
-}
-
 // The atom as it compares: a symbol as itself, a number by its float's bits.
 std::string canonical(const std::string &a)
 {

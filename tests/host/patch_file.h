@@ -470,20 +470,26 @@ inline std::vector<std::string> layoutFaults(const std::vector<PatchCanvas> &can
     return faults;
 }
 
-// A folder of its own for the patches a test writes, removed afterwards.
+// A folder of its own for the patches a test writes, removed afterwards. It sits one level
+// inside a private folder, so that an example's [declare -path ..] finds nothing there (in the
+// temporary folder itself it would load whatever objects happen to lie there).
 struct ScratchDir {
+    std::filesystem::path root;
     std::filesystem::path dir;
     ScratchDir()
     {
         std::string tmpl = (std::filesystem::temp_directory_path() / "velk-patch-XXXXXX").string();
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
-        if (mkdtemp(buf.data())) dir = buf.data();
+        if (!mkdtemp(buf.data())) return;
+        root = buf.data();
+        std::error_code ec;
+        if (std::filesystem::create_directory(root / "patches", ec)) dir = root / "patches";
     }
     ~ScratchDir()
     {
         std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        if (!root.empty()) std::filesystem::remove_all(root, ec);
     }
     ScratchDir(const ScratchDir &) = delete;
     ScratchDir &operator=(const ScratchDir &) = delete;
