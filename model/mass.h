@@ -104,6 +104,13 @@ struct Mass {
 
     // One component of the force accumulator, overwritten; it acts during the next step only.
     void setForce(int axis, float v) { state_->force[axis] = v; }
+    // ... added to; onto an accumulator of zero v itself, as setForce puts it, the sign of a
+    // zero included, so that a force added once is exactly a force set.
+    void addForce(int axis, float v)
+    {
+        float &f = state_->force[axis];
+        f = f == 0 ? v : f + v;
+    }
 
     void compute(const Bounds *limits) { state_->integrate(limits); }
 

@@ -16,6 +16,7 @@
 #include "records.h"
 #include "registry.h"
 #include "share_lists.h"
+#include "signals.h"
 #include "workers.h"
 
 namespace velk {
@@ -25,6 +26,9 @@ namespace velk {
 // no item carries 2^31 - 1, to which a number too large for 32 bits saturates, so such a
 // number names no item. A mass or link beyond it is refused.
 constexpr uint32_t highestNr = 0x7ffffffeu;
+
+template <int N>
+struct SignalItems;
 
 // Items leave the registries at once when they are deleted, but their memory is kept until
 // collect(): a handler that is still emitting (and so may be re-entered by the patch) can
@@ -43,6 +47,7 @@ struct Model {
     uint32_t nextMassNr = 0;
     uint32_t nextLinkNr = 0;
     bool massDeleted = false;  // set by the first deletion of a mass, until clear()
+    SignalBindings signals;  // what a signal object's inlets and outlets are bound to; kept by clear()
 
     Model() = default;
     Model(const Model &) = delete;
@@ -144,6 +149,7 @@ struct Model {
     {
         linkIds.erase(link);
         linkIndex.remove(uint32_t(link->nr));
+        signals.dropLink(link->nr);
         link->mass1->links.erase(link, linkRecords);
         link->mass2->links.erase(link, linkRecords);
         detach(link);
@@ -169,6 +175,7 @@ struct Model {
     {
         massIds.erase(mass);
         massIndex.remove(uint32_t(mass->nr));
+        signals.dropMass(mass->nr);
         mass->dead = true;
         massCells[mass->slot].setStepped(false);
         massDeleted = true;
@@ -264,6 +271,14 @@ struct Model {
     // which is the header to include for a model that steps. alone: on the calling thread
     // only, whatever the setting of threads (a thread that must not wait for others).
     void step(const Bounds *limits, bool alone = false);
+
+    // A block of frames samples at audio rate, with a buffer per signal inlet (in) and
+    // outlet (out) of the bindings (signals); and a block that keeps every outlet at what it
+    // carried last. Defined in signal_step.h, the header to include for them.
+    template <typename Sample>
+    void stepSignals(const Bounds *limits, const Sample *const *in, Sample *const *out, size_t frames);
+    template <typename Sample>
+    void holdSignals(Sample *const *out, size_t frames) const;
 
     // The threads that step a model big enough to gain from them, the calling thread among
     // them: 1 never starts one; 0 (the default) means automatic, one less than the cores
@@ -375,6 +390,8 @@ private:
             for (typename IDMap<T>::Group::iterator it(*group); it; ++it) items.push_back(it.data());
         return items;
     }
+
+    SignalItems<N> itemsOf(const SignalBinding &b) const;  // what a binding names as a block begins
 
     DeadList<Link<N>> deadLinks;
     DeadList<Mass<N>> deadMasses;
