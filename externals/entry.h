@@ -1,7 +1,8 @@
 // velk - the entry points of an external: what the host looks up when it loads the object.
 //
-// Pd calls NAME_setup (or main); only these two are exported (exports.map). Max calls
-// ext_main, or main in older versions; on Windows these two are the DLL's only exports.
+// Pd calls NAME_setup (NAME_tilde_setup for a signal class, NAME~) or main; only these are
+// exported (exports.map). Max calls ext_main, or main in older versions; on Windows these two
+// are the DLL's only exports. The signal classes are built for Pd only, so far.
 #ifndef VELK_EXTERNALS_ENTRY_H
 #define VELK_EXTERNALS_ENTRY_H
 
@@ -9,8 +10,12 @@
 
 #define VELK_ENTRY extern "C" __attribute__((visibility("default")))
 #define VELK_EXTERNAL(name, n)                                                                                         \
-    VELK_ENTRY void name##_setup() { velk::velkN<n>::registerClass(); }                                                \
+    VELK_ENTRY void name##_setup() { velk::velkN<n, false>::registerClass(); }                                         \
     VELK_ENTRY int main() { name##_setup(); return 0; }
+// velk~ and the others: Pd calls a signal class's setup with "_tilde" for its "~".
+#define VELK_SIGNAL_EXTERNAL(name, n)                                                                                  \
+    VELK_ENTRY void name##_tilde_setup() { velk::velkN<n, true>::registerClass(); }                                    \
+    VELK_ENTRY int main() { name##_tilde_setup(); return 0; }
 
 #else
 
@@ -20,8 +25,8 @@
 #define VELK_ENTRY extern "C" __attribute__((visibility("default")))
 #endif
 #define VELK_EXTERNAL(name, n)                                                                                         \
-    VELK_ENTRY void ext_main(void *) { velk::velkN<n>::registerClass(); }                                              \
-    VELK_ENTRY int main() { velk::velkN<n>::registerClass(); return 0; }
+    VELK_ENTRY void ext_main(void *) { velk::velkN<n, false>::registerClass(); }                                       \
+    VELK_ENTRY int main() { velk::velkN<n, false>::registerClass(); return 0; }
 
 #endif
 

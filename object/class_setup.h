@@ -11,24 +11,24 @@
 
 namespace velk {
 
-template <int N>
-flext_obj *velkN<N>::__init__(int argc, t_atom *argv)
+template <int N, bool Signal>
+flext_obj *velkN<N, Signal>::__init__(int argc, t_atom *argv)
 {
-    return new velkN<N>(argc, argv);
+    return new velkN<N, Signal>(argc, argv);
 }
 
 // Under its name and, in Pd, under the library-qualified one: Pd's loader creates
 // [velk/velk2D] from velk/velk2D.pd_linux in any folder of its path and then asks for the
-// class by that name.
-template <int N>
-void velkN<N>::registerClass()
+// class by that name. A signal class has its left inlet take signals as well as messages.
+template <int N, bool Signal>
+void velkN<N, Signal>::registerClass()
 {
 #if FLEXT_SYS == FLEXT_SYS_PD
     static const std::string names = std::string(className) + " velk/" + className;
 #else
     static const std::string names = className;
 #endif
-    flext_obj::obj_add(false, false, false, FLEXT_ATTRIBUTES, className, names.c_str(), &velkN::__setup__,
+    flext_obj::obj_add(false, Signal, false, FLEXT_ATTRIBUTES, className, names.c_str(), &velkN::__setup__,
                        &velkN::__init__, &velkN::__free__, FLEXTTPN_VAR, FLEXTTPN_NULL);
 }
 
@@ -64,16 +64,16 @@ struct Entry : messages::Signature {
 }  // namespace table
 
 // The entry of a selector of the table.
-template <int N>
-const table::Entry &velkN<N>::entryOf(const char *sel)
+template <int N, bool Signal>
+const table::Entry &velkN<N, Signal>::entryOf(const char *sel)
 {
     for (const table::Entry &e : messageTable())
         if (std::strcmp(e.sel, sel) == 0) return e;
     throw std::logic_error(std::string("no message ") + sel);
 }
 
-template <int N>
-void velkN<N>::reportSyntax(const char *sel) const
+template <int N, bool Signal>
+void velkN<N, Signal>::reportSyntax(const char *sel) const
 {
     const table::Entry &e = entryOf(sel);
     if (e.syntax == messages::Syntax::bare)
@@ -116,14 +116,19 @@ void velkN<N>::reportSyntax(const char *sel) const
     table::Entry{{sel, minN, messages::Kind::kind, fewest, most, shape, messages::Syntax::syntax, usage},              \
                  VELK_HANDLER_##kind(sel, minN, call)},
 
-// The whole message table (object/messages.h), in registration order. It also tells the
-// reports of messages that match no entry which selectors take no arguments.
-template <int N>
-const std::vector<table::Entry> &velkN<N>::messageTable()
+// The whole message table (object/messages.h), in registration order, with the signal
+// classes' own rows last. It also tells the reports of messages that match no entry which
+// selectors take no arguments.
+template <int N, bool Signal>
+const std::vector<table::Entry> &velkN<N, Signal>::messageTable()
 {
     using messages::anyCount;
     using messages::perN;
-    static const std::vector<table::Entry> entries = {VELK_MESSAGES(VELK_ENTRY)};
+    static const std::vector<table::Entry> entries = [] {
+        std::vector<table::Entry> rows = {VELK_MESSAGES(VELK_ENTRY)};
+        if constexpr (Signal) rows.insert(rows.end(), {VELK_SIGNAL_MESSAGES(VELK_ENTRY)});
+        return rows;
+    }();
     return entries;
 }
 
@@ -132,8 +137,8 @@ const std::vector<table::Entry> &velkN<N>::messageTable()
 #undef VELK_HANDLER_list
 #undef VELK_ENTRY
 
-template <int N>
-void velkN<N>::setup(t_classid c)
+template <int N, bool Signal>
+void velkN<N, Signal>::setup(t_classid c)
 {
     for (int i = 0; i < outSelectorCount; ++i) out[i] = gensym(const_cast<char *>(outSelectorNames[i]));
     for (const table::Entry &e : messageTable()) {
@@ -146,11 +151,12 @@ void velkN<N>::setup(t_classid c)
         else
             flext_base::AddMethod(c, 0, sel, e.list);
     }
+    if constexpr (Signal) withoutFlextEnable(c);
 }
 
 // Whatever matched no entry of the table (flext has tried every reading of it by then).
-template <int N>
-bool velkN<N>::CbMethodResort(int, const t_symbol *s, int, const t_atom *)
+template <int N, bool Signal>
+bool velkN<N, Signal>::CbMethodResort(int, const t_symbol *s, int, const t_atom *)
 {
     const char *sel = s ? GetString(s) : "";
     for (const t_symbol *bare : withoutArguments)

@@ -35,8 +35,8 @@ EndSelection<N> selectEnd(const Model<N> &model, const t_atom &a, bool byIdOnly)
     return sel;
 }
 
-template <int N>
-void velkN<N>::m_mass(int, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_mass(int, const t_atom *argv)
 {
     float position[N];
     for (int i = 0; i < N; ++i) position[i] = readNumber(argv[3 + i]);
@@ -50,26 +50,26 @@ void velkN<N>::m_mass(int, const t_atom *argv)
     outmass(out[selMass], *m);
 }
 
-template <int N>
-void velkN<N>::m_link(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_link(int argc, const t_atom *argv)
 {
     createLinks("link", argc, argv, plainLink, false, out[selLink], out[selILink]);
 }
 
-template <int N>
-void velkN<N>::m_ilink(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_ilink(int argc, const t_atom *argv)
 {
     createLinks("iLink", argc, argv, plainLink, true, out[selILink], out[selILink]);
 }
 
-template <int N>
-void velkN<N>::m_tlink(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_tlink(int argc, const t_atom *argv)
 {
     createLinks("tLink", argc, argv, tangentialLink, false, out[selTLink], out[selILink]);
 }
 
-template <int N>
-void velkN<N>::m_nlink(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_nlink(int argc, const t_atom *argv)
 {
     if (N == 1) {
         report("%s - %s : No normal Link in 1D", className, "nLink");
@@ -79,8 +79,8 @@ void velkN<N>::m_nlink(int argc, const t_atom *argv)
 }
 
 // Arguments: Id end1 end2 K D1 [direction, N components] [pow [Lmin [Lmax]]], counts checked.
-template <int N>
-void velkN<N>::createLinks(const char *sel, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
+template <int N, bool Signal>
+void velkN<N, Signal>::createLinks(const char *sel, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
                            const t_symbol *numbered, const t_symbol *grouped)
 {
     const float k = readNumber(argv[3]);
@@ -136,8 +136,8 @@ void velkN<N>::createLinks(const char *sel, int argc, const t_atom *argv, int32_
 }
 
 // False, making nothing, once the numbers have run out.
-template <int N>
-bool velkN<N>::createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1,
+template <int N, bool Signal>
+bool velkN<N, Signal>::createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1,
                           int32_t kind, const float *direction, float pow, float lmin, float lmax)
 {
     LinkT *l = model.addLink(id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);

@@ -7,8 +7,8 @@ namespace velk {
 // Announced once, while the link still stands; a receiver may delete it meanwhile, and
 // a deletion nested in the announcement (or made by another thread while it goes out)
 // deletes it without a second notice.
-template <int N>
-void velkN<N>::announceLinkDeleted(const LinkT &l)
+template <int N, bool Signal>
+void velkN<N, Signal>::announceLinkDeleted(const LinkT &l)
 {
     for (const Announcement *a = announcing; a; a = a->outer)
         if (a->link == &l) return;
@@ -28,8 +28,8 @@ void velkN<N>::announceLinkDeleted(const LinkT &l)
     outlink(out[selLinkDeleted], l);
 }
 
-template <int N>
-void velkN<N>::m_delete_link(int, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_delete_link(int, const t_atom *argv)
 {
     LinkT *l = model.findLink(readItemNumber(argv[0]));
     if (!l) {
@@ -37,11 +37,12 @@ void velkN<N>::m_delete_link(int, const t_atom *argv)
         return;
     }
     model.deleteLink(l, [this](const LinkT &link) { announceLinkDeleted(link); });
+    reportLostBindings("deleteLink");
 }
 
 // Its links are announced one by one as they go, and the mass last (Model::deleteMass).
-template <int N>
-void velkN<N>::m_delete_mass(int, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_delete_mass(int, const t_atom *argv)
 {
     MassT *m = model.findMass(readItemNumber(argv[0]));
     if (!m) {
@@ -51,6 +52,7 @@ void velkN<N>::m_delete_mass(int, const t_atom *argv)
     model.deleteMass(
         m, [this](const LinkT &link) { announceLinkDeleted(link); },
         [this](const MassT &mass) { outmass(out[selMassDeleted], mass); });
+    reportLostBindings("deleteMass");
 }
 
 }  // namespace velk

@@ -5,8 +5,8 @@
 namespace velk {
 
 // nr Id mobile M x [y [z]]
-template <int N>
-void velkN<N>::outmass(const t_symbol *sel, const MassT &m)
+template <int N, bool Signal>
+void velkN<N, Signal>::outmass(const t_symbol *sel, const MassT &m)
 {
     t_atom atoms[4 + N];
     SetInt(atoms[0], m.nr);
@@ -14,12 +14,12 @@ void velkN<N>::outmass(const t_symbol *sel, const MassT &m)
     SetInt(atoms[2], m.state().invM != 0 ? 1 : 0);
     SetFloat(atoms[3], m.M);
     for (int i = 0; i < N; ++i) SetFloat(atoms[4 + i], m.state().pos[i]);
-    ToOutAnything(1, sel, 4 + N, atoms);
+    ToOutAnything(controlOutlet(), sel, 4 + N, atoms);
 }
 
 // nr Id mass1 mass2 K D1 [direction weights] [pow [Lmin [Lmax]]], trailing defaults left out
-template <int N>
-void velkN<N>::outlink(const t_symbol *sel, const LinkT &l)
+template <int N, bool Signal>
+void velkN<N, Signal>::outlink(const t_symbol *sel, const LinkT &l)
 {
     t_atom atoms[15];
     int n = 0;
@@ -43,11 +43,11 @@ void velkN<N>::outlink(const t_symbol *sel, const LinkT &l)
         tail = 1;
     const float optional[3] = {l.state().pow, l.state().Lmin, l.state().Lmax};
     for (int i = 0; i < tail; ++i) SetFloat(atoms[n++], optional[i]);
-    ToOutAnything(1, sel, n, atoms);
+    ToOutAnything(controlOutlet(), sel, n, atoms);
 }
 
-template <int N>
-void velkN<N>::m_info_dumpl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_info_dumpl()
 {
     // Taken before the first reply: receivers may change the model while the list goes out.
     const std::vector<MassT *> masses = model.masses();

@@ -5,15 +5,15 @@
 namespace velk {
 
 // Sets one component of the force of each named mass (Mass::setForce).
-template <int N>
-void velkN<N>::m_force(int, const t_atom *argv, int axis, const char *sel)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_force(int, const t_atom *argv, int axis, const char *sel)
 {
     const float v = readNumber(argv[1]);
     forMasses(sel, argv[0], [&](MassT &m) { m.setForce(axis, v); });
 }
 
-template <int N>
-void velkN<N>::m_pos(int, const t_atom *argv, int axis, const char *sel)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_pos(int, const t_atom *argv, int axis, const char *sel)
 {
     const float v = readNumber(argv[1]);
     // outside the bounds: refused before any mass is looked up, and without a report
@@ -21,23 +21,23 @@ void velkN<N>::m_pos(int, const t_atom *argv, int axis, const char *sel)
     forMasses(sel, argv[0], [&](MassT &m) { m.place(axis, v); });
 }
 
-template <int N>
-void velkN<N>::m_forceN(int, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_forceN(int, const t_atom *argv)
 {
     const int32_t axis = readInteger(argv[0]);
     if (axisInRange("forceN", axis)) m_force(2, argv + 1, axis - 1, "forceN");
 }
 
-template <int N>
-void velkN<N>::m_posN(int, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_posN(int, const t_atom *argv)
 {
     const int32_t axis = readInteger(argv[0]);
     if (axisInRange("posN", axis)) m_pos(2, argv + 1, axis - 1, "posN");
 }
 
 // bound 0 is the lower, 1 the upper; nothing checks that they stay ordered.
-template <int N>
-void velkN<N>::m_limit(int, const t_atom *argv, int axis, int bound, const char *)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_limit(int, const t_atom *argv, int axis, int bound, const char *)
 {
     const float v = readNumber(argv[0]);
     if (bound == 0)
@@ -46,21 +46,21 @@ void velkN<N>::m_limit(int, const t_atom *argv, int axis, int bound, const char 
         limits[axis].max = v;
 }
 
-template <int N>
-void velkN<N>::m_limitN(int, const t_atom *argv, int bound, const char *sel)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_limitN(int, const t_atom *argv, int bound, const char *sel)
 {
     const int32_t axis = readInteger(argv[0]);
     if (axisInRange(sel, axis)) m_limit(1, argv + 1, axis - 1, bound, sel);
 }
 
-template <int N>
-void velkN<N>::m_set_mobile(int, const t_atom *argv, bool mobile, const char *sel)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_set_mobile(int, const t_atom *argv, bool mobile, const char *sel)
 {
     forMasses(sel, argv[0], [&](MassT &m) { m.setMobile(mobile); });
 }
 
-template <int N>
-void velkN<N>::m_setMassId(int, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_setMassId(int, const t_atom *argv)
 {
     const t_symbol *id = symbolOf(argv[1]);
     forMasses("setMassId", argv[0], [&](MassT &m) { model.massIds.refile(&m, id); });
@@ -68,8 +68,8 @@ void velkN<N>::m_setMassId(int, const t_atom *argv)
 
 // X Y click: click 1 holds the mass nearest to (X, Y) when the drag starts and moves it
 // there, in the plane of the first two axes; any other click releases.
-template <int N>
-void velkN<N>::m_grab_mass(int, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_grab_mass(int, const t_atom *argv)
 {
     const float x = readNumber(argv[0]);
     const float y = readNumber(argv[1]);

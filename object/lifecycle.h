@@ -7,23 +7,28 @@
 
 namespace velk {
 
-template <int N>
-velkN<N>::velkN(int, t_atom *)  // creation arguments are accepted and ignored
+// A control class accepts creation arguments and ignores them; a signal class reads the
+// counts of its signal inlets and outlets from them (signals.h).
+template <int N, bool Signal>
+velkN<N, Signal>::velkN(int argc, t_atom *argv)
 {
     for (int i = 0; i < N; ++i) limits[i] = Bounds{-1e10f, 1e10f};
-    AddInAnything("bang, reset, etc.");
+    if constexpr (Signal)
+        addSignals(argc, argv);
+    else
+        AddInAnything("bang, reset, etc.");
     AddOutAnything("infos on masses");
     AddOutAnything("control");
 }
 
-template <int N>
-velkN<N>::~velkN()
+template <int N, bool Signal>
+velkN<N, Signal>::~velkN()
 {
     model.clear();
 }
 
-template <int N>
-void velkN<N>::report(const char *format, ...) const
+template <int N, bool Signal>
+void velkN<N, Signal>::report(const char *format, ...) const
 {
 #if FLEXT_SYS == FLEXT_SYS_PD
     char text[MAXPDSTRING];  // as long as Pd prints
@@ -46,13 +51,13 @@ void velkN<N>::report(const char *format, ...) const
 // In Max the region is left while the answer goes out, and the thread has its own float
 // mode meanwhile; the handler goes on with both back. Once the object is being freed it
 // sends nothing more.
-template <int N>
-void velkN<N>::ToOutAnything(int outlet, const t_symbol *sel, int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::ToOutAnything(int outlet, const t_symbol *sel, int argc, const t_atom *argv)
 {
     if (beingFreed()) return;
     host::toThreadMode();
     Unlock();  // flext's: the object's region in Max, nothing in Pd
-    flext_base::ToOutAnything(outlet, sel, argc, argv);
+    Host::ToOutAnything(outlet, sel, argc, argv);
     Lock();
     host::toHandlerMode();
 }
@@ -64,8 +69,8 @@ void velkN<N>::ToOutAnything(int outlet, const t_symbol *sel, int argc, const t_
 // has returned (those that come back from an answer send nothing more and return soon).
 // The handlers of this thread, if the patch frees the object from inside one, are not
 // waited for.
-template <int N>
-void velkN<N>::Exit()
+template <int N, bool Signal>
+void velkN<N, Signal>::Exit()
 {
     Lock();
     freeing = true;
@@ -76,13 +81,13 @@ void velkN<N>::Exit()
         Lock();
     }
     Unlock();
-    flext_base::Exit();
+    Host::Exit();
 }
 #endif
 
 // On the audio thread a big model is stepped by that thread alone.
-template <int N>
-void velkN<N>::m_bang()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_bang()
 {
     model.step(limits, host::onAudioThread());
 }
@@ -91,8 +96,8 @@ void velkN<N>::m_bang()
 // the model takes are taken as its most. A negative number or not-a-number is no count of
 // threads: reported with the syntax, and the setting stays. Helpers compute only while
 // "bang" runs, which returns when they are done: to the patch the object stays one thread.
-template <int N>
-void velkN<N>::m_threads(int, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_threads(int, const t_atom *argv)
 {
     const float n = readNumber(argv[0]);
     if (!(n >= 0)) {
@@ -102,12 +107,12 @@ void velkN<N>::m_threads(int, const t_atom *argv)
     model.setThreads(n >= float(Model<N>::maxThreads) ? Model<N>::maxThreads : unsigned(n));
 }
 
-template <int N>
-void velkN<N>::m_reset()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_reset()
 {
     model.clear();
     grabbing = false;
-    ToOutAnything(1, out[selReset], 0, nullptr);
+    ToOutAnything(controlOutlet(), out[selReset], 0, nullptr);
 }
 
 }  // namespace velk

@@ -17,8 +17,8 @@ inline constexpr size_t hostMostAtoms = 2147483647;
 inline constexpr const char *hostName = "Pd";
 #endif
 
-template <int N>
-bool velkN<N>::fitsOneMessage(const char *sel, size_t atoms) const
+template <int N, bool Signal>
+bool velkN<N, Signal>::fitsOneMessage(const char *sel, size_t atoms) const
 {
     if (atoms <= hostMostAtoms) return true;
     report("%s - %s : List too long (%llu atoms, at most %llu in %s)", className, sel,
@@ -28,9 +28,9 @@ bool velkN<N>::fitsOneMessage(const char *sel, size_t atoms) const
 
 // The list carries no numbers: mass m fills atoms m*k to m*k+k-1. That holds only while the
 // masses are numbered 0 to count-1, that is until the first deletion of a mass.
-template <int N>
+template <int N, bool Signal>
 template <typename F>
-void velkN<N>::listOut(const char *sel, const t_symbol *reply, int perMass, F &&write)
+void velkN<N, Signal>::listOut(const char *sel, const t_symbol *reply, int perMass, F &&write)
 {
     if (model.massDeleted) {
         report("%s - %s : Message Forbidden when deletion is used", className, sel);
@@ -43,49 +43,49 @@ void velkN<N>::listOut(const char *sel, const t_symbol *reply, int perMass, F &&
         const MassT &m = *it.data();
         if (size_t(m.nr) < count) write(m, &atoms[size_t(m.nr) * size_t(perMass)]);
     }
-    ToOutAnything(0, reply, int(atoms.size()), atoms.data());
+    ToOutAnything(infosOutlet(), reply, int(atoms.size()), atoms.data());
 }
 
-template <int N>
-void velkN<N>::m_mass_dumpl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_mass_dumpl()
 {
     listOut("massesPosL", out[selMassesPosL], N, [](const MassT &m, t_atom *a) {
         for (int i = 0; i < N; ++i) SetFloat(a[i], m.state().pos[i]);
     });
 }
 
-template <int N>
-void velkN<N>::m_mass_dump_xl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_mass_dump_xl()
 {
     listOut("massesPosXL", out[selMassesPosXL], 1, [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[0]); });
 }
 
-template <int N>
-void velkN<N>::m_mass_dump_yl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_mass_dump_yl()
 {
     if constexpr (N >= 2)
         listOut("massesPosYL", out[selMassesPosYL], 1,
                 [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[1]); });
 }
 
-template <int N>
-void velkN<N>::m_mass_dump_zl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_mass_dump_zl()
 {
     if constexpr (N >= 3)
         listOut("massesPosZL", out[selMassesPosZL], 1,
                 [](const MassT &m, t_atom *a) { SetFloat(a[0], m.state().pos[2]); });
 }
 
-template <int N>
-void velkN<N>::m_force_dumpl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_force_dumpl()
 {
     listOut("massesForcesL", out[selMassesForcesL], N, [](const MassT &m, t_atom *a) {
         for (int i = 0; i < N; ++i) SetFloat(a[i], m.state().lastForce[i]);
     });
 }
 
-template <int N>
-void velkN<N>::m_speed_dumpl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_speed_dumpl()
 {
     listOut("massesSpeedsL", out[selMassesSpeedsL], N, [](const MassT &m, t_atom *a) {
         for (int i = 0; i < N; ++i) SetFloat(a[i], m.state().speed[i]);
@@ -94,9 +94,9 @@ void velkN<N>::m_speed_dumpl()
 
 // Links by ascending number, whatever links were deleted; refused like the lists of masses,
 // whose numbers the receiver reads off the list's layout.
-template <int N>
+template <int N, bool Signal>
 template <typename F>
-void velkN<N>::linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write)
+void velkN<N, Signal>::linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write)
 {
     if (model.massDeleted) {
         report("%s - %s : Message Forbidden when deletion is used", className, sel);
@@ -106,12 +106,12 @@ void velkN<N>::linkListOut(const char *sel, const t_symbol *reply, int perLink, 
     const std::vector<LinkT *> links = model.linksByNumber();
     std::vector<t_atom> atoms(links.size() * size_t(perLink));
     for (size_t k = 0; k < links.size(); ++k) write(*links[k], &atoms[k * size_t(perLink)]);
-    ToOutAnything(0, reply, int(atoms.size()), atoms.data());
+    ToOutAnything(infosOutlet(), reply, int(atoms.size()), atoms.data());
 }
 
 // pos of mass1, then pos of mass2, for every link
-template <int N>
-void velkN<N>::m_link_pos_dumpl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_link_pos_dumpl()
 {
     linkListOut("linksPosL", out[selLinksPosL], 2 * N, [](const LinkT &l, t_atom *a) {
         for (int i = 0; i < N; ++i) SetFloat(a[i], l.mass1->state().pos[i]);
@@ -119,8 +119,8 @@ void velkN<N>::m_link_pos_dumpl()
     });
 }
 
-template <int N>
-void velkN<N>::m_link_length_dumpl()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_link_length_dumpl()
 {
     linkListOut("linksLenghtsL", out[selLinksLenghtsL], 1,
                 [](const LinkT &l, t_atom *a) { SetFloat(a[0], l.state().prevLength); });

@@ -101,6 +101,19 @@ constexpr const char *perN(const char *n1, const char *n2, const char *n3)
         m_restore_numbers(argc, argv))                                                                                 \
     ROW("threads", 1, list, 1, 1, "n", classed, "Nthreads", m_threads(argc, argv))
 
+// The rows that only the signal classes (velk~, velk2D~, velk3D~) register, after the rest.
+// "tap" and "drive" check their keys and axes themselves; "stepsPerSample" that its number is
+// at least 1.
+#define VELK_SIGNAL_MESSAGES(ROW)                                                                                      \
+    ROW("tap", 1, list, 3, 4, "ns.n", classed,                                                                         \
+        "Noutlet massesPos/massesSpeeds/massesForces/linksLenghts Id/No (axis)", m_tap(argc, argv))                    \
+    ROW("untap", 1, list, 1, 1, "n", classed, "Noutlet", m_untap(argc, argv))                                          \
+    ROW("drive", 1, list, 3, 4, "ns.n", classed, "Ninlet massesPos/massesForces Id/Nomass (axis)",                     \
+        m_drive(argc, argv))                                                                                           \
+    ROW("undrive", 1, list, 1, 1, "n", classed, "Ninlet", m_undrive(argc, argv))                                       \
+    ROW("stepsPerSample", 1, list, 1, 1, "n", classed, "Nsteps", m_steps_per_sample(argc, argv))                       \
+    ROW("bindingsL", 1, none, 0, 0, "", classed, nullptr, m_bindings_dumpl())
+
 // What a reader without the object needs of a row: the selector, the lowest dimension whose
 // class answers it, and its kind.
 struct Row {
@@ -111,6 +124,7 @@ struct Row {
 
 #define VELK_MESSAGE_ROW(sel, minN, kind, fewest, most, shape, syntax, usage, call) Row{sel, minN, Kind::kind},
 inline const Row rows[] = {VELK_MESSAGES(VELK_MESSAGE_ROW)};
+inline const Row signalRows[] = {VELK_SIGNAL_MESSAGES(VELK_MESSAGE_ROW)};
 #undef VELK_MESSAGE_ROW
 
 // A row as the class of N axes reads it: what its arguments are, and how a wrong one is told.

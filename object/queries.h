@@ -96,8 +96,8 @@ void statistic(const IndexMap<T> &index, bool deviation, int width, Values value
     }
 }
 
-template <int N>
-void velkN<N>::m_get(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_get(int argc, const t_atom *argv)
 {
     if (argc == 0) return;
     const t_symbol *key = isSymbol(argv[0]) ? symbolOf(argv[0]) : nullptr;
@@ -129,7 +129,7 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
                 model.massIndex, stat->deviation, N, [q](const MassT &m) { return massValues(m, q); }, result);
         }
         for (int j = 0; j < width; ++j) SetFloat(atoms[j], result[j]);
-        ToOutAnything(0, out[stat->key], width, atoms);
+        ToOutAnything(infosOutlet(), out[stat->key], width, atoms);
         return;
     }
 
@@ -138,11 +138,11 @@ void velkN<N>::m_get(int argc, const t_atom *argv)
     const Quantity q = item->quantity;
     auto replyNr = [&](OutSelector sel, const auto &it) {
         SetInt(atoms[0], it.nr);
-        ToOutAnything(0, out[sel], 1 + writeValues(it, q, atoms + 1), atoms);
+        ToOutAnything(infosOutlet(), out[sel], 1 + writeValues(it, q, atoms + 1), atoms);
     };
     auto replyId = [&](const auto &it) {
         SetSymbol(atoms[0], symbolOfId(it.Id));
-        ToOutAnything(0, out[item->byId], 1 + writeValues(it, q, atoms + 1), atoms);
+        ToOutAnything(infosOutlet(), out[item->byId], 1 + writeValues(it, q, atoms + 1), atoms);
     };
     // Receivers may change the model between replies: loops run over copies of their
     // selection and pass over what was deleted meanwhile.

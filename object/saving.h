@@ -235,8 +235,8 @@ std::vector<Saved> copies(const std::vector<T *> &items)
 // The whole model is copied before the first line goes out: a receiver may answer any line
 // with any message (reset, deletions, restores, a step), and what follows is still the model
 // as it was when "save" came.
-template <int N>
-void velkN<N>::m_save()
+template <int N, bool Signal>
+void velkN<N, Signal>::m_save()
 {
     Bounds bounds[N];
     std::copy(limits, limits + N, bounds);
@@ -251,7 +251,7 @@ void velkN<N>::m_save()
             line.number(b.min);
             line.number(b.max);
         }
-        ToOutAnything(1, out[selRestoreLimits], line.count(), line.atoms());
+        ToOutAnything(controlOutlet(), out[selRestoreLimits], line.count(), line.atoms());
     }
     for (const saved::Mass<N> &m : masses) {
         saved::Writer line(out[selExactMark]);
@@ -260,7 +260,7 @@ void velkN<N>::m_save()
         line.whole(m.mobile ? 1 : 0);
         line.number(m.M);
         for (const float *v : m.vectors) line.numbers(v, N);
-        ToOutAnything(1, out[selRestoreMass], line.count(), line.atoms());
+        ToOutAnything(controlOutlet(), out[selRestoreMass], line.count(), line.atoms());
     }
     for (const saved::Link<N> &l : links) {
         saved::Writer line(out[selExactMark]);
@@ -271,18 +271,18 @@ void velkN<N>::m_save()
         line.whole(l.mass2);
         line.numbers(l.values, 8);
         line.numbers(l.weights, 6);
-        ToOutAnything(1, out[selRestoreLink], line.count(), line.atoms());
+        ToOutAnything(controlOutlet(), out[selRestoreLink], line.count(), line.atoms());
     }
     saved::Writer line(out[selExactMark]);
     line.whole(nextMass);
     line.whole(nextLink);
     line.whole(deleted ? 1 : 0);
-    ToOutAnything(1, out[selRestoreNumbers], line.count(), line.atoms());
+    ToOutAnything(controlOutlet(), out[selRestoreNumbers], line.count(), line.atoms());
 }
 
 // Xmin Xmax [Ymin Ymax [Zmin Zmax]]
-template <int N>
-void velkN<N>::m_restore_limits(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_restore_limits(int argc, const t_atom *argv)
 {
     saved::Reader in(argc, argv, out[selExactMark]);
     float v[2 * N];
@@ -295,8 +295,8 @@ void velkN<N>::m_restore_limits(int argc, const t_atom *argv)
 }
 
 // nr Id mobile M pos pos2 speed force lastForce, each vector N values
-template <int N>
-void velkN<N>::m_restore_mass(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_restore_mass(int argc, const t_atom *argv)
 {
     saved::Reader in(argc, argv, out[selExactMark]);
     const uint64_t nr = in.whole();
@@ -329,8 +329,8 @@ void velkN<N>::m_restore_mass(int argc, const t_atom *argv)
 }
 
 // nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)
-template <int N>
-void velkN<N>::m_restore_link(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_restore_link(int argc, const t_atom *argv)
 {
     saved::Reader in(argc, argv, out[selExactMark]);
     const uint64_t nr = in.whole();
@@ -388,8 +388,8 @@ void velkN<N>::m_restore_link(int argc, const t_atom *argv)
 }
 
 // nextMassNr nextLinkNr massDeleted
-template <int N>
-void velkN<N>::m_restore_numbers(int argc, const t_atom *argv)
+template <int N, bool Signal>
+void velkN<N, Signal>::m_restore_numbers(int argc, const t_atom *argv)
 {
     saved::Reader in(argc, argv, out[selExactMark]);
     const uint64_t nextMass = in.whole();

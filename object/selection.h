@@ -7,9 +7,9 @@ namespace velk {
 // A symbol selects every member of its group, in group order, and an unknown Id nothing;
 // anything else names one item by number, and a number that no item carries is reported.
 // The group is copied first (Model::forEachMassOf): f may move items to another Id.
-template <int N>
+template <int N, bool Signal>
 template <typename F>
-bool velkN<N>::forMasses(const char *sel, const t_atom &a, F &&f)
+bool velkN<N, Signal>::forMasses(const char *sel, const t_atom &a, F &&f)
 {
     if (isSymbol(a)) {
         model.forEachMassOf(symbolOf(a), f);
@@ -24,9 +24,9 @@ bool velkN<N>::forMasses(const char *sel, const t_atom &a, F &&f)
     return true;
 }
 
-template <int N>
+template <int N, bool Signal>
 template <typename F>
-bool velkN<N>::forLinks(const char *sel, const t_atom &a, F &&f)
+bool velkN<N, Signal>::forLinks(const char *sel, const t_atom &a, F &&f)
 {
     if (isSymbol(a)) {
         model.forEachLinkOf(symbolOf(a), f);
@@ -42,8 +42,8 @@ bool velkN<N>::forLinks(const char *sel, const t_atom &a, F &&f)
 }
 
 // Axis numbers count from 1; one outside the object's dimensions touches nothing.
-template <int N>
-bool velkN<N>::axisInRange(const char *sel, int32_t axis) const
+template <int N, bool Signal>
+bool velkN<N, Signal>::axisInRange(const char *sel, int32_t axis) const
 {
     if (axis >= 1 && axis <= N) return true;
     report("%s - %s : Axis out of range", className, sel);

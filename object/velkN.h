@@ -1,9 +1,12 @@
-// velk - the velk, velk2D and velk3D objects: a mass-spring network driven by messages.
+// velk - the velk, velk2D and velk3D objects: a mass-spring network driven by messages; and
+// velk~, velk2D~ and velk3D~, the same stepped once per audio sample.
 //
-// The class is one template over the dimension N. Handlers live in one header per group:
+// The class is one template over the dimension N and the kind of class, control or signal.
+// Handlers live in one header per group:
 // lifecycle.h (construction, "bang", "reset", "threads"), descriptions.h (what a mass or link looks like
 // on the control outlet), creation.h, deletion.h, driving.h (masses), tuning.h (links),
-// queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages). The whole
+// queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages), signals.h (the
+// signal classes' inlets and outlets, taps and drives, and their perform routine). The whole
 // message table is messages.h (selectors, syntax, calls); class_setup.h binds it to the class.
 // host_threads.h says what the object does where the host sends messages from several threads.
 #ifndef VELK_OBJECT_VELKN_H
@@ -16,14 +19,15 @@
 
 #include "flext_host.h"
 
-#include "../model/step.h"
+#include "../model/signal_step.h"
 #include "atoms.h"
 #include "host_threads.h"
+#include "messages.h"
 
 namespace velk {
 
-// Output selectors, interned once per class in this order, and last the symbol that marks a
-// number's exact form in saved messages (saving.h).
+// Output selectors, interned once per class in this order, the symbol that marks a number's
+// exact form in saved messages (saving.h), and the selectors of the signal classes' bindings.
 enum OutSelector {
     selReset,
     selMass,
@@ -69,6 +73,8 @@ enum OutSelector {
     selRestoreLink,
     selRestoreNumbers,
     selExactMark,
+    selTap,
+    selDrive,
     outSelectorCount
 };
 
@@ -117,36 +123,53 @@ inline const char *const outSelectorNames[outSelectorCount] = {
     "restoreLink",
     "restoreNumbers",
     "x",
+    "tap",
+    "drive",
 };
 
 namespace table {
 struct Entry;
 }
 
-template <int N>
-struct ClassName;
-template <>
-struct ClassName<1> {
-    static constexpr const char *text = "velk";
-};
-template <>
-struct ClassName<2> {
-    static constexpr const char *text = "velk2D";
-};
-template <>
-struct ClassName<3> {
-    static constexpr const char *text = "velk3D";
+// The class with N axes: the control class, or the signal class, whose name ends in "~".
+template <int N, bool Signal>
+struct ClassName {
+    static constexpr const char *text =
+        Signal ? messages::perN<N>("velk~", "velk2D~", "velk3D~") : messages::perN<N>("velk", "velk2D", "velk3D");
 };
 
-template <int N>
-class velkN : public flext_base {
-    FLEXT_HEADER_S(velkN, flext_base, setup)
+// flext's base of a class: its message object for the control classes; its signal object for
+// the signal classes, whose perform routine is the object's perform().
+template <class Object, bool Signal>
+class HostBase : public flext_base {};
+template <class Object>
+class HostBase<Object, true> : public flext_dsp {
+    void CbSignal() override { static_cast<Object *>(this)->perform(); }
+};
+
+// Signal: the signal class (velk~, velk2D~, velk3D~), which steps once per audio sample, with
+// signal inlets driving masses and signal outlets tapping the model (signals.h).
+template <int N, bool Signal>
+class velkN : public HostBase<velkN<N, Signal>, Signal> {
+    using Host = HostBase<velkN, Signal>;
+    FLEXT_HEADER_S(velkN, Host, setup)
+    friend Host;
+    using t_classid = flext_obj::t_classid;
+    using Host::AddInAnything;
+    using Host::AddOutAnything;
+    using Host::GetString;
+    using Host::Lock;
+    using Host::SetFloat;
+    using Host::SetInt;
+    using Host::SetSymbol;
+    using Host::thisHdr;
+    using Host::Unlock;
 
 public:
     using MassT = Mass<N>;
     using LinkT = Link<N>;
 
-    static constexpr const char *className = ClassName<N>::text;
+    static constexpr const char *className = ClassName<N, Signal>::text;
 
     velkN(int argc, t_atom *argv);
     ~velkN() override;
@@ -184,6 +207,10 @@ private:
     bool grabbing = false;
     int32_t grabbedNr = 0;
     int running = 0;  // handlers on the stacks: outlets call into the patch, which may call back
+
+    // The message outlets come after the signal outlets, which a control class has none of.
+    int infosOutlet() const { return int(model.signals.outlets()); }
+    int controlOutlet() const { return infosOutlet() + 1; }
 
     // The links whose deletion is being announced, the latest first, chained through the
     // stacks of the handlers so that deleting allocates nothing.
@@ -284,6 +311,20 @@ private:
     void m_link_pos_dumpl();
     void m_link_length_dumpl();
 
+    // --- signals: inlets and outlets, taps, drives and the perform routine (signals.h)
+    void addSignals(int argc, const t_atom *argv);
+    static void withoutFlextEnable(t_classid c);
+    void perform();
+    bool readBinding(const char *sel, int argc, const t_atom *argv, bool tap, size_t &port, SignalBinding &b);
+    void m_tap(int argc, const t_atom *argv);
+    void m_untap(int argc, const t_atom *argv);
+    void m_drive(int argc, const t_atom *argv);
+    void m_undrive(int argc, const t_atom *argv);
+    void m_steps_per_sample(int argc, const t_atom *argv);
+    void m_bindings_dumpl();
+    void outBinding(const t_symbol *sel, size_t port, const SignalBinding &b);
+    void reportLostBindings(const char *sel);
+
     // --- saving and restoring
     void m_save();
     void m_restore_limits(int argc, const t_atom *argv);
@@ -292,10 +333,10 @@ private:
     void m_restore_numbers(int argc, const t_atom *argv);
 };
 
-template <int N>
-const t_symbol *velkN<N>::out[outSelectorCount];
-template <int N>
-std::vector<const t_symbol *> velkN<N>::withoutArguments;
+template <int N, bool Signal>
+const t_symbol *velkN<N, Signal>::out[outSelectorCount];
+template <int N, bool Signal>
+std::vector<const t_symbol *> velkN<N, Signal>::withoutArguments;
 
 }  // namespace velk
 
@@ -309,6 +350,7 @@ std::vector<const t_symbol *> velkN<N>::withoutArguments;
 #include "queries.h"
 #include "saving.h"
 #include "selection.h"
+#include "signals.h"
 #include "tuning.h"
 
 #endif
