@@ -219,6 +219,8 @@ public:
     // (or of the next box to come when boxes is 0).
     int raw(const std::string &pd_lines, int boxes = 0);
     void connect(int from, int outlet, int to, int inlet);
+    // The tag of a [velkprobe] that raw() placed, so that RunResult tells its lines apart.
+    void add_tag(const std::string &tag) { tags_.push_back(tag); }
 
     // [r RECEIVER] -> [velkatoms] -> to:inlet.  Returns the [r] box.
     int feed(int to, int inlet, const std::string &receiver);
