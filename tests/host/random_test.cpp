@@ -1,4 +1,5 @@
-// Long random message sequences, valid and invalid, against velk, velk2D and velk3D.
+// Long random message sequences, valid and invalid, against velk, velk2D and velk3D, and
+// the same sequences against velk~, velk2D~ and velk3D~, which must answer them alike.
 //
 // Every sequence runs on a fresh object and mixes every selector of the class with some it
 // lacks, wrong atom counts, wrong atom types, numbers and Ids that name nothing, and huge,
@@ -749,11 +750,64 @@ protected:
             }
         }
     }
+
+    // The same sequences sent to the signal class, its DSP off, and to the control class give
+    // the same lines, reports included (but for the class's name in them), except that a
+    // number alone is signal 1 of the signal class: no message, nothing reported.
+    void runOnTheSignalClass()
+    {
+        const unsigned long count = envNumber("VELK_RANDOM_SEQUENCES", 64);
+        const size_t perRun = 10;
+        for (unsigned long first = 0; first < count; first += perRun) {
+            std::vector<Sequence> batch;
+            for (unsigned long j = first; j < count && j < first + perRun; ++j)
+                batch.push_back(generate(
+                    (baseSeed * 7919ul + (unsigned long)(N)*104729ul + j * 1000003ul) % 4294967291ul, Kind::stepped));
+            Lines control = linesOf(batch, C, 0), signal = linesOf(batch, C + "~", 1);
+            for (const std::string &line : control) {
+                totals.descriptions += startsWith(line, "out1: ");
+                totals.replies += startsWith(line, "out0: ");
+                totals.reports += startsWith(line, "error: ");
+            }
+            const std::string floatReport = unknownMessage(N, "float");
+            control.erase(std::remove(control.begin(), control.end(), floatReport), control.end());
+            const std::string fromSignal = "error: " + C + "~ - ", fromControl = "error: " + C + " - ";
+            for (std::string &line : signal)
+                if (startsWith(line, fromSignal)) line = fromControl + line.substr(fromSignal.size());
+            std::string seeds;
+            for (const Sequence &q : batch) seeds += " " + std::to_string(q.seed);
+            EXPECT_TRUE(SameLines(control, signal)) << "sequence seeds of this run:" << seeds;
+            for (const Sequence &q : batch) {
+                ++totals.sequences;
+                totals.messages += long(q.msgs.size());
+            }
+        }
+    }
+
+    // Every line of a run of the sequences, one object each of the class after another.
+    Lines linesOf(const std::vector<Sequence> &batch, const std::string &cls, int signalOutlets)
+    {
+        Patch p;
+        for (size_t k = 0; k < batch.size(); ++k) {
+            const std::string in = "in" + std::to_string(k);
+            std::vector<std::string> tags(size_t(signalOutlets), "");
+            tags.push_back("out0");
+            tags.push_back("out1");
+            p.wired(cls, in, tags);
+            for (const Msg &m : batch[k].msgs) p.send(in, m.text());
+        }
+        const RunResult r = p.run();
+        ++totals.runs;
+        totals.sanitizerLines += long(r.sanitizer_lines().size());
+        EXPECT_PD_OK(r);
+        return r.lines;
+    }
 };
 
 TEST_P(RandomMessages, Plain) { runKind(Kind::plain); }
 TEST_P(RandomMessages, Stepped) { runKind(Kind::stepped); }
 TEST_P(RandomMessages, Feedback) { runKind(Kind::feedback); }
+TEST_P(RandomMessages, OnTheSignalClass) { runOnTheSignalClass(); }
 
 INSTANTIATE_TEST_SUITE_P(AllDimensions, RandomMessages, ::testing::Values(1, 2, 3),
                          [](const ::testing::TestParamInfo<int> &info) { return className(info.param); });
