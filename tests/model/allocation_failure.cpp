@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "model/signal_step.h"
 #include "tests/support/model_support.h"
 
 namespace {
@@ -337,6 +338,55 @@ TYPED_TEST(AllocationFailure, DeletingAndClearingAllocateNothing)
     this->scene(*model);
     EXPECT_FALSE(runFailing(
         0, [&] { delete model; }, &count));
+    EXPECT_EQ(count, 0);
+}
+
+// A block of samples of a model that no message changes allocates nothing, whatever its
+// bindings take: masses and links by number and by Id, a group out of number order, a long
+// share list, forces and positions, several steps a sample; nor after a deletion unbound some.
+TYPED_TEST(AllocationFailure, ABlockOfSamplesAllocatesNothing)
+{
+    constexpr int N = TestFixture::N;
+    const auto limits = velk_test::openLimits<N>();
+    Model<N> model;
+    this->scene(model);
+    model.massIds.refile(model.findMass(1), this->sym("c"));  // c: 10, 11, 12, then 1
+    model.signals.setCounts(3, 5);
+    auto binding = [&](uint8_t key, int nr, const char *id = nullptr, bool onLinks = false) {
+        velk::SignalBinding b;
+        b.key = key;
+        b.nr = nr;
+        b.byId = id != nullptr;
+        b.id = id ? this->sym(id) : nullptr;
+        b.onLinks = onLinks;
+        b.axis = uint8_t(N - 1);
+        return b;
+    };
+    model.signals.bindDrive(0, binding(uint8_t(velk::DriveKey::massForce), 0, "c"));
+    model.signals.bindDrive(1, binding(uint8_t(velk::DriveKey::massPos), 7));
+    model.signals.bindDrive(2, binding(uint8_t(velk::DriveKey::massForce), 10));
+    model.signals.bindTap(0, binding(uint8_t(velk::TapKey::massPos), 10));
+    model.signals.bindTap(1, binding(uint8_t(velk::TapKey::massSpeed), 0, "a"));
+    model.signals.bindTap(2, binding(uint8_t(velk::TapKey::linkLength), 0, "l", true));
+    model.signals.bindTap(3, binding(uint8_t(velk::TapKey::linkLength), 1, nullptr, true));
+    model.signals.setStepsPerSample(2);
+    std::vector<float> in(64, 0.125f), out[5];
+    for (auto &o : out) o.assign(64, 0);
+    const float *inlets[3] = {in.data(), in.data(), in.data()};
+    float *outlets[5] = {out[0].data(), out[1].data(), out[2].data(), out[3].data(), out[4].data()};
+    long long count = -1;
+    EXPECT_FALSE(runFailing(
+        0, [&] { model.stepSignals(limits.data(), inlets, outlets, 64); }, &count));
+    EXPECT_EQ(count, 0);
+    this->deleteMass(model, 10);
+    model.collect();
+    EXPECT_FALSE(runFailing(
+        0,
+        [&] {
+            model.stepSignals(limits.data(), inlets, outlets, 64);
+            model.holdSignals(outlets, 64);
+        },
+        &count));
     EXPECT_EQ(count, 0);
 }
 
