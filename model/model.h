@@ -391,7 +391,7 @@ private:
         return items;
     }
 
-    SignalItems<N> itemsOf(const SignalBinding &b) const;  // what a binding names as a block begins
+    SignalItems<N> itemsOf(const SignalBinding &b, bool tap) const;  // what a binding names as a block begins
 
     DeadList<Link<N>> deadLinks;
     DeadList<Mass<N>> deadMasses;

@@ -13,84 +13,117 @@
 
 namespace velk {
 
-// A binding as one block reads it: the item or the group of its Id as the block begins (no
-// message changes them while it runs), or nothing, for an unbound binding, a number that
-// names no item since "reset" or an Id without members.
+// A binding as one block reads it: the items it names as the block begins (no message
+// changes them while it runs). One mass or link is taken by the field a tap reads or a force
+// drive adds to; an Id by its group. Nothing, for an unbound binding, a number that names no
+// item since "reset" or an Id without members.
 template <int N>
 struct SignalItems {
-    Mass<N> *mass = nullptr;
-    const Link<N> *link = nullptr;
-    const IdGroup<Mass<N>> *masses = nullptr;
-    const IdGroup<Link<N>> *links = nullptr;
-    uint8_t key = 0;
-    uint8_t axis = 0;
+    // No default values: a block makes 128 of them, and itemsOf sets them all.
+    enum class Kind : uint8_t { nothing, field, mass, masses, links };
+    Kind kind;
+    uint8_t key;
+    uint8_t axis;
+    float *field;  // of one item: what a tap reads, or the force a drive adds to
+    Mass<N> *mass;  // one mass a position drive places
+    const IdGroup<Mass<N>> *masses;
+    const IdGroup<Link<N>> *links;
 
     // What a tap carries: its value after the step, 0 for nothing.
     float value() const
     {
-        if (mass) return valueOf(*mass);
-        if (link) return link->state().prevLength;
-        float sum = 0;
-        if (masses)
-            for (typename IdGroup<Mass<N>>::iterator it(*masses); it; ++it) sum = sum + valueOf(*it.data());
-        if (links)
+        switch (kind) {
+        case Kind::field:
+            return *field;
+        case Kind::masses: {
+            float sum = 0;
+            for (typename IdGroup<Mass<N>>::iterator it(*masses); it; ++it)
+                sum = sum + *tapped(it.data()->state(), TapKey(key), axis);
+            return sum;
+        }
+        case Kind::links: {
+            float sum = 0;
             for (typename IdGroup<Link<N>>::iterator it(*links); it; ++it) sum = sum + it.data()->state().prevLength;
-        return sum;
-    }
-    float valueOf(const Mass<N> &m) const
-    {
-        const MassState<N> &s = m.state();
-        switch (TapKey(key)) {
-        case TapKey::massSpeed:
-            return s.speed[axis];
-        case TapKey::massForce:
-            return s.lastForce[axis];
+            return sum;
+        }
         default:
-            return s.pos[axis];
+            return 0;
         }
     }
 
     // What a drive does with its sample v before a step.
     void drive(float v, const Bounds *limits) const
     {
-        if (DriveKey(key) == DriveKey::massPos && !limits[axis].admits(v)) return;
-        if (mass) driveOne(*mass, v);
-        if (masses)
-            for (typename IdGroup<Mass<N>>::iterator it(*masses); it; ++it) driveOne(*it.data(), v);
+        switch (kind) {
+        case Kind::field:  // a force
+            *field = *field == 0 ? v : *field + v;  // as Mass::addForce
+            break;
+        case Kind::mass:  // a position
+            if (limits[axis].admits(v)) mass->place(axis, v);
+            break;
+        case Kind::masses:
+            if (DriveKey(key) == DriveKey::massPos && !limits[axis].admits(v)) break;
+            for (typename IdGroup<Mass<N>>::iterator it(*masses); it; ++it) {
+                if (DriveKey(key) == DriveKey::massForce)
+                    it.data()->addForce(axis, v);
+                else
+                    it.data()->place(axis, v);
+            }
+            break;
+        default:
+            break;
+        }
     }
-    void driveOne(Mass<N> &m, float v) const
+
+    // The field of a mass's state that a tap of the key reads.
+    static float *tapped(MassState<N> &s, TapKey key, int axis)
     {
-        if (DriveKey(key) == DriveKey::massForce)
-            m.addForce(axis, v);
-        else
-            m.place(axis, v);
+        return key == TapKey::massSpeed ? &s.speed[axis] : key == TapKey::massForce ? &s.lastForce[axis] : &s.pos[axis];
     }
 };
 
 template <int N>
-SignalItems<N> Model<N>::itemsOf(const SignalBinding &b) const
+SignalItems<N> Model<N>::itemsOf(const SignalBinding &b, bool tap) const
 {
-    SignalItems<N> items;
+    using Items = SignalItems<N>;
+    Items items{};  // nothing
     items.key = b.key;
     items.axis = b.axis;
     if (!b.bound) return items;
-    if (b.onLinks && b.byId)
-        items.links = linkIds.find(b.id);
-    else if (b.onLinks)
-        items.link = findLink(b.nr);
-    else if (b.byId)
-        items.masses = massIds.find(b.id);
-    else
-        items.mass = findMass(b.nr);
+    if (b.byId) {
+        if (b.onLinks)
+            items.links = linkIds.find(b.id);
+        else
+            items.masses = massIds.find(b.id);
+        if (items.links || items.masses) items.kind = b.onLinks ? Items::Kind::links : Items::Kind::masses;
+        return items;
+    }
+    if (b.onLinks) {
+        if (Link<N> *l = findLink(b.nr)) {
+            items.kind = Items::Kind::field;
+            items.field = &l->state().prevLength;
+        }
+        return items;
+    }
+    Mass<N> *m = findMass(b.nr);
+    if (!m) return items;
+    if (tap || DriveKey(b.key) == DriveKey::massForce) {
+        items.kind = Items::Kind::field;
+        items.field = tap ? Items::tapped(m->state(), TapKey(b.key), b.axis) : &m->state().force[b.axis];
+    }
+    else {
+        items.kind = Items::Kind::mass;
+        items.mass = m;
+    }
     return items;
 }
 
-// Sample by sample: every drive's sample is read, then for each step the drives act, in
-// inlet order, and the model steps; then every outlet is written. So a sample is exactly a
-// "bang" with the drives' "posX" and "forceX" sent before it (a force added onto the
-// accumulator of zero a step leaves is the force itself), and an outlet is written only
-// once every inlet of its sample is read: a host may hand an inlet and an outlet the same
-// buffer. Allocates nothing; a model of one thread's size makes no system call.
+// Sample by sample: for each step the drives act with their sample, in inlet order, and the
+// model steps; then every outlet is written. So a sample is exactly a "bang" with the drives'
+// "posX" and "forceX" sent before it (a force added onto the accumulator of zero a step
+// leaves is the force itself), and an outlet is written only once every inlet of its sample
+// has been read: a host may hand an inlet and an outlet the same buffer. Allocates nothing; a
+// model of one thread's size makes no system call.
 template <int N>
 template <typename Sample>
 void Model<N>::stepSignals(const Bounds *limits, const Sample *const *in, Sample *const *out, size_t frames)
@@ -98,24 +131,22 @@ void Model<N>::stepSignals(const Bounds *limits, const Sample *const *in, Sample
     SignalItems<N> drives[SignalBindings::maxInlets];
     SignalItems<N> taps[SignalBindings::maxOutlets];
     uint32_t driven[SignalBindings::maxInlets];  // the inlets bound to a drive
-    float sample[SignalBindings::maxInlets];
     float last[SignalBindings::maxOutlets];
     size_t driveCount = 0;
     for (size_t k = 0; k < signals.inlets(); ++k)
         if (signals.drive(k).bound) {
-            drives[driveCount] = itemsOf(signals.drive(k));
+            drives[driveCount] = itemsOf(signals.drive(k), false);
             driven[driveCount++] = uint32_t(k);
         }
     const size_t outlets = signals.outlets();
     for (size_t k = 0; k < outlets; ++k) {
-        taps[k] = itemsOf(signals.tap(k));
+        taps[k] = itemsOf(signals.tap(k), true);
         last[k] = signals.held(k);
     }
     const unsigned steps = signals.stepsPerSample();
     for (size_t s = 0; s < frames; ++s) {
-        for (size_t d = 0; d < driveCount; ++d) sample[d] = float(in[driven[d]][s]);
         for (unsigned k = 0; k < steps; ++k) {
-            for (size_t d = 0; d < driveCount; ++d) drives[d].drive(sample[d], limits);
+            for (size_t d = 0; d < driveCount; ++d) drives[d].drive(float(in[driven[d]][s]), limits);
             step(limits);
         }
         for (size_t k = 0; k < outlets; ++k) {
