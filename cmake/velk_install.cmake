@@ -1,12 +1,12 @@
 # Installing: one folder velk/ as Pd's package manager (deken) lays a package out,
 #
-#   velk/velk.pd_linux velk/velk2D.pd_linux velk/velk3D.pd_linux
-#   velk/velk-help.pd velk/velk2D-help.pd velk/velk3D-help.pd
+#   velk/velk.pd_linux velk/velk2D.pd_linux velk/velk3D.pd_linux (and velk~, velk2D~, velk3D~)
+#   velk/velk-help.pd velk/velk2D-help.pd velk/velk3D-help.pd (and velk~-help.pd ...)
 #   velk/velk-string.pd velk/velk-grid.pd velk/velk-ring.pd and their help
 #   velk/README.md velk/doc/velk2D-help.png velk/LICENSE velk/examples/...
 #
 # so that Pd finds each help patch next to its object, and the builders where the objects are.
-# Only the three plain objects go in: no test library, no sanitized build.
+# Only the six plain objects go in: no test library, no sanitized build.
 #
 # Where velk/ goes, VELK_INSTALL_DIR: a folder relative to the install prefix, or absolute.
 # Left empty, it is chosen when installing, after the prefix that `cmake --install --prefix`
@@ -31,7 +31,8 @@ else()
   set(VELK_PACKAGE_DIR "\${VELK_PD_DIR}/velk")
 endif()
 
-install(TARGETS velk velk2D velk3D LIBRARY DESTINATION "${VELK_PACKAGE_DIR}" COMPONENT velk)
+install(TARGETS velk velk2D velk3D velk_tilde velk2D_tilde velk3D_tilde LIBRARY DESTINATION "${VELK_PACKAGE_DIR}"
+        COMPONENT velk)
 install(FILES ${VELK_PD_PATCHES} README.md LICENSE DESTINATION "${VELK_PACKAGE_DIR}" COMPONENT velk)
 # The pictures the README shows, where its links point.
 install(FILES doc/velk2D-help.png DESTINATION "${VELK_PACKAGE_DIR}/doc" COMPONENT velk)

@@ -43,12 +43,14 @@ fs::path helpFile(const HelpCase &c) { return helpDir() / (std::string(c.cls) + 
 
 fs::path sourceDir() { return helpDir().parent_path(); }
 
-// The selectors of the class with `dims` axes.
-std::set<std::string> selectorsOf(int dims)
+// The selectors of the class with `dims` axes, and of its signal class with signal.
+std::set<std::string> selectorsOf(int dims, bool signal = false)
 {
     std::set<std::string> sels;
     for (const MessageEntry &e : kMessageTable)
         if (e.minN <= dims) sels.insert(e.sel);
+    if (signal)
+        for (const MessageEntry &e : velk::messages::signalRows) sels.insert(e.sel);
     return sels;
 }
 
@@ -103,6 +105,46 @@ protected:
         return -1;
     }
 
+    // Every "#X obj" box of the file, at any depth, created on its own in an empty patch: none
+    // is left uncreated, and the file holds the object of its own class and the needed ones.
+    void everyObjectBoxCreates(const std::vector<std::string> &needed) const
+    {
+        std::vector<const PatchBox *> objs;
+        for (const PatchCanvas &c : canvases)
+            for (const PatchBox &b : c.boxes)
+                if (b.kind == "obj") objs.push_back(&b);
+        ASSERT_GE(objs.size(), 10u) << "too few object boxes found in " << path;
+
+        std::set<std::string> classes;
+        for (const PatchBox *b : objs) classes.insert(b->cls());
+        EXPECT_TRUE(classes.count(GetParam().cls)) << path;
+        for (const std::string &cls : needed) EXPECT_TRUE(classes.count(cls)) << cls << " missing from " << path;
+
+        // Pd names a box that does not create on the line before its "couldn't create".
+        std::ostringstream patch;
+        patch << "#N canvas 0 0 400 400 12;\n";
+        int boxes = 0;
+        for (const PatchBox *b : objs) {
+            std::string atoms;
+            for (const std::string &a : b->atoms) atoms += " " + a;
+            patch << "#X obj 10 " << 10 + 30 * boxes << atoms << ";\n";
+            ++boxes;
+        }
+        ScratchDir scratch;
+        ASSERT_FALSE(scratch.dir.empty());
+        const fs::path file = scratch.write("objects.pd", patch.str());
+        RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
+        o.send = {"pd-objects.pd menuclose 1", "pd quit"};
+        const RunResult r = run_pd(file.string(), o);
+        ASSERT_PD_OK(r);
+        std::vector<std::string> failed;
+        for (size_t i = 0; i < r.lines.size(); ++i)
+            if (r.lines[i].find("couldn't create") != std::string::npos)
+                failed.push_back(i ? r.lines[i - 1] : r.lines[i]);
+        EXPECT_EQ(failed, std::vector<std::string>{}) << r.describe();
+        EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+    }
+
     fs::path path;
     std::string text;
     std::vector<PatchCanvas> canvases;
@@ -130,45 +172,7 @@ TEST_P(Help, OpensAndClosesWithoutAWordFromPd)
     EXPECT_EQ(r.lines.size(), 10u) << "Reset, five masses and four links\n" << r.describe();
 }
 
-// Every "#X obj" box of the file, at any depth, created on its own in an empty patch: none
-// is left uncreated, and the file holds the object of its own class.
-TEST_P(Help, EveryObjectBoxCreates)
-{
-    std::vector<const PatchBox *> objs;
-    for (const PatchCanvas &c : canvases)
-        for (const PatchBox &b : c.boxes)
-            if (b.kind == "obj") objs.push_back(&b);
-    ASSERT_GE(objs.size(), 10u) << "too few object boxes found in " << path;
-
-    std::set<std::string> classes;
-    for (const PatchBox *b : objs) classes.insert(b->cls());
-    EXPECT_TRUE(classes.count(GetParam().cls)) << path;
-    for (const char *needed : {"metro", "route", "print", "tgl"})
-        EXPECT_TRUE(classes.count(needed)) << needed << " missing from " << path;
-
-    // Pd names a box that does not create on the line before its "couldn't create".
-    std::ostringstream patch;
-    patch << "#N canvas 0 0 400 400 12;\n";
-    int boxes = 0;
-    for (const PatchBox *b : objs) {
-        std::string atoms;
-        for (const std::string &a : b->atoms) atoms += " " + a;
-        patch << "#X obj 10 " << 10 + 30 * boxes << atoms << ";\n";
-        ++boxes;
-    }
-    ScratchDir scratch;
-    ASSERT_FALSE(scratch.dir.empty());
-    const fs::path file = scratch.write("objects.pd", patch.str());
-    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
-    o.send = {"pd-objects.pd menuclose 1", "pd quit"};
-    const RunResult r = run_pd(file.string(), o);
-    ASSERT_PD_OK(r);
-    std::vector<std::string> failed;
-    for (size_t i = 0; i < r.lines.size(); ++i)
-        if (r.lines[i].find("couldn't create") != std::string::npos) failed.push_back(i ? r.lines[i - 1] : r.lines[i]);
-    EXPECT_EQ(failed, std::vector<std::string>{}) << r.describe();
-    EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
-}
+TEST_P(Help, EveryObjectBoxCreates) { everyObjectBoxCreates({"metro", "route", "print", "tgl"}); }
 
 // The title, the live example, the reference and the details show the object's own class,
 // and the reference names the inlet and the outlets as the object does.
@@ -670,5 +674,273 @@ TEST_P(Help, TheStringBuiltOnLoadSwingsAtTheFirstClickOfTheToggle)
 
 INSTANTIATE_TEST_SUITE_P(Objects, Help, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<HelpCase> &info) { return std::string(info.param.cls); });
+
+// ---- the help patches of the signal classes -----------------------------------------------
+//
+// help/velk~-help.pd, help/velk2D~-help.pd and help/velk3D~-help.pd: they load without a word
+// but the echoes of the string they build, every object box creates, the reference names every
+// message of the class and the signal inlets, outlets and arguments, [pd META] carries Pd's
+// fields, every window fits a laptop, each wrong message prints the report its comment shows
+// and no other box a report at all, and the string, struck once the sound is on, rings at the
+// pitch of its first mode that the help states.
+
+const HelpCase kSignalCases[] = {{"velk~", 1}, {"velk2D~", 2}, {"velk3D~", 3}};
+
+class SignalHelp : public Help {
+protected:
+    std::string cls() const { return GetParam().cls; }
+    std::string control() const { return cls().substr(0, cls().size() - 1); }
+    // The top level's message boxes, and the build box: the one the [loadbang] sends to.
+    std::vector<int> messageBoxes() const
+    {
+        std::vector<int> m;
+        for (size_t i = 0; i < top().boxes.size(); ++i)
+            if (top().boxes[i].kind == "msg") m.push_back(int(i));
+        return m;
+    }
+    int buildBox() const
+    {
+        for (size_t i = 0; i < top().boxes.size(); ++i)
+            if (top().boxes[i].cls() == "loadbang")
+                for (const std::vector<int> &e : top().connects)
+                    if (e.size() == 4 && e[0] == int(i)) return e[2];
+        return -1;
+    }
+    // The patch with more boxes at the end of its top level, written into the scratch folder.
+    fs::path wrapped(const ScratchDir &scratch, const std::string &name, const std::string &extra) const
+    {
+        std::string patchText = text;
+        if (!patchText.empty() && patchText.back() != '\n') patchText += "\n";
+        return scratch.write(name, patchText + extra);
+    }
+    // A patch that, a second after it opens, sends `last` and then closes `name` and quits Pd.
+    static fs::path quitter(const ScratchDir &scratch, const std::string &name, const std::string &last = "")
+    {
+        return scratch.write("quitter.pd",
+                             "#N canvas 0 0 300 200 12;\n#X obj 10 10 loadbang;\n#X obj 10 40 delay 1000;\n"
+                             "#X msg 10 70 " +
+                                 last + "\\; pd-" + name +
+                                 " menuclose 1 \\; pd quit;\n"
+                                 "#X connect 0 0 1 0;\n#X connect 1 0 2 0;\n");
+    }
+};
+
+// Opened as a user opens it (nothing clicked), then closed: Pd prints nothing but what the
+// right outlet's [print] shows of the string built on load: Reset, 8 masses and 7 links.
+TEST_P(SignalHelp, OpensAndClosesWithoutAWordFromPd)
+{
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
+    o.send = {"pd-" + path.filename().string() + " menuclose 1", "pd quit"};
+    const RunResult r = run_pd(path.string(), o);
+    ASSERT_PD_OK(r);
+    std::vector<std::string> other;
+    for (const std::string &l : r.lines)
+        if (!startsWith(l, cls() + "-right: ")) other.push_back(l);
+    EXPECT_EQ(other, std::vector<std::string>{}) << r.describe();
+    EXPECT_EQ(r.lines.size(), 16u) << "Reset, eight masses and seven links\n" << r.describe();
+}
+
+TEST_P(SignalHelp, EveryObjectBoxCreates) { everyObjectBoxCreates({"vline~", "clip~", "dac~", "print"}); }
+
+// The reference names every selector the class answers, its own and those of its control
+// sibling, and no selector of a class with more axes; every key of "tap" and "drive"; and
+// the signal inlets, outlets and arguments.
+TEST_P(SignalHelp, ReferenceNamesEveryMessageOfItsClass)
+{
+    const PatchCanvas *reference = subpatch("reference");
+    ASSERT_NE(reference, nullptr) << "no [pd reference]";
+    const std::string shown = shownIn(*reference);
+    ASSERT_FALSE(reference->boxes.empty());
+    EXPECT_EQ(reference->boxes.front().cls(), cls());
+    const std::set<std::string> words = wordsOf(shown);
+    const std::set<std::string> own = selectorsOf(GetParam().dims, true);
+    for (const std::string &sel : selectorsOf(3, true))
+        EXPECT_EQ(words.count(sel), own.count(sel)) << sel << (own.count(sel) ? " is missing" : " is not in the class");
+    for (const char *key : {"massesPos", "massesSpeeds", "massesForces", "linksPos", "linksLenghts"})
+        EXPECT_TRUE(words.count(key)) << key << " is missing";
+    for (const char *words :
+         {"INLETS:", "OUTLETS:", "ARGUMENTS:", "signal", "infos on masses", "control", "Ninlets Noutlets"})
+        EXPECT_NE(shown.find(words), std::string::npos) << words;
+}
+
+// [pd META] as in the control classes' help, with the signal inlets and outlets: INLET_0 takes
+// signal and every selector of the class.
+TEST_P(SignalHelp, MetaSubpatchCarriesPdsFields)
+{
+    const PatchCanvas *meta = subpatch("META");
+    ASSERT_NE(meta, nullptr) << "no [pd META]";
+    std::map<std::string, std::string> fields;
+    for (const PatchBox &b : meta->boxes) {
+        ASSERT_EQ(b.kind, "text") << describeBox(b);
+        ASSERT_GE(b.atoms.size(), 2u) << describeBox(b);
+        const std::vector<std::string> value(b.atoms.begin() + 1, b.atoms.end());
+        EXPECT_TRUE(fields.emplace(b.atoms[0], shownText(value)).second) << b.atoms[0] << " twice";
+    }
+    for (const char *key : {"KEYWORDS", "LICENSE", "DESCRIPTION", "INLET_0", "INLET_N", "OUTLET_N", "OUTLET_0",
+                            "OUTLET_1", "AUTHOR", "LIBRARY", "VERSION"})
+        EXPECT_TRUE(fields.count(key)) << key << " is missing";
+    EXPECT_EQ(fields["LICENSE"], "GPL-2.0-or-later");
+    EXPECT_EQ(fields["LIBRARY"], "velk");
+    std::smatch m;
+    const std::string cmake = slurp(sourceDir() / "CMakeLists.txt");
+    ASSERT_TRUE(std::regex_search(cmake, m, std::regex(R"(project\(velk\s+VERSION\s+([0-9.]+))")));
+    EXPECT_EQ(fields["VERSION"], m[1].str());
+    ASSERT_GE(top().boxes.size(), 2u);
+    EXPECT_EQ(top().boxes.front().cls(), cls()) << "the title box";
+    EXPECT_EQ(shownText(top().boxes[1].atoms), "- " + fields["DESCRIPTION"]);
+    std::set<std::string> inlet = selectorsOf(GetParam().dims, true);
+    inlet.insert("signal");
+    EXPECT_EQ(wordsOf(fields["INLET_0"]), inlet);
+    EXPECT_TRUE(startsWith(fields["OUTLET_0"], "anything: infos on masses")) << fields["OUTLET_0"];
+    EXPECT_TRUE(startsWith(fields["OUTLET_1"], "anything: control")) << fields["OUTLET_1"];
+}
+
+TEST_P(SignalHelp, WindowsFitALaptopAndBoxesAndWiresDoNotCollide)
+{
+    EXPECT_EQ(layoutFaults(canvases, 1000, 668), std::vector<std::string>{}) << path;
+}
+
+// Every message box of the top level clicked once, in order, after the string was built on
+// load: the wrong messages print exactly the report the comment under each shows, and no other
+// box prints anything.
+TEST_P(SignalHelp, WrongMessagesPrintTheReportsTheirCommentsShow)
+{
+    const std::vector<int> messages = messageBoxes();
+    const int build = buildBox();
+    ASSERT_GE(build, 0) << "no build box under the [loadbang]";
+    std::ostringstream extra;
+    int next = int(top().boxes.size());
+    for (int m : messages) {
+        extra << "#X obj 0 0 r velkhelp-click-" << m << ";\n#X connect " << next++ << " 0 " << m << " 0;\n";
+    }
+    extra << "#X obj 0 0 r velkhelp-mark;\n#X obj 0 0 velkprobe mark;\n#X connect " << next << " 0 " << next + 1
+          << " 0;\n";
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    const fs::path file = wrapped(scratch, "clicked.pd", extra.str());
+    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
+    o.extra_args = {"-open", quitter(scratch, "clicked.pd").string()};
+    for (int m : messages) {
+        if (m == build) continue;
+        o.send.push_back("velkhelp-mark box" + std::to_string(m));
+        o.send.push_back("velkhelp-click-" + std::to_string(m) + " bang");
+    }
+    const RunResult r = run_pd(file.string(), o);
+    ASSERT_PD_OK(r);
+    std::map<std::string, std::vector<std::string>> reports;
+    std::string mark = "load";
+    for (const std::string &l : r.lines) {
+        if (startsWith(l, "mark: "))
+            mark = l.substr(6);
+        else if (!startsWith(l, cls() + "-right: ") && !startsWith(l, cls() + "-left: "))
+            reports[mark].push_back(l);
+    }
+    int wrong = 0;
+    for (int m : messages) {
+        if (m == build) continue;
+        const PatchBox &b = top().boxes[size_t(m)];
+        std::string comment;
+        for (const PatchBox &u : top().boxes)
+            if (u.kind == "text" && u.y > b.y && u.y - b.y <= 40 && u.x >= b.x && u.x - b.x <= 20)
+                comment = shownText(u.atoms);
+        const std::vector<std::string> &got = reports["box" + std::to_string(m)];
+        if (startsWith(comment, cls() + " - ")) {
+            ++wrong;
+            EXPECT_EQ(shownInPdWindow(got), comment) << describeBox(b);
+        }
+        else {
+            EXPECT_EQ(got, std::vector<std::string>{}) << describeBox(b);
+        }
+    }
+    EXPECT_GE(wrong, 5);
+    EXPECT_EQ(reports["load"], std::vector<std::string>{});
+}
+
+// The magnitude of the signal's spectrum at f Hz (a Hann window over all of it).
+double magnitudeAt(const std::vector<double> &x, double f, double sr)
+{
+    const double pi = std::acos(-1.0);
+    double re = 0, im = 0;
+    const size_t n = x.size();
+    for (size_t i = 0; i < n; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * pi * double(i) / double(n - 1));
+        re += w * x[i] * std::cos(2 * pi * f * double(i) / sr);
+        im -= w * x[i] * std::sin(2 * pi * f * double(i) / sr);
+    }
+    return std::hypot(re, im);
+}
+
+// The sound on, the string struck: the left tap's signal has its strongest peak near the
+// first mode at the frequency the string's masses and links give by the step's dispersion
+// relation, cos(w) = 1 - (2K/M) sin^2(pi / (2(n + 1))), within one part in a thousand, and the
+// help states that frequency.
+TEST_P(SignalHelp, TheStruckStringRingsAtThePitchItsHelpStates)
+{
+    const int build = buildBox(), example = exampleObject();
+    ASSERT_GE(build, 0);
+    ASSERT_GE(example, 0);
+    int strike = -1;
+    for (const std::vector<int> &e : top().connects)
+        if (e.size() == 4 && top().boxes[size_t(e[2])].cls() == "vline~") strike = e[0];
+    ASSERT_GE(strike, 0) << "no message box into the [vline~]";
+    // the string's masses, their M and the links' K, from the build box
+    const std::vector<std::string> a = top().boxes[size_t(build)].atoms;
+    int masses = 0;
+    double K = 0, M = 0;
+    for (size_t i = 0; i + 5 < a.size(); ++i) {
+        if (a[i] == "mass" && a[i + 1] == "string") ++masses, M = std::atof(a[i + 3].c_str());  // Id mobile M
+        if (a[i] == "link" && a[i + 1] == "spring") K = std::atof(a[i + 4].c_str());
+    }
+    ASSERT_GT(masses, 0);
+    ASSERT_GT(K, 0);
+    const double pi = std::acos(-1.0), sr = 44100;
+    const double s = std::sin(pi / (2 * (masses + 1)));
+    const double f1 = std::acos(1 - 2 * K / M * s * s) * sr / (2 * pi);
+    bool stated = false;
+    for (const PatchBox &b : top().boxes)
+        stated |=
+            b.kind == "text" && shownText(b.atoms).find(std::to_string(std::lround(f1)) + " Hz") != std::string::npos;
+    EXPECT_TRUE(stated) << "the help does not state " << std::lround(f1) << " Hz";
+
+    const int n = int(top().boxes.size());
+    std::ostringstream extra;
+    extra << "#X obj 0 0 table velkhelp-sound 32768;\n#X obj 0 0 tabwrite~ velkhelp-sound;\n"
+          << "#X obj 0 0 r velkhelp-record;\n#X obj 0 0 r velkhelp-strike;\n"
+          << "#X obj 0 0 r velkhelp-print;\n#X obj 0 0 array get velkhelp-sound;\n#X obj 0 0 velkprobe sound;\n"
+          << "#X connect " << example << " 0 " << n + 1 << " 0;\n#X connect " << n + 2 << " 0 " << n + 1 << " 0;\n"
+          << "#X connect " << n + 3 << " 0 " << strike << " 0;\n#X connect " << n + 4 << " 0 " << n + 5 << " 0;\n"
+          << "#X connect " << n + 5 << " 0 " << n + 6 << " 0;\n";
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    const fs::path file = wrapped(scratch, "struck.pd", extra.str());
+    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
+    o.extra_args = {"-r", "44100", "-open", quitter(scratch, "struck.pd", "\\; velkhelp-print bang ").string()};
+    o.send = {"pd dsp 1", "velkhelp-strike bang", "velkhelp-record bang"};
+    const RunResult r = run_pd(file.string(), o);
+    ASSERT_PD_OK(r);
+    const std::vector<std::string> printed = r.from("sound");
+    ASSERT_EQ(printed.size(), 1u) << r.describe();
+    std::vector<double> x = numbersAfter(printed[0], 1);
+    ASSERT_EQ(x.size(), 32768u);
+    double peak = 0, at = 0;
+    for (double f = 0.9 * f1; f <= 1.1 * f1; f += 0.02) {
+        const double m = magnitudeAt(x, f, sr);
+        if (m > peak) peak = m, at = f;
+    }
+    EXPECT_NEAR(at / f1, 1.0, 1e-3) << "the peak at " << at << " Hz, the first mode at " << f1 << " Hz";
+    EXPECT_GT(peak, 10 * magnitudeAt(x, 0.9 * f1, sr)) << "no peak near " << f1 << " Hz";
+    double loudest = 0;
+    for (double v : x) loudest = std::max(loudest, std::fabs(v) * 100);
+    EXPECT_GT(loudest, 0.01) << "too quiet";
+    EXPECT_LT(loudest, 0.5) << "louder than the help's [clip~]";
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalObjects, SignalHelp, ::testing::ValuesIn(kSignalCases),
+                         [](const ::testing::TestParamInfo<HelpCase> &info) {
+                             std::string name = info.param.cls;
+                             return name.substr(0, name.size() - 1) + "_tilde";
+                         });
 
 }  // namespace

@@ -195,11 +195,13 @@ std::set<std::string> readmePictures()
 // the Max examples.
 std::set<std::string> expectedPackage()
 {
-    std::set<std::string> files = {"velk.pd_linux",       "velk2D.pd_linux",   "velk3D.pd_linux",
-                                   "velk-help.pd",        "velk2D-help.pd",    "velk3D-help.pd",
-                                   "velk-string.pd",      "velk-grid.pd",      "velk-ring.pd",
+    std::set<std::string> files = {"velk-string.pd",      "velk-grid.pd",      "velk-ring.pd",
                                    "velk-string-help.pd", "velk-grid-help.pd", "velk-ring-help.pd",
                                    "README.md",           "LICENSE"};
+    for (const char *cls : {"velk", "velk2D", "velk3D", "velk~", "velk2D~", "velk3D~"}) {
+        files.insert(std::string(cls) + ".pd_linux");
+        files.insert(std::string(cls) + "-help.pd");
+    }
     for (const std::string &p : readmePictures()) files.insert(p);
     for (const std::string &f : filesBelow(kSourceDir / "examples")) {
         const std::string name = fs::path(f).filename().string();
@@ -345,6 +347,7 @@ TEST_F(Installed, PutsExactlyThePackageIntoOneFolder)
 struct ObjectCase {
     const char *cls;
     std::vector<std::string> messages, out0, out1;
+    int signalOutlets = 0;  // before the message outlets
 };
 
 void PrintTo(const ObjectCase &c, std::ostream *os) { *os << c.cls; }
@@ -363,6 +366,21 @@ const ObjectCase kObjects[] = {
      {"mass a 1 1 0 0 0", "mass a 0 1 1 0 0", "link l 0 1 1 0", "forceZ 0 0.5", "bang", "get massesPos 0"},
      {"massesPosNo 0 0 0 0.5"},
      {"Mass 0 a 1 1 0 0 0", "Mass 1 a 0 1 1 0 0", "Link 0 l 0 1 1 0"}},
+    {"velk~",
+     {"mass a 1 1 0", "mass a 0 1 1", "link l 0 1 1 0", "forceX 0 0.5", "bang", "get massesPos 0"},
+     {"massesPosNo 0 0.5"},
+     {"Mass 0 a 1 1 0", "Mass 1 a 0 1 1", "Link 0 l 0 1 1 0"},
+     1},
+    {"velk2D~",
+     {"mass a 1 1 0 0", "mass a 0 1 1 0", "link l 0 1 1 0", "forceY 0 0.5", "bang", "get massesPos 0"},
+     {"massesPosNo 0 0 0.5"},
+     {"Mass 0 a 1 1 0 0", "Mass 1 a 0 1 1 0", "Link 0 l 0 1 1 0"},
+     1},
+    {"velk3D~",
+     {"mass a 1 1 0 0 0", "mass a 0 1 1 0 0", "link l 0 1 1 0", "forceZ 0 0.5", "bang", "get massesPos 0"},
+     {"massesPosNo 0 0 0 0.5"},
+     {"Mass 0 a 1 1 0 0 0", "Mass 1 a 0 1 1 0 0", "Link 0 l 0 1 1 0"},
+     1},
 };
 
 class InstalledObject : public Installed, public ::testing::WithParamInterface<ObjectCase> {};
@@ -372,7 +390,11 @@ class InstalledObject : public Installed, public ::testing::WithParamInterface<O
 TEST_P(InstalledObject, LoadsFromTheFolderAndAnswers)
 {
     const ObjectCase &c = GetParam();
-    Patch p = object_patch(c.cls);
+    Patch p;
+    std::vector<std::string> tags(size_t(c.signalOutlets), "");
+    tags.push_back("out0");
+    tags.push_back("out1");
+    p.wired(c.cls, "in", tags);
     p.send_all("in", c.messages);
     const RunResult r = p.run(onlyThese({*pkg}, *empty));
     ASSERT_PD_OK(r);
@@ -422,7 +444,9 @@ TEST_P(InstalledObject, HelpOnTheBoxOpensThePatchNextToTheObject)
 
 INSTANTIATE_TEST_SUITE_P(Objects, InstalledObject, ::testing::ValuesIn(kObjects),
                          [](const ::testing::TestParamInfo<ObjectCase> &info) {
-                             return std::string(info.param.cls);
+                             std::string name = info.param.cls;
+                             if (name.back() == '~') name = name.substr(0, name.size() - 1) + "_tilde";
+                             return name;
                          });
 
 // [velk] with nothing but Pd's standard folders, no declare: Pd looks for NAME/NAME.pd_linux
@@ -654,7 +678,7 @@ TEST(BuildFolder, HelpOnTheBoxOpensThePatchNextToTheBuiltObject)
     ASSERT_FALSE(tmp.dir.empty());
     const fs::path empty = tmp.dir / "empty";
     fs::create_directories(empty);
-    for (const std::string cls : {"velk", "velk2D", "velk3D"}) {
+    for (const std::string cls : {"velk", "velk2D", "velk3D", "velk~", "velk2D~", "velk3D~"}) {
         SCOPED_TRACE(cls);
         const fs::path help = built / (cls + "-help.pd");
         ASSERT_TRUE(fs::exists(built / (cls + ".pd_linux")));
