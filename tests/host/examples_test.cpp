@@ -39,7 +39,8 @@ namespace {
 fs::path examplesDir() { return fs::weakly_canonical(fs::path(__FILE__).parent_path() / ".." / ".." / "examples"); }
 
 // The patches a user opens, and the abstraction one of them uses ([clone net-voice 16]).
-const char *const kExamples[] = {"pluck.pd", "mesh.pd", "net.pd", "saved.pd", "demo.pd"};
+const char *const kExamples[] = {"pluck.pd", "mesh.pd",    "net.pd",       "saved.pd",
+                                 "demo.pd",  "string~.pd", "membrane~.pd", "demo~.pd"};
 const char *const kAbstractions[] = {"net-voice.pd"};
 
 std::vector<std::string> allPatchFiles()
@@ -121,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Patches, ExampleFile, ::testing::ValuesIn(allPatchFiles
                          [](const ::testing::TestParamInfo<std::string> &info) {
                              std::string name;
                              for (char ch : info.param.substr(0, info.param.size() - 3))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                                 if (std::isalnum(static_cast<unsigned char>(ch)))
+                                     name += ch;
+                                 else if (ch == '~')
+                                     name += "_tilde";
                              return name;
                          });
 
@@ -895,6 +899,134 @@ TEST(Demo, RecordsFourSecondsOfTheStringThatAreNeitherSilentNorNaN)
     for (double hz : {55.0, 82.5, 137.5, 165.0}) EXPECT_GT(tone, 100 * powerAt(x, 0, second, hz, 44100)) << hz << " Hz";
     // and the pluck fades: the last second is softer than the first
     EXPECT_LT(rms(x, 3 * second, second), 0.8 * rms(x, 0, second));
+}
+
+// demo~.pd as scripts/demo.sh runs it: 4 seconds of the string of examples/string~.pd, note
+// 57, recorded into a file: neither silent nor NaN, below the clip, its fundamental the note's
+// 220 Hz, well above what lies between its partials.
+TEST(Demo, RecordsFourSecondsOfTheAudioRateStringAtItsPredictedFundamental)
+{
+    ScratchDir scratch;
+    ASSERT_FALSE(scratch.dir.empty());
+    const fs::path wav = scratch.dir / "string.wav";
+    RunOptions o = closingRunOptions(scratch);
+    o.extra_args = {"-r", "44100"};
+    o.send = {"demo-render " + wav.string() + " 4"};
+    const RunResult r = run_pd((examplesDir() / "demo~.pd").string(), o);
+    ASSERT_PD_OK(r);
+    ASSERT_EQ(r.lines.size(), 2u) << r.describe();
+    EXPECT_EQ(r.lines[1], "demo: frames written: 176400");
+    const Wav w = readWav(wav);
+    ASSERT_EQ(w.error, "");
+    EXPECT_EQ(w.channels, 1);
+    ASSERT_EQ(w.samples.size(), 4u * 44100u);
+    const std::vector<float> &x = w.samples;
+    double peak = 0;
+    for (float v : x) {
+        ASSERT_TRUE(std::isfinite(v));
+        peak = std::max(peak, double(std::fabs(v)));
+    }
+    EXPECT_GT(peak, 0.02);
+    EXPECT_LE(peak, 0.5);
+    EXPECT_GT(rms(x, 0, x.size()), 0.005);
+    const size_t second = 44100;
+    const double tone = powerAt(x, 0, second, 220, 44100);
+    for (double hz : {110.0, 165.0, 275.0, 330.0})
+        EXPECT_GT(tone, 100 * powerAt(x, 0, second, hz, 44100)) << hz << " Hz";
+}
+
+// The frequency of the strongest peak of a signal between lo and hi Hz (a Hann window over all
+// of it, a step of 0.05 Hz), and its magnitude.
+std::pair<double, double> strongestPeak(const std::vector<double> &x, double lo, double hi, double rate)
+{
+    std::pair<double, double> best{0, 0};
+    const size_t n = x.size();
+    for (double f = lo; f <= hi; f += 0.05) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2 * kPi * double(i) / double(n - 1));
+            re += w * x[i] * std::cos(2 * kPi * f * double(i) / rate);
+            im -= w * x[i] * std::sin(2 * kPi * f * double(i) / rate);
+        }
+        const double m = std::hypot(re, im);
+        if (m > best.second) best = {f, m};
+    }
+    return best;
+}
+
+// The string of examples/string~.pd, played as a user plays it: a note number into its box.
+// Half a second of its sound ([s~ string~-out]) after each note rings at the note's own
+// frequency: its strongest peak near it lies within 0.2% of it (the patch sets K by the step's
+// dispersion relation), loud enough and below the clip. The second note tunes the same string
+// an octave up.
+TEST(StringExample, ANoteRingsAtItsOwnFrequency)
+{
+    Played p("string~.pd");
+    ASSERT_EQ(p.objects("velk~").size(), 1u);
+    Patch &d = p.driver();
+    const int in = d.obj("r~ string~-out"), rec = d.obj("tabwrite~ drv-sound"), start = d.obj("r drv-record");
+    d.obj("table drv-sound 22050");
+    const int show = d.obj("r drv-show"), get = d.obj("array get drv-sound");
+    d.connect(in, 0, rec, 0);
+    d.connect(start, 0, rec, 0);
+    d.connect(show, 0, get, 0);
+    d.probe(get, 0, "sound");
+    p.at(50, "pd dsp 1; string~-note 57; drv-record bang");
+    p.at(600, "drv-show bang");
+    p.at(700, "string~-note 69; drv-record bang");
+    p.at(1250, "drv-show bang; pd dsp 0");  // before the example closes: its [s~] goes with it
+    const RunResult r = p.run(1300);
+    ASSERT_PD_OK(r);
+    EXPECT_EQ(stray(r, {"sound"}), std::vector<std::string>{}) << r.describe();
+    const std::vector<std::string> sounds = r.from("sound");
+    ASSERT_EQ(sounds.size(), 2u) << r.describe();
+    const double notes[] = {57, 69};
+    for (size_t k = 0; k < 2; ++k) {
+        const std::vector<double> x = numbers(sounds[k], 1);
+        ASSERT_EQ(x.size(), 22050u);
+        ASSERT_TRUE(allFinite(x));
+        const double hz = 440 * std::pow(2.0, (notes[k] - 69) / 12);
+        const auto peak = strongestPeak(x, 0.8 * hz, 1.2 * hz, 44100);
+        EXPECT_NEAR(peak.first / hz, 1.0, 2e-3) << "note " << notes[k] << ": " << peak.first << " Hz";
+        EXPECT_GT(maxAbs(x), 0.02) << "note " << notes[k];
+        EXPECT_LE(maxAbs(x), 0.5) << "note " << notes[k];
+    }
+}
+
+// The skin of examples/membrane~.pd is silent until it is struck, then sounds in both channels
+// (the two taps), differently, fading; struck near the rim it sounds again.
+TEST(MembraneExample, AStrikeSoundsInBothChannelsAndFades)
+{
+    Played p("membrane~.pd");
+    ASSERT_EQ(p.objects("velk3D~").size(), 1u);
+    const std::vector<int> clips = p.objects("clip~");
+    ASSERT_EQ(clips.size(), 2u);
+    p.level(clips[0], 0, "left");
+    p.level(clips[1], 0, "right");
+    const int mark = p.driver().obj("r drv-mark");
+    p.driver().probe(mark, 0, "mark");
+    p.at(50, "drv-mark still; pd dsp 1");
+    p.at(505, "drv-mark struck; membrane~-middle bang");
+    p.at(2505, "drv-mark rim; membrane~-rim bang");
+    const RunResult r = p.run(3000);
+    ASSERT_PD_OK(r);
+    EXPECT_EQ(stray(r, {"left", "right", "mark"}), std::vector<std::string>{}) << r.describe();
+    auto segs = segments(r);
+    for (const char *side : {"left", "right"}) {
+        SCOPED_TRACE(side);
+        for (double db : levels(tagged(segs["still"], side))) EXPECT_EQ(db, 0.0);
+        const std::vector<double> struck = levels(tagged(segs["struck"], side));
+        ASSERT_GE(struck.size(), 15u);
+        EXPECT_TRUE(allFinite(struck));
+        const double loudest = *std::max_element(struck.begin(), struck.end());
+        EXPECT_GT(loudest, 60.0);
+        EXPECT_LT(loudest, 95.0);
+        EXPECT_LT(struck.back(), loudest - 3) << "the skin does not fade";
+        const std::vector<double> rim = levels(tagged(segs["rim"], side));
+        ASSERT_FALSE(rim.empty());
+        EXPECT_GT(*std::max_element(rim.begin(), rim.end()), struck.back());
+    }
+    EXPECT_NE(levels(tagged(segs["struck"], "left")), levels(tagged(segs["struck"], "right")));
 }
 
 // ---- the net drawn with Gem -------------------------------------------------------------
