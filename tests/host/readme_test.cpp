@@ -1,7 +1,7 @@
 // The README against the objects: its message reference names every selector of the message
-// table (in the first column of one of its tables) and nothing else; every example of what the
-// objects answer, sent to the real objects, gives exactly the lines it shows; and the test
-// command it gives first is the one CI runs.
+// table, the signal objects' rows among them (in the first column of one of its tables), and
+// nothing else; every example of what the objects answer, sent to the real objects, gives
+// exactly the lines it shows; and the test command it gives first is the one CI runs.
 #include "readme.h"
 #include "velk_test_support.h"
 
@@ -69,6 +69,7 @@ TEST(Readme, MessageReferenceNamesEverySelectorAndNoOther)
     const std::set<std::string> named = firstColumnNames(section);
     std::set<std::string> table;
     for (const MessageEntry &e : kMessageTable) table.insert(e.sel);
+    for (const MessageEntry &e : velk::messages::signalRows) table.insert(e.sel);
 
     for (const std::string &sel : table) {
         if (kInProse.count(sel)) continue;
