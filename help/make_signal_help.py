@@ -125,8 +125,12 @@ def pitch(sr):
     return math.acos(1 - 2 * K * s) * sr / (2 * math.pi)
 
 
-def at(n, x):
-    return ' '.join([str(x)] + ['0'] * (n - 1))
+SPACING = 0.1  # small coordinates: more of a float's 7 digits for the moves
+
+
+def at(n, i):
+    """The position of mass i of the string, with n coordinates."""
+    return ' '.join(['%g' % (i * SPACING)] + ['0'] * (n - 1))
 
 
 def selectors(n):
@@ -260,7 +264,7 @@ def help_patch(n):
 
     # --- 1) build
     f1 = pitch(SR)
-    intro = ('1) built on load: %d masses (Id string) between two fixed ones (Id end), links of K %g (Id spring): '
+    intro = ('1) built on load: %d masses (Id string) 0.1 apart between two fixed ones (Id end), links of K %g (Id spring): '
              'the first mode rings at %.0f Hz at 44.1 kHz. Taps: the speeds of masses 2 and 5 along %s. Drive: a '
              'force on mass 1.' % (MASSES, K, f1, axes[0]))
     top.text(20, y0, intro, 40)
