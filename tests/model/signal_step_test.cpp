@@ -1,10 +1,18 @@
 // velk model tests - blocks of samples (signal_step.h): bit for bit the steps with the
 // drives' samples set or placed before each, as "forceX" and "posX" do; what the taps carry;
 // bindings that deletion unbinds and "reset" keeps; a buffer that is an inlet and an outlet
-// at once; and outlets that hold their last values.
+// at once; outlets that hold their last values; and no system call in a block.
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#if defined(__linux__)
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "model/signal_step.h"
 #include "tests/support/model_support.h"
@@ -264,5 +272,38 @@ TYPED_TEST(SignalStep, ResetKeepsTheBindingsForTheItemsMadeAgain)
     for (size_t k = 0; k < 2; ++k)
         for (size_t s = 0; s < 3; ++s) EXPECT_TRUE(same(again[k][s], first[k][s])) << k << " " << s;
 }
+
+#if defined(__linux__)
+// A block of samples makes no system call: a child process runs blocks under the kernel's
+// strict secure computing mode, in which any system call but read, write and exit kills it.
+TYPED_TEST(SignalStep, ABlockOfSamplesMakesNoSystemCall)
+{
+    constexpr int N = TestFixture::N;
+    Model<N> m;
+    this->build(m);
+    m.signals.bindDrive(0, this->massesOf(uint8_t(DriveKey::massForce), "a", N - 1));
+    m.signals.bindDrive(1, this->mass(uint8_t(DriveKey::massPos), 4, 0));
+    m.signals.bindTap(0, this->massesOf(uint8_t(TapKey::massPos), "a"));
+    m.signals.bindTap(1, this->link(1));
+    m.signals.setStepsPerSample(2);
+    std::vector<float> in(64, 0.01f), out(64);
+    const float *inlets[3] = {in.data(), in.data(), in.data()};
+    float *outlets[6] = {out.data(), out.data(), out.data(), out.data(), out.data(), out.data()};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT) != 0) syscall(SYS_exit, 2);
+        for (int b = 0; b < 16; ++b) m.stepSignals(this->limits.data(), inlets, outlets, 64);
+        m.holdSignals(outlets, 64);
+        syscall(SYS_exit, 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) GTEST_SKIP() << "no strict secure computing mode here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status))
+                                : "exited with " + std::to_string(WEXITSTATUS(status)));
+}
+#endif
 
 }  // namespace
