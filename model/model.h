@@ -273,10 +273,12 @@ struct Model {
     void step(const Bounds *limits, bool alone = false);
 
     // A block of frames samples at audio rate, with a buffer per signal inlet (in) and
-    // outlet (out) of the bindings (signals); and a block that keeps every outlet at what it
-    // carried last. Defined in signal_step.h, the header to include for them.
+    // outlet (out) of the bindings (signals), each step as step(limits, alone); and a block
+    // that keeps every outlet at what it carried last. Defined in signal_step.h, the header to
+    // include for them.
     template <typename Sample>
-    void stepSignals(const Bounds *limits, const Sample *const *in, Sample *const *out, size_t frames);
+    void stepSignals(const Bounds *limits, const Sample *const *in, Sample *const *out, size_t frames,
+                     bool alone = false);
     template <typename Sample>
     void holdSignals(Sample *const *out, size_t frames) const;
 

@@ -126,7 +126,7 @@ SignalItems<N> Model<N>::itemsOf(const SignalBinding &b, bool tap) const
 // model of one thread's size makes no system call.
 template <int N>
 template <typename Sample>
-void Model<N>::stepSignals(const Bounds *limits, const Sample *const *in, Sample *const *out, size_t frames)
+void Model<N>::stepSignals(const Bounds *limits, const Sample *const *in, Sample *const *out, size_t frames, bool alone)
 {
     SignalItems<N> drives[SignalBindings::maxInlets];
     SignalItems<N> taps[SignalBindings::maxOutlets];
@@ -147,7 +147,7 @@ void Model<N>::stepSignals(const Bounds *limits, const Sample *const *in, Sample
     for (size_t s = 0; s < frames; ++s) {
         for (unsigned k = 0; k < steps; ++k) {
             for (size_t d = 0; d < driveCount; ++d) drives[d].drive(float(in[driven[d]][s]), limits);
-            step(limits);
+            step(limits, alone);
         }
         for (size_t k = 0; k < outlets; ++k) {
             last[k] = taps[k].value();

@@ -67,11 +67,12 @@ void velkN<N, Signal>::addSignals(int argc, const t_atom *argv)
 }
 
 // The one place where the host's audio reaches the model. In Pd every message is handled
-// between two blocks, so the model is whole here.
+// between two blocks, so the model is whole here. On an audio thread a big model is stepped
+// by that thread alone, as by "bang" (host_threads.h).
 template <int N, bool Signal>
 void velkN<N, Signal>::perform()
 {
-    model.stepSignals(limits, this->InSig(), this->OutSig(), size_t(this->Blocksize()));
+    model.stepSignals(limits, this->InSig(), this->OutSig(), size_t(this->Blocksize()), host::onAudioThread());
 }
 
 // flext's signal object answers "enable 0" by no longer calling the perform routine, which
