@@ -852,29 +852,35 @@ double rms(const std::vector<float> &x, size_t from, size_t n)
     return std::sqrt(sum / double(n));
 }
 
-// demo.pd as scripts/demo.sh runs it: told to record 4 seconds into a file, it quits Pd by
-// itself once the file is written, and the file holds the plucked string's 110 Hz tone.
-TEST(Demo, RecordsFourSecondsOfTheStringThatAreNeitherSilentNorNaN)
+// A demo patch as scripts/demo.sh runs it: told to record 4 seconds into a file, it quits Pd
+// by itself once the file is written, a WAV file of 32-bit floats, one channel at 44.1 kHz.
+void recordDemo(const std::string &patch, Wav &w)
 {
     ScratchDir scratch;
     ASSERT_FALSE(scratch.dir.empty());
-    const fs::path wav = scratch.dir / "pluck.wav";
+    const fs::path wav = scratch.dir / "take.wav";
     RunOptions o = closingRunOptions(scratch);
     o.extra_args = {"-r", "44100"};
     o.send = {"demo-render " + wav.string() + " 4"};
-    const RunResult r = run_pd((examplesDir() / "demo.pd").string(), o);
+    const RunResult r = run_pd((examplesDir() / patch).string(), o);
     ASSERT_PD_OK(r);
     ASSERT_EQ(r.lines.size(), 2u) << r.describe();
     EXPECT_TRUE(startsWith(r.lines[0], wav.string() + ": biggest amplitude = ")) << r.lines[0];
     EXPECT_EQ(r.lines[1], "demo: frames written: 176400");
-
-    const Wav w = readWav(wav);
+    w = readWav(wav);
     ASSERT_EQ(w.error, "");
     EXPECT_EQ(w.format, 3);
     EXPECT_EQ(w.bits, 32);
     EXPECT_EQ(w.channels, 1);
     EXPECT_EQ(w.rate, 44100);
     ASSERT_EQ(w.samples.size(), 4u * 44100u);
+}
+
+// demo.pd records the plucked string: the file holds its 110 Hz tone.
+TEST(Demo, RecordsFourSecondsOfTheStringThatAreNeitherSilentNorNaN)
+{
+    Wav w;
+    ASSERT_NO_FATAL_FAILURE(recordDemo("demo.pd", w));
 
     const std::vector<float> &x = w.samples;
     size_t bad = 0;
@@ -901,25 +907,12 @@ TEST(Demo, RecordsFourSecondsOfTheStringThatAreNeitherSilentNorNaN)
     EXPECT_LT(rms(x, 3 * second, second), 0.8 * rms(x, 0, second));
 }
 
-// demo~.pd as scripts/demo.sh runs it: 4 seconds of the string of examples/string~.pd, note
-// 57, recorded into a file: neither silent nor NaN, below the clip, its fundamental the note's
-// 220 Hz, well above what lies between its partials.
+// demo~.pd records the string of examples/string~.pd, note 57: neither silent nor NaN, below
+// the clip, its fundamental the note's 220 Hz, well above what lies between its partials.
 TEST(Demo, RecordsFourSecondsOfTheAudioRateStringAtItsPredictedFundamental)
 {
-    ScratchDir scratch;
-    ASSERT_FALSE(scratch.dir.empty());
-    const fs::path wav = scratch.dir / "string.wav";
-    RunOptions o = closingRunOptions(scratch);
-    o.extra_args = {"-r", "44100"};
-    o.send = {"demo-render " + wav.string() + " 4"};
-    const RunResult r = run_pd((examplesDir() / "demo~.pd").string(), o);
-    ASSERT_PD_OK(r);
-    ASSERT_EQ(r.lines.size(), 2u) << r.describe();
-    EXPECT_EQ(r.lines[1], "demo: frames written: 176400");
-    const Wav w = readWav(wav);
-    ASSERT_EQ(w.error, "");
-    EXPECT_EQ(w.channels, 1);
-    ASSERT_EQ(w.samples.size(), 4u * 44100u);
+    Wav w;
+    ASSERT_NO_FATAL_FAILURE(recordDemo("demo~.pd", w));
     const std::vector<float> &x = w.samples;
     double peak = 0;
     for (float v : x) {

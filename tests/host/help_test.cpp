@@ -105,6 +105,26 @@ protected:
         return -1;
     }
 
+    // Opened as a user opens it, then closed, so that every object is freed before Pd quits: Pd
+    // prints the `count` lines of what the [print] on the live example's right outlet shows,
+    // and nothing else: neither an error nor a box that did not create nor a connection that
+    // failed.
+    void opensAndClosesPrinting(size_t count, const std::string &what) const
+    {
+        ScratchDir scratch;
+        ASSERT_FALSE(scratch.dir.empty());
+        RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
+        o.send = {"pd-" + path.filename().string() + " menuclose 1", "pd quit"};
+        const RunResult r = run_pd(path.string(), o);
+        ASSERT_PD_OK(r);
+        EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
+        std::vector<std::string> other;
+        for (const std::string &l : r.lines)
+            if (!startsWith(l, std::string(GetParam().cls) + "-right: ")) other.push_back(l);
+        EXPECT_EQ(other, std::vector<std::string>{}) << r.describe();
+        EXPECT_EQ(r.lines.size(), count) << what << "\n" << r.describe();
+    }
+
     // Every "#X obj" box of the file, at any depth, created on its own in an empty patch: none
     // is left uncreated, and the file holds the object of its own class and the needed ones.
     void everyObjectBoxCreates(const std::vector<std::string> &needed) const
@@ -156,21 +176,7 @@ protected:
 // before Pd quits: Pd prints nothing but what the live example's [print]s show of the string
 // it builds (on the right outlet), neither an error nor a box that did not create nor a
 // connection that failed; the model kept in [pd saving] comes back without a word.
-TEST_P(Help, OpensAndClosesWithoutAWordFromPd)
-{
-    ScratchDir scratch;
-    ASSERT_FALSE(scratch.dir.empty());
-    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
-    o.send = {"pd-" + path.filename().string() + " menuclose 1", "pd quit"};
-    const RunResult r = run_pd(path.string(), o);
-    ASSERT_PD_OK(r);
-    EXPECT_EQ(complaints(r), std::vector<std::string>{}) << r.describe();
-    std::vector<std::string> other;
-    for (const std::string &l : r.lines)
-        if (!startsWith(l, std::string(GetParam().cls) + "-right: ")) other.push_back(l);
-    EXPECT_EQ(other, std::vector<std::string>{}) << r.describe();
-    EXPECT_EQ(r.lines.size(), 10u) << "Reset, five masses and four links\n" << r.describe();
-}
+TEST_P(Help, OpensAndClosesWithoutAWordFromPd) { opensAndClosesPrinting(10, "Reset, five masses and four links"); }
 
 TEST_P(Help, EveryObjectBoxCreates) { everyObjectBoxCreates({"metro", "route", "print", "tgl"}); }
 
@@ -727,20 +733,7 @@ protected:
 
 // Opened as a user opens it (nothing clicked), then closed: Pd prints nothing but what the
 // right outlet's [print] shows of the string built on load: Reset, 8 masses and 7 links.
-TEST_P(SignalHelp, OpensAndClosesWithoutAWordFromPd)
-{
-    ScratchDir scratch;
-    ASSERT_FALSE(scratch.dir.empty());
-    RunOptions o = closingRunOptions(scratch, kPdLeaksOnClosing);
-    o.send = {"pd-" + path.filename().string() + " menuclose 1", "pd quit"};
-    const RunResult r = run_pd(path.string(), o);
-    ASSERT_PD_OK(r);
-    std::vector<std::string> other;
-    for (const std::string &l : r.lines)
-        if (!startsWith(l, cls() + "-right: ")) other.push_back(l);
-    EXPECT_EQ(other, std::vector<std::string>{}) << r.describe();
-    EXPECT_EQ(r.lines.size(), 16u) << "Reset, eight masses and seven links\n" << r.describe();
-}
+TEST_P(SignalHelp, OpensAndClosesWithoutAWordFromPd) { opensAndClosesPrinting(16, "Reset, 8 masses and 7 links"); }
 
 TEST_P(SignalHelp, EveryObjectBoxCreates) { everyObjectBoxCreates({"vline~", "clip~", "dac~", "print"}); }
 
