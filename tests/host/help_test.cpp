@@ -105,6 +105,20 @@ protected:
         return -1;
     }
 
+    // The fields of [pd META], in the form of Pd's reference patches: one comment a field, the
+    // field's name first.
+    void readMeta(std::map<std::string, std::string> &fields) const
+    {
+        const PatchCanvas *meta = subpatch("META");
+        ASSERT_NE(meta, nullptr) << "no [pd META]";
+        for (const PatchBox &b : meta->boxes) {
+            ASSERT_EQ(b.kind, "text") << describeBox(b);
+            ASSERT_GE(b.atoms.size(), 2u) << describeBox(b);
+            const std::vector<std::string> value(b.atoms.begin() + 1, b.atoms.end());
+            EXPECT_TRUE(fields.emplace(b.atoms[0], shownText(value)).second) << b.atoms[0] << " twice";
+        }
+    }
+
     // Opened as a user opens it, then closed, so that every object is freed before Pd quits: Pd
     // prints the `count` lines of what the [print] on the live example's right outlet shows,
     // and nothing else: neither an error nor a box that did not create nor a connection that
@@ -292,16 +306,8 @@ TEST_P(Help, MetaSubpatchCarriesPdsFields)
     for (const PatchBox &b : top().boxes)
         if (b.kind == "restore" && b.atoms.size() == 2 && b.atoms[0] == "pd" && b.atoms[1] == "META") onTop = true;
     EXPECT_TRUE(onTop) << "no [pd META] on the top level";
-    const PatchCanvas *meta = subpatch("META");
-    ASSERT_NE(meta, nullptr) << "no [pd META]";
-
     std::map<std::string, std::string> fields;
-    for (const PatchBox &b : meta->boxes) {
-        ASSERT_EQ(b.kind, "text") << describeBox(b);
-        ASSERT_GE(b.atoms.size(), 2u) << describeBox(b);
-        const std::vector<std::string> value(b.atoms.begin() + 1, b.atoms.end());
-        EXPECT_TRUE(fields.emplace(b.atoms[0], shownText(value)).second) << b.atoms[0] << " twice";
-    }
+    ASSERT_NO_FATAL_FAILURE(readMeta(fields));
     for (const char *key :
          {"KEYWORDS", "LICENSE", "DESCRIPTION", "INLET_0", "OUTLET_0", "OUTLET_1", "AUTHOR", "LIBRARY", "VERSION"})
         EXPECT_TRUE(fields.count(key)) << key << " is missing";
@@ -762,15 +768,8 @@ TEST_P(SignalHelp, ReferenceNamesEveryMessageOfItsClass)
 // signal and every selector of the class.
 TEST_P(SignalHelp, MetaSubpatchCarriesPdsFields)
 {
-    const PatchCanvas *meta = subpatch("META");
-    ASSERT_NE(meta, nullptr) << "no [pd META]";
     std::map<std::string, std::string> fields;
-    for (const PatchBox &b : meta->boxes) {
-        ASSERT_EQ(b.kind, "text") << describeBox(b);
-        ASSERT_GE(b.atoms.size(), 2u) << describeBox(b);
-        const std::vector<std::string> value(b.atoms.begin() + 1, b.atoms.end());
-        EXPECT_TRUE(fields.emplace(b.atoms[0], shownText(value)).second) << b.atoms[0] << " twice";
-    }
+    ASSERT_NO_FATAL_FAILURE(readMeta(fields));
     for (const char *key : {"KEYWORDS", "LICENSE", "DESCRIPTION", "INLET_0", "INLET_N", "OUTLET_N", "OUTLET_0",
                             "OUTLET_1", "AUTHOR", "LIBRARY", "VERSION"})
         EXPECT_TRUE(fields.count(key)) << key << " is missing";
