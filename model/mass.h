@@ -18,6 +18,11 @@ struct Bounds {
     bool admits(float v) const { return !(v > max || v < min); }
 };
 
+// v added to a component of a force accumulator: onto an accumulator of zero, v itself, as
+// setting it would put it, the sign of a zero included, so that a force added once to the
+// zero a step leaves is exactly a force set.
+inline void addToForce(float &f, float v) { f = f == 0 ? v : f + v; }
+
 // What the simulation step reads and writes of a mass, kept together and apart from the
 // rest of the record so that a model can hold it in dense memory.
 template <int N>
@@ -104,13 +109,8 @@ struct Mass {
 
     // One component of the force accumulator, overwritten; it acts during the next step only.
     void setForce(int axis, float v) { state_->force[axis] = v; }
-    // ... added to; onto an accumulator of zero v itself, as setForce puts it, the sign of a
-    // zero included, so that a force added once is exactly a force set.
-    void addForce(int axis, float v)
-    {
-        float &f = state_->force[axis];
-        f = f == 0 ? v : f + v;
-    }
+    // ... added to (addToForce).
+    void addForce(int axis, float v) { addToForce(state_->force[axis], v); }
 
     void compute(const Bounds *limits) { state_->integrate(limits); }
 

@@ -56,7 +56,7 @@ struct SignalItems {
     {
         switch (kind) {
         case Kind::field:  // a force
-            *field = *field == 0 ? v : *field + v;  // as Mass::addForce
+            addToForce(*field, v);
             break;
         case Kind::mass:  // a position
             if (limits[axis].admits(v)) mass->place(axis, v);
