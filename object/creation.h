@@ -81,7 +81,7 @@ void velkN<N, Signal>::m_nlink(int argc, const t_atom *argv)
 // Arguments: Id end1 end2 K D1 [direction, N components] [pow [Lmin [Lmax]]], counts checked.
 template <int N, bool Signal>
 void velkN<N, Signal>::createLinks(const char *sel, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
-                           const t_symbol *numbered, const t_symbol *grouped)
+                                   const t_symbol *numbered, const t_symbol *grouped)
 {
     const float k = readNumber(argv[3]);
     const float d1 = readNumber(argv[4]);
@@ -138,7 +138,7 @@ void velkN<N, Signal>::createLinks(const char *sel, int argc, const t_atom *argv
 // False, making nothing, once the numbers have run out.
 template <int N, bool Signal>
 bool velkN<N, Signal>::createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1,
-                          int32_t kind, const float *direction, float pow, float lmin, float lmax)
+                                  int32_t kind, const float *direction, float pow, float lmin, float lmax)
 {
     LinkT *l = model.addLink(id, m1, m2, k, d1, kind, direction, pow, lmin, lmax);
     if (!l) return false;
