@@ -41,6 +41,7 @@ public:
     std::vector<SignalObject> objects;
     int record = 256;  // samples recorded of every outlet and source
     int block = 64;  // the block size of the objects' canvas
+    int upsample = 1;  // its sample rate, times the patch's
     int ticks = 0;  // ticks of 64 samples that the DSP runs; 0: enough to record
 
     SignalPatch &add(const SignalObject &o)
@@ -148,7 +149,7 @@ private:
                                std::to_string(to) + " " + std::to_string(inlet) + ";");
         };
         os << "#N canvas 0 0 800 600 signals 0;\n";
-        box("obj", "block~ " + std::to_string(block));
+        box("obj", "block~ " + std::to_string(block) + " 1 " + std::to_string(upsample));
         const int start = box("obj", "r velk_record");
         auto recorded = [&](int from, int outlet, const std::string &name) {
             box("obj", "table " + name + " " + std::to_string(record));

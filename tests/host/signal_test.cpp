@@ -269,15 +269,17 @@ INSTANTIATE_TEST_SUITE_P(Objects, Signal, ::testing::Values(1, 2, 3), paramName)
 
 // The same run with the objects in a canvas of 1, 64 and 1024 samples a block gives the same
 // signals: the steps do not depend on the block size. Two objects in one patch step apart:
-// the second gives what it gives alone.
+// the second gives what it gives alone. In a canvas at twice the patch's rate the object steps
+// twice as often, and its samples are the same ([noise~] gives the same ones at any rate).
 TEST(SignalBlocks, AnyBlockSizeGivesTheSameSignals)
 {
     const SignalObject two = {"velk2D~ 2 1", 1, "in", "", {"osc~ 441", "osc~ 100"}};
     const SignalObject one = {"velk~ 1 1", 1, "in1", "one", {"noise~"}};
-    auto run = [&](int block, bool both) {
+    auto run = [&](int block, bool both, int upsample = 1) {
         SignalPatch p;
         p.record = 2048;
         p.block = block;
+        p.upsample = upsample;
         p.ticks = 2048 / 64 + 2 * (block / 64) + 2;
         if (both) p.add(two);
         p.add(one);
@@ -303,6 +305,7 @@ TEST(SignalBlocks, AnyBlockSizeGivesTheSameSignals)
     EXPECT_EQ(at64[0], alone[0]);
     EXPECT_EQ(run(1, true), at64) << "block 1";
     EXPECT_EQ(run(1024, true), at64) << "block 1024";
+    EXPECT_EQ(run(64, false, 2)[0], alone[0]) << "twice the rate";
 }
 
 }  // namespace
