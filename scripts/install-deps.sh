@@ -25,7 +25,7 @@ developers=(
   gem gem-plugin-tiff xvfb libgl1-mesa-dri   # examples/gem: Gem, its TIFF writer (the snapshot), the virtual display
   g++-mingw-w64-x86-64-posix          # the Max objects for Windows (scripts/build-max.sh)
   wine wine64                         # runs them, in the stand-in for Max's C API, for the tests
-  python3                             # writes and checks the Max help patchers
+  python3                             # writes and checks the Max help patchers and the signal objects' help
 )
 
 case "${1:-}" in
