@@ -1,7 +1,8 @@
-# The compiler flags of every build of the objects, Pd's and Max's: warnings, and the float
+# The compiler flags of every build of the objects, Pd's and Max's: warnings, the float
 # arithmetic that is part of the behaviour (no contraction into fused multiply-adds, no fast
-# math). Each flag is added only where the compiler takes it; a compiler that takes no way to
-# turn contraction off is told about, since its objects may then step to other bits.
+# math), and on Windows the alignment of vector moves. Each flag is added only where the
+# compiler takes it; a compiler that takes no way to turn contraction off is told about, since
+# its objects may then step to other bits.
 include(CheckCXXCompilerFlag)
 
 function(velk_compiler_flags target)
@@ -16,6 +17,18 @@ function(velk_compiler_flags target)
                       "multiply-adds and step to other bits than the other builds")
     endif()
   endforeach()
+  # GCC for 64-bit Windows keeps the stack aligned to 16 bytes only, yet may spill AVX registers
+  # with moves that require 32 (the link pass has an AVX2 path chosen at run time): the
+  # assembler is told to make every such move one that requires no alignment.
+  if(WIN32)
+    check_cxx_compiler_flag(-Wa,-muse-unaligned-vector-move VELK_CXX_HAS_UNALIGNED_VECTOR_MOVE)
+    if(VELK_CXX_HAS_UNALIGNED_VECTOR_MOVE)
+      list(APPEND flags -Wa,-muse-unaligned-vector-move)
+    else()
+      message(WARNING "The assembler does not take -muse-unaligned-vector-move: the AVX2 link pass may "
+                      "fault where GCC spills a register to the stack")
+    endif()
+  endif()
   target_compile_options(${target} INTERFACE ${flags})
 endfunction()
 

@@ -1,6 +1,7 @@
 # Installing: one folder velk/ as Pd's package manager (deken) lays a package out,
 #
-#   velk/velk.pd_linux velk/velk2D.pd_linux velk/velk3D.pd_linux (and velk~, velk2D~, velk3D~)
+#   velk/velk.pd_linux velk/velk2D.pd_linux velk/velk3D.pd_linux (and velk~, velk2D~, velk3D~;
+#       the extension is the platform's: cmake/velk_pd_platform.cmake)
 #   velk/velk-help.pd velk/velk2D-help.pd velk/velk3D-help.pd (and velk~-help.pd ...)
 #   velk/velk-string.pd velk/velk-grid.pd velk/velk-ring.pd and their help
 #   velk/README.md velk/doc/velk2D-help.png velk/LICENSE velk/examples/...
@@ -12,12 +13,16 @@
 # Left empty, it is chosen when installing, after the prefix that `cmake --install --prefix`
 # gives: lib/pd-externals under /usr/local (the one folder under /usr/local that Pd on Linux
 # searches), lib/pd/extra under any other prefix (~/.local/lib/pd/extra, searched for each
-# user; /usr/lib/pd/extra, Debian's own folder for Pd's externals).
+# user; /usr/lib/pd/extra, Debian's own folder for Pd's externals); for Windows, the prefix itself.
 set(VELK_INSTALL_DIR "" CACHE STRING
     "Folder that receives velk/: relative to the install prefix, or absolute; empty: lib/pd-externals under /usr/local, lib/pd/extra under any other prefix")
 
 if(VELK_INSTALL_DIR)
   set(VELK_PACKAGE_DIR "${VELK_INSTALL_DIR}/velk")
+elseif(WIN32)
+  # Pd for Windows searches folders of its own (%AppData%/Pd, Common Files/Pd): velk/ goes
+  # straight into the prefix, which names one of them.
+  set(VELK_PACKAGE_DIR velk)
 else()
   # Read by the install script when it runs: the destinations below refer to it.
   install(CODE [[

@@ -35,19 +35,6 @@ target_include_directories(velk_max_flags INTERFACE ${PROJECT_SOURCE_DIR})
 # flext's Max side, compiled inline and single-threaded, as in the Pd build.
 target_compile_definitions(velk_max_flags INTERFACE FLEXT_SYS=1 FLEXT_INLINE $<$<PLATFORM_ID:Darwin>:MAC_VERSION>)
 velk_compiler_flags(velk_max_flags)
-# GCC for 64-bit Windows keeps the stack aligned to 16 bytes only, yet may spill AVX registers
-# with moves that require 32 (the link pass has an AVX2 path chosen at run time): the
-# assembler is told to make every such move one that requires no alignment.
-if(WIN32)
-  include(CheckCXXCompilerFlag)
-  check_cxx_compiler_flag(-Wa,-muse-unaligned-vector-move VELK_CXX_HAS_UNALIGNED_VECTOR_MOVE)
-  if(VELK_CXX_HAS_UNALIGNED_VECTOR_MOVE)
-    target_compile_options(velk_max_flags INTERFACE -Wa,-muse-unaligned-vector-move)
-  else()
-    message(WARNING "The assembler does not take -muse-unaligned-vector-move: the AVX2 link pass may "
-                    "fault where GCC spills a register to the stack")
-  endif()
-endif()
 
 set(VELK_MAX_EXTERNALS_DIR ${PROJECT_BINARY_DIR}/externals)
 

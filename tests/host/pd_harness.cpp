@@ -68,6 +68,7 @@ const std::vector<std::regex> &builtin_noise()
         std::regex("^ALSA lib "),
         std::regex("^Cannot connect to server (socket|request channel)"),
         std::regex("^jack server is not running"),
+        std::regex("^Pd compiled without realtime priority-support, ignoring '-nrt' flag$"),  // Windows
     };
     return noise;
 }
@@ -212,6 +213,8 @@ std::chrono::milliseconds default_timeout()
     }
     return std::chrono::milliseconds(60000);
 }
+
+std::string pd_platform() { return env_or("VELK_PD_PLATFORM", ""); }
 
 PdPaths PdPaths::defaults()
 {
@@ -420,7 +423,8 @@ RunResult run_pd(const std::string &patch_file, const RunOptions &options)
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 reaped = true;
                 // Read what pd left in the pipe, up to EOF; a descendant
-                // that kept the pipe open must not hold the run forever.
+                // that kept the pipe open (Wine's server, for a while)
+                // must not hold the run.
                 drain_until = now + std::chrono::seconds(2);
             }
             else if (now >= deadline) {
@@ -436,6 +440,9 @@ RunResult run_pd(const std::string &patch_file, const RunOptions &options)
         pollfd pfd{out_pipe[0], POLLIN, 0};
         int pr = poll(&pfd, 1, static_cast<int>(std::clamp(left, 0LL, 50LL)));
         if (pr < 0 && errno != EINTR) break;
+        // pd is gone, and all it wrote was in the pipe when it went: a pipe
+        // that stays empty now is only held open by someone else
+        if (pr == 0 && reaped) break;
         if (pr <= 0) continue;
         ssize_t n = read(out_pipe[0], buf, sizeof(buf));
         if (n > 0) {

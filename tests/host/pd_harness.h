@@ -85,7 +85,10 @@
 //
 // Where things are: compile definitions VELK_PD_BINARY, VELK_EXTERNALS_DIR and
 // VELK_TESTLIB_DIR, each overridden by an environment variable of the same
-// name.  VELK_PD_TIMEOUT_MS changes the default timeout (60000);
+// name.  VELK_PD_BINARY may be a script that runs another platform's Pd
+// under an emulator (scripts/target-pd.sh); Pd for Windows under Wine ends
+// its lines with CR LF (trimmed here) and a crash there is an exit status,
+// not a signal.  VELK_PD_TIMEOUT_MS changes the default timeout (60000);
 // VELK_KEEP_PATCHES=1 leaves the generated .pd files on disk.
 //
 // Usage:
@@ -131,6 +134,11 @@ struct PdPaths {
 
 // 60 s, or $VELK_PD_TIMEOUT_MS.
 std::chrono::milliseconds default_timeout();
+
+// The platform whose Pd runs the tests: empty for this machine's own, else $VELK_PD_PLATFORM,
+// the name of a cross build's platform ("arm64", "armhf", "windows"; tests/platforms.cmake),
+// whose Pd runs under an emulator (qemu-user, Wine).
+std::string pd_platform();
 
 struct RunOptions {
     std::chrono::milliseconds timeout = default_timeout();

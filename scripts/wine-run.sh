@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a Wine prefix that no other run uses meanwhile:
+#
+#   bash scripts/wine-run.sh TEMPLATE-PREFIX WINE PROGRAM [ARGUMENT ...]
+#   bash scripts/wine-run.sh TEMPLATE-PREFIX WINE --new-slots    removes the slots
+#
+# Pd for Windows sets a flag in the registry while it loads the libraries of its -lib options
+# and, finding it set when it starts, skips them all ("Pd seems to have crashed on startup"):
+# runs side by side in one prefix would see each other's flag. So each run takes the first slot
+# in TEMPLATE-PREFIX-slots that no other run holds (a lock, held until the program ends: Wine
+# does not pass the descriptor on to its server). A slot is a prefix with a registry of its own,
+# copied from TEMPLATE-PREFIX at its first use, and TEMPLATE-PREFIX's drive C. A run that
+# crashes while Pd loads a -lib leaves the flag set in its slot: --new-slots (the tests' first
+# step on Windows) starts them afresh.
+set -euo pipefail
+template=$1 wine=$2
+shift 2
+slots=$template-slots
+if [ "${1:-}" = --new-slots ]; then
+  rm -rf "$slots"
+  exit 0
+fi
+mkdir -p "$slots"
+for ((i = 0; i < 512; i++)); do
+  exec 9>"$slots/$i.lock"
+  if flock -n 9; then
+    prefix=$slots/$i
+    if [ ! -d "$prefix" ]; then
+      rm -rf "$prefix.new"
+      mkdir -p "$prefix.new/dosdevices"
+      cp "$template"/*.reg "$template/.update-timestamp" "$prefix.new/"
+      ln -s "$template/drive_c" "$prefix.new/drive_c"
+      ln -s ../drive_c "$prefix.new/dosdevices/c:"
+      ln -s / "$prefix.new/dosdevices/z:"
+      mv "$prefix.new" "$prefix"
+    fi
+    export WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY=
+    exec "$wine" "$@"
+  fi
+  exec 9>&-
+done
+echo "wine-run: every slot in $slots is taken" >&2
+exit 125
