@@ -146,6 +146,12 @@ cp -r "$dir/src/bin" "$dir/src/src" "$dir/src/extra" "$dir/program/"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 env WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= "$wine" wineboot -i >/dev/null 2>&1
 env WINEPREFIX="$dir/wineprefix" "$wineserver" -w
+# A program that only waits, which keeps each slot's Wine running between the runs in it
+# (scripts/wine-run.sh): otherwise every run would start Wine's own services anew.
+printf '%s\n' '#include <stdlib.h>' '#include <windows.h>' \
+  'int main(int argc, char **argv) { Sleep(1000 * (argc > 1 ? atoi(argv[1]) : 60)); return 0; }' \
+  >"$dir/keepalive.c"
+$mingw-gcc-posix -O2 -o "$dir/keepalive.exe" "$dir/keepalive.c"
 cat >"$dir/run" <<EOF
 #!/bin/sh
 # A Windows program under Wine, in a Wine prefix of its own while it runs (scripts/target-pd.sh)

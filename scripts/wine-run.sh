@@ -2,24 +2,37 @@
 # Runs a Windows program under Wine in a Wine prefix that no other run uses meanwhile:
 #
 #   bash scripts/wine-run.sh TEMPLATE-PREFIX WINE PROGRAM [ARGUMENT ...]
-#   bash scripts/wine-run.sh TEMPLATE-PREFIX WINE --new-slots    removes the slots
+#   bash scripts/wine-run.sh TEMPLATE-PREFIX WINE --new-slots    stops and removes the slots
 #
 # Pd for Windows sets a flag in the registry while it loads the libraries of its -lib options
 # and, finding it set when it starts, skips them all ("Pd seems to have crashed on startup"):
 # runs side by side in one prefix would see each other's flag. So each run takes the first slot
 # in TEMPLATE-PREFIX-slots that no other run holds (a lock, held until the program ends: Wine
-# does not pass the descriptor on to its server). A slot is a prefix with a registry of its own,
-# copied from TEMPLATE-PREFIX at its first use, and TEMPLATE-PREFIX's drive C. A run that
-# crashes while Pd loads a -lib leaves the flag set in its slot: --new-slots (the tests' first
-# step on Windows) starts them afresh.
+# does not pass the descriptor on). A slot is a prefix with a registry of its own, copied from
+# TEMPLATE-PREFIX at its first use, and TEMPLATE-PREFIX's drive C. In each slot a program that
+# only waits (keepalive.exe beside TEMPLATE-PREFIX, for a minute, started again once it has
+# ended) keeps Wine's services running, so that a run takes some 50 ms rather than 500.
+# A run that crashes while Pd loads a -lib leaves the flag set in its slot: --new-slots (the
+# tests' first step on Windows) starts them afresh.
 set -euo pipefail
 template=$1 wine=$2
 shift 2
 slots=$template-slots
+keepalive=$(dirname "$template")/keepalive.exe
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+
 if [ "${1:-}" = --new-slots ]; then
+  for prefix in "$slots"/*/; do
+    [ -d "$prefix" ] || continue
+    if [ -f "$prefix/keepalive.pid" ]; then
+      kill "$(cat "$prefix/keepalive.pid")" 2>/dev/null || true
+    fi
+    WINEPREFIX=${prefix%/} "$wineserver" -k 2>/dev/null || true
+  done
   rm -rf "$slots"
   exit 0
 fi
+
 mkdir -p "$slots"
 for ((i = 0; i < 512; i++)); do
   exec 9>"$slots/$i.lock"
@@ -35,6 +48,14 @@ for ((i = 0; i < 512; i++)); do
       mv "$prefix.new" "$prefix"
     fi
     export WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY=
+    pid=$(cat "$prefix/keepalive.pid" 2>/dev/null || true)
+    if [ -x "$keepalive" ] && ! { [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; }; then
+      # in a session of its own, with no output and without the slot's lock; a second one,
+      # waited for, has Wine's services started (without the lock too) before the program runs
+      setsid "$wine" "$keepalive" 60 </dev/null >/dev/null 2>&1 9>&- &
+      echo $! >"$prefix/keepalive.pid"
+      "$wine" "$keepalive" 0 </dev/null >/dev/null 2>&1 9>&-
+    fi
     exec "$wine" "$@"
   fi
   exec 9>&-

@@ -40,14 +40,16 @@ foreach(build ${VELK_PLATFORM_BUILDS})
     "VELK_TESTLIB_DIR=${VELK_PLATFORM_TESTLIB_DIR}"
     "VELK_PD_PLATFORM=${p}")
 
-  # What the platform's runs need first (Wine: slots of its own, made afresh).
+  # What the platform's runs need before and after them (Wine: slots of their own, made
+  # afresh, and stopped when the tests are done).
   set(VELK_PLATFORM_${p}_FIXTURE velk_platform_${p})
-  if(VELK_PLATFORM_SETUP)
-    add_test(NAME ${p}.setup COMMAND ${VELK_PLATFORM_SETUP})
-  else()
-    add_test(NAME ${p}.setup COMMAND ${CMAKE_COMMAND} -E true)
+  if(NOT VELK_PLATFORM_SETUP)
+    set(VELK_PLATFORM_SETUP ${CMAKE_COMMAND} -E true)
   endif()
+  add_test(NAME ${p}.setup COMMAND ${VELK_PLATFORM_SETUP})
+  add_test(NAME ${p}.cleanup COMMAND ${VELK_PLATFORM_SETUP})
   set_tests_properties(${p}.setup PROPERTIES FIXTURES_SETUP velk_platform_${p} LABELS ${p})
+  set_tests_properties(${p}.cleanup PROPERTIES FIXTURES_CLEANUP velk_platform_${p} LABELS ${p})
 
   foreach(exe ${VELK_PLATFORM_MODEL_TESTS})
     get_filename_component(name "${exe}" NAME_WE)

@@ -1125,7 +1125,8 @@ Tiff readTiff(const fs::path &file)
 // examples/gem/net-gem.pd draws velk3D's net with Gem from linksPosL. Opened in a Pd with Gem
 // on a virtual display of the test's own, with its window made and a frame kept as a TIFF
 // file: the frame is neither blank nor filled, and the patch is laid out like the others.
-// (Gem and its OpenGL drivers are outside what the sanitizers check: the sanitized run skips.)
+// (Gem and its OpenGL drivers are outside what the sanitizers check: the sanitized run skips,
+// and so do the runs on other platforms, for which there is no Gem here.)
 TEST(GemExample, DrawsTheNetIntoAFrameThatIsNotBlank)
 {
     const fs::path patch = examplesDir() / "gem" / "net-gem.pd";
@@ -1133,6 +1134,7 @@ TEST(GemExample, DrawsTheNetIntoAFrameThatIsNotBlank)
     EXPECT_EQ(layoutFaults(parsePatchFile(slurp(patch)), kLaptopW, kLaptopH), std::vector<std::string>{});
     if (const char *pre = std::getenv("VELK_PD_PRELOAD"); pre && *pre)
         GTEST_SKIP() << "Gem is not run under the sanitizers";
+    if (!pd_platform().empty()) GTEST_SKIP() << "Gem is this machine's, for Pd on x86-64 Linux: not for " << pd_platform();
     ASSERT_TRUE(fs::exists("/usr/lib/pd/extra/Gem/Gem.pd_linux")) << "Gem is missing: bash scripts/install-deps.sh";
     const VirtualDisplay display;
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: bash scripts/install-deps.sh";

@@ -215,10 +215,15 @@ TEST(LinkLimit, AMessageThatWouldMakeTooManyLinksMakesNone)
 // Not in the sanitized run: AddressSanitizer reserves terabytes of address space for its
 // shadow memory, so Pd cannot start under such a limit, and its operator new aborts rather
 // than throw when memory runs out. The model tests of running out of memory run sanitized.
+// Nor on the other platforms: qemu-user and Wine need more address space than the limit
+// themselves; the model tests of running out of memory run there.
 TEST(OutOfMemory, ILinkStopsWholeAndTheObjectWorksOn)
 {
     if (const char *preload = std::getenv("VELK_PD_PRELOAD"); preload && *preload)
         GTEST_SKIP() << "sanitized run: AddressSanitizer cannot run under a limit of the address space";
+    if (!pd_platform().empty())
+        GTEST_SKIP() << "the emulator that runs Pd for " << pd_platform()
+                     << " needs more address space than the limit itself";
     RunOptions options;
     char dir[] = "/tmp/velk-oom-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
