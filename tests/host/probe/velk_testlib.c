@@ -195,15 +195,12 @@ static void vtext_atoms(t_vtext *t, int argc, const t_atom *argv)
     }
 }
 
-/* one write per line, so nothing else on stderr lands inside it; on Windows stderr keeps its
-   lines until Pd flushes it (velk_testlib_setup) */
+/* one write per line, so nothing else on stderr lands inside it */
 static void vtext_emit(t_vtext *t)
 {
     vtext_puts(t, "\n");
     fwrite(t->buf, 1, t->len, stderr);
-#ifndef _WIN32
     fflush(stderr);
-#endif
 }
 
 /* ------------------------------------------------------------------ */
@@ -504,12 +501,6 @@ static void *velkmeter_new(void)
 
 VELK_EXPORT void velk_testlib_setup(void)
 {
-#ifdef _WIN32
-    /* Under Wine every write costs a call to its server: the probes' lines are gathered and
-       go out with the next line Pd prints (Pd flushes stderr after each) or when it exits.
-       Pd and this library share the C runtime's stderr, so the lines keep their order. */
-    setvbuf(stderr, NULL, _IOFBF, 1 << 16);
-#endif
     velkprobe_class = class_new(gensym("velkprobe"), (t_newmethod)(void (*)(void))velkprobe_new,
                                 (t_method)velkprobe_free, sizeof(t_velkprobe), CLASS_DEFAULT, A_GIMME, 0);
     class_addanything(velkprobe_class, velkprobe_anything);
