@@ -54,3 +54,6 @@ add_custom_target(uninstall
           -P "${CMAKE_CURRENT_LIST_DIR}/velk_uninstall.cmake"
   COMMENT "Uninstalling velk"
   VERBATIM)
+
+# What scripts/deken.sh reads of this build: deken's name of its platform and the version.
+file(WRITE "${PROJECT_BINARY_DIR}/velk-deken.txt" "platform=${VELK_PD_PLATFORM}\nversion=${PROJECT_VERSION}\n")

@@ -8,7 +8,8 @@
 #   VELK_PLATFORMS                 the names, in order
 #   VELK_PLATFORM_<P>_ENV          the environment that points a host test at that platform's
 #                                  Pd and objects (pd_harness.h); VELK_PD_PLATFORM=P tells the
-#                                  test where it runs
+#                                  test where it runs, VELK_PD_DEKEN and VELK_PD_EXTENSION the
+#                                  two names below
 #   VELK_PLATFORM_<P>_DEKEN        deken's name of the platform, e.g. Linux-arm64-32
 #   VELK_PLATFORM_<P>_EXTENSION    its objects' file extension
 #   VELK_PLATFORM_<P>_FIXTURE      the ctest fixture its tests require
@@ -38,7 +39,9 @@ foreach(build ${VELK_PLATFORM_BUILDS})
     "VELK_PD_BINARY=${VELK_PLATFORM_PD}"
     "VELK_EXTERNALS_DIR=${VELK_PLATFORM_EXTERNALS_DIR}"
     "VELK_TESTLIB_DIR=${VELK_PLATFORM_TESTLIB_DIR}"
-    "VELK_PD_PLATFORM=${p}")
+    "VELK_PD_PLATFORM=${p}"
+    "VELK_PD_DEKEN=${VELK_PLATFORM_DEKEN}"
+    "VELK_PD_EXTENSION=${VELK_PLATFORM_EXTENSION}")
 
   # What the platform's runs need before and after them (Wine: slots of their own, made
   # afresh, and stopped when the tests are done).
