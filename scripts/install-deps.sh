@@ -26,6 +26,11 @@ developers=(
   g++-mingw-w64-x86-64-posix          # the Max objects for Windows (scripts/build-max.sh)
   wine wine64                         # runs them, in the stand-in for Max's C API, for the tests
   python3                             # writes and checks the Max help patchers and the signal objects' help
+  # Pd on other platforms (scripts/build-target.sh, scripts/target-pd.sh): the ARM cross
+  # compilers, the emulator that runs Debian's ARM Pd, dpkg-source to unpack Debian's source of
+  # Pd, which MinGW-w64's C compiler builds for Windows (Wine, above, runs it)
+  g++-aarch64-linux-gnu g++-arm-linux-gnueabihf qemu-user-static
+  dpkg-dev gcc-mingw-w64-x86-64-posix
 )
 
 case "${1:-}" in
