@@ -8,14 +8,14 @@
 #   fetched with apt-get and unpacked into build-pd/PLATFORM/sysroot (installing them would
 #   replace this machine's Pd), run by qemu-user-static against that sysroot.
 # windows: Pd built from Debian's own source of puredata with MinGW-w64, with dummy audio and
-#   MIDI (the tests need neither), into build-pd/windows/pd, run by Wine.
+#   MIDI (the tests need neither), into build-pd/windows/program (bin/pd.dll, bin/pd.com, src/,
+#   extra/, as Pd for Windows is installed), run by Wine.
 #
 # Writes build-pd/PLATFORM/pd, which runs that Pd with the arguments it is given, and for
-# Windows build-pd/windows/run, which runs any Windows program (scripts/wine-run.sh); Pd for
-# Windows itself is in build-pd/windows/program (bin/pd.dll, bin/pd.com, src/, extra/). apt-get runs
-# with lists, sources and caches of its own in build-pd/apt, taken from the Debian archive this
-# machine uses: the machine's own package state is left as it is, and no root is needed.
-# Does nothing when the platform's Pd is already there.
+# Windows build-pd/windows/run, which runs any Windows program (scripts/wine-run.sh). apt-get
+# runs with lists, sources and caches of its own in build-pd/apt, taken from the Debian archive
+# this machine uses: the machine's own package state is left as it is, and no root is needed.
+# Does nothing when the platform's Pd is there, made by this version of the script.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -29,8 +29,9 @@ esac
 
 top=$PWD/build-pd
 dir=$top/$platform
-if [ -f "$dir/ready" ]; then
-  echo "target-pd: $platform: $(cat "$dir/ready")"
+script=$(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)
+if [ "$(head -1 "$dir/ready" 2>/dev/null)" = "$script" ]; then
+  echo "target-pd: $platform: $(tail -1 "$dir/ready")"
   exit 0
 fi
 
@@ -44,6 +45,7 @@ write_sources() {
   local out=$apt_dir/etc/debian.sources
   mkdir -p "$apt_dir/etc"
   : >"$out"
+  : >"$apt_dir/etc/debian.list"
   local f
   for f in /etc/apt/sources.list.d/*.sources; do
     [ -f "$f" ] || continue
@@ -62,7 +64,6 @@ write_sources() {
       $1 == "deb" && ($3 == rel || index($3, rel "-") == 1) { $1 = ""; print "deb" $0; print "deb-src" $0 }' "$f" \
       >>"$apt_dir/etc/debian.list"
   done
-  touch "$apt_dir/etc/debian.list"
 }
 
 apt_options() {  # the architecture whose packages are meant
@@ -83,18 +84,20 @@ private_apt() {  # arch, then apt-get's arguments; its output goes to build-pd/a
     || { tail -20 "$apt_dir/log" >&2; echo "target-pd: apt-get $* failed ($apt_dir/log)" >&2; return 1; }
 }
 
-if [ ! -f "$apt_dir/lists/updated-$arch" ]; then
-  write_sources
-  private_apt "$arch" update
-  touch "$apt_dir/lists/updated-$arch"
-fi
+write_sources
+private_apt "$arch" update
 
+# Wine may still be running in the slots of a former Pd for Windows
+if [ -x "$dir/run" ]; then
+  "$dir/run" --new-slots
+fi
 rm -rf "$dir"
 mkdir -p "$dir"
 
 # ---- Debian's ARM Pd under qemu-user ---------------------------------------------------------------
 if [ "$platform" != windows ]; then
   command -v "$qemu" >/dev/null || { echo "target-pd: $qemu is missing: bash scripts/install-deps.sh" >&2; exit 1; }
+  rm -f "$apt_dir/cache-$arch/archives/"*.deb
   private_apt "$arch" install --download-only -y --no-install-recommends "puredata-core:$arch"
   mkdir -p "$dir/sysroot"
   for deb in "$apt_dir/cache-$arch/archives/"*.deb; do
@@ -110,8 +113,8 @@ EOF
   chmod +x "$dir/pd"
   version=$(dpkg-deb -f "$apt_dir/cache-$arch/archives/"puredata-core_*.deb Version)
   "$dir/pd" -version >/dev/null 2>&1 || { echo "target-pd: $pd does not run under $qemu" >&2; exit 1; }
-  echo "Debian's puredata-core $version for $arch, under $qemu" >"$dir/ready"
-  echo "target-pd: $platform: $(cat "$dir/ready")"
+  printf '%s\n%s\n' "$script" "Debian's puredata-core $version for $arch, under $qemu" >"$dir/ready"
+  echo "target-pd: $platform: $(tail -1 "$dir/ready")"
   exit 0
 fi
 
@@ -165,5 +168,5 @@ EOF
 chmod +x "$dir/run" "$dir/pd"
 version=$(sed -n 's/^Version: //p' "$dir"/puredata_*.dsc)
 "$dir/pd" -version >/dev/null 2>&1 || { echo "target-pd: $dir/program/bin/pd.com does not run under $wine" >&2; exit 1; }
-echo "Pd for Windows from Debian's source of puredata $version, under $("$wine" --version)" >"$dir/ready"
-echo "target-pd: $platform: $(cat "$dir/ready")"
+printf '%s\n%s\n' "$script" "Pd for Windows from Debian's source of puredata $version, under $("$wine" --version)" >"$dir/ready"
+echo "target-pd: $platform: $(tail -1 "$dir/ready")"
