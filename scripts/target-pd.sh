@@ -91,6 +91,11 @@ private_apt "$arch" update
 if [ -x "$dir/run" ]; then
   "$dir/run" --new-slots
 fi
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+if [ -d "$dir/wineprefix" ]; then
+  WINEPREFIX="$dir/wineprefix" "$wineserver" -k 2>/dev/null || true
+  WINEPREFIX="$dir/wineprefix" "$wineserver" -w 2>/dev/null || true
+fi
 rm -rf "$dir"
 mkdir -p "$dir"
 
@@ -146,7 +151,6 @@ cp -r "$dir/src/bin" "$dir/src/src" "$dir/src/extra" "$dir/program/"
 
 # One Wine prefix, made once; each run gets one of its own beside it (scripts/wine-run.sh).
 # The slots copy its registry: its server must have written it and gone.
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 env WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= "$wine" wineboot -i >/dev/null 2>&1
 env WINEPREFIX="$dir/wineprefix" "$wineserver" -w
 # A program that only waits, which keeps each slot's Wine running between the runs in it
@@ -167,6 +171,10 @@ exec '$dir/run' '$dir/program/bin/pd.com' "\$@"
 EOF
 chmod +x "$dir/run" "$dir/pd"
 version=$(sed -n 's/^Version: //p' "$dir"/puredata_*.dsc)
-"$dir/pd" -version >/dev/null 2>&1 || { echo "target-pd: $dir/program/bin/pd.com does not run under $wine" >&2; exit 1; }
+if ! check=$("$dir/pd" -version 2>&1); then
+  echo "$check" >&2
+  echo "target-pd: $dir/program/bin/pd.com does not run under $wine" >&2
+  exit 1
+fi
 printf '%s\n%s\n' "$script" "Pd for Windows from Debian's source of puredata $version, under $("$wine" --version)" >"$dir/ready"
 echo "target-pd: $platform: $(tail -1 "$dir/ready")"

@@ -27,7 +27,9 @@ if [ "${1:-}" = --new-slots ]; then
     if [ -f "$prefix/keepalive.pid" ]; then
       kill "$(cat "$prefix/keepalive.pid")" 2>/dev/null || true
     fi
+    # and waited for: a prefix made anew at the same place must not meet a server still going
     WINEPREFIX=${prefix%/} "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX=${prefix%/} "$wineserver" -w 2>/dev/null || true
   done
   rm -rf "$slots"
   exit 0
