@@ -29,7 +29,7 @@ bash scripts/target-pd.sh "$platform"
 
 build=build-$platform
 pd_dir=$PWD/build-pd/$platform
-options=(-DCMAKE_BUILD_TYPE=Release -DVELK_PLATFORM_NAME="$platform" -DVELK_PLATFORM_PD="$pd_dir/pd")
+options=(-DCMAKE_BUILD_TYPE=Release -DVELK_TESTS=ON -DVELK_PLATFORM_NAME="$platform" -DVELK_PLATFORM_PD="$pd_dir/pd")
 if [ "$platform" = windows ]; then
   options+=(-DVELK_PD=ON -DVELK_PD_DLL="$pd_dir/program/bin/pd.dll" -DVELK_PLATFORM_RUN="$pd_dir/run"
     -DVELK_PLATFORM_SETUP="$pd_dir/run;--new-slots")
