@@ -56,7 +56,7 @@ for ((i = 0; i < 512; i++)); do
       # waited for, has Wine's services started (without the lock too) before the program runs
       setsid "$wine" "$keepalive" 60 </dev/null >/dev/null 2>&1 9>&- &
       echo $! >"$prefix/keepalive.pid"
-      "$wine" "$keepalive" 0 </dev/null >/dev/null 2>&1 9>&-
+      "$wine" "$keepalive" 0 </dev/null >/dev/null 2>&1 9>&- || true
     fi
     exec "$wine" "$@"
   fi

@@ -487,7 +487,12 @@ static void velkmeter_bang(t_velkmeter *x)
         if (fscanf(f, "%ld %ld", &size, &resident) != 2) resident = 0;
         fclose(f);
     }
+#ifdef _WIN32
+    /* no /proc there (the benchmarks that read it run on Linux): 0 */
+    outlet_float(x->x_obj.ob_outlet, 0);
+#else
     outlet_float(x->x_obj.ob_outlet, (t_float)((double)resident * (double)sysconf(_SC_PAGESIZE) / 1048576.0));
+#endif
 }
 
 static void *velkmeter_new(void)
