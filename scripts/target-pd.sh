@@ -155,9 +155,12 @@ env WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all DISPLAY= WAYLAND_DISPLAY= "$wine
 env WINEPREFIX="$dir/wineprefix" "$wineserver" -w
 # A program that only waits, which keeps each slot's Wine running between the runs in it
 # (scripts/wine-run.sh): otherwise every run would start Wine's own services anew.
-printf '%s\n' '#include <stdlib.h>' '#include <windows.h>' \
-  'int main(int argc, char **argv) { Sleep(1000 * (argc > 1 ? atoi(argv[1]) : 60)); return 0; }' \
-  >"$dir/keepalive.c"
+# It waits for as many seconds as its first argument says, once it has made the file its
+# second argument names (which tells that Wine is up).
+printf '%s\n' '#include <stdio.h>' '#include <stdlib.h>' '#include <windows.h>' \
+  'int main(int argc, char **argv)' '{' \
+  '    if (argc > 2) { FILE *f = fopen(argv[2], "w"); if (f) fclose(f); }' \
+  '    Sleep(1000 * (argc > 1 ? atoi(argv[1]) : 60));' '    return 0;' '}' >"$dir/keepalive.c"
 $mingw-gcc-posix -O2 -o "$dir/keepalive.exe" "$dir/keepalive.c"
 cat >"$dir/run" <<EOF
 #!/bin/sh
