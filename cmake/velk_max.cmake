@@ -1,8 +1,9 @@
-# The Max build: velk.mxe64, velk2D.mxe64 and velk3D.mxe64 for 64-bit Windows (cross-built with
-# MinGW-w64, cmake/mingw-w64-x86_64.cmake; scripts/build-max.sh), or the bundles velk.mxo,
-# velk2D.mxo and velk3D.mxo on macOS (scripts/build-max-macos.sh; written for a Mac with Xcode's
-# command line tools, and never built or tested by the project). The same sources as the Pd
-# build, with flext's Max side compiled inline.
+# The Max build: velk.mxe64, velk2D.mxe64 and velk3D.mxe64 for 64-bit Windows, and the MSP
+# objects velk~.mxe64, velk2D~.mxe64 and velk3D~.mxe64 (cross-built with MinGW-w64,
+# cmake/mingw-w64-x86_64.cmake; scripts/build-max.sh), or the bundles velk.mxo ... velk3D~.mxo
+# on macOS (scripts/build-max-macos.sh; written for a Mac with Xcode's command line tools, and
+# never built or tested by the project). The same sources as the Pd build, with flext's Max side
+# (and its MSP side for the signal objects) compiled inline.
 #
 #   VELK_MAX_SDK   Cycling '74's max-sdk-base folder (default: $VELK_MAX_SDK, else
 #                  ../shared/max-sdk-base next to the project's folder)
@@ -42,10 +43,17 @@ if(WIN32)
   enable_language(RC)
 endif()
 
+# One object: the target velk2D from externals/velk2D.cpp, or the signal object velk2D~ from
+# externals/velk2D_tilde.cpp, the target velk2D_tilde.
 function(velk_max_external name)
+  string(REPLACE "_tilde" "~" VELK_OBJECT ${name})
+  if(name MATCHES "_tilde$")
+    set(VELK_DESCRIPTION "point masses joined by spring-damper links, stepped once per audio sample, for Max")
+  else()
+    set(VELK_DESCRIPTION "point masses joined by spring-damper links, for Max")
+  endif()
   if(WIN32)
     # a version resource (MinGW's windres), as the SDK's own scripts give every object
-    set(VELK_OBJECT ${name})
     configure_file(cmake/velk_version.rc.in ${PROJECT_BINARY_DIR}/${name}_version.rc @ONLY)
     add_library(${name} MODULE externals/${name}.cpp externals/dllmain_win.c ${PROJECT_BINARY_DIR}/${name}_version.rc)
     # Only the entry points marked for export leave the DLL; the C++ runtime is linked in, so
@@ -53,7 +61,7 @@ function(velk_max_external name)
     target_link_libraries(${name} PRIVATE velk_max_flags
       ${VELK_MAX_INCLUDES}/x64/MaxAPI.lib ${VELK_MSP_INCLUDES}/x64/MaxAudio.lib)
     target_link_options(${name} PRIVATE -static -Wl,--exclude-all-symbols $<$<CONFIG:Release>:-s>)
-    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".mxe64")
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".mxe64" OUTPUT_NAME ${VELK_OBJECT})
   elseif(APPLE)
     add_library(${name} MODULE externals/${name}.cpp)
     # As the SDK's own scripts link: Max's functions are left to be found when Max loads the
@@ -66,13 +74,13 @@ function(velk_max_external name)
     target_link_options(${name} PRIVATE ${velk_max_linker_flags})
     # The SDK's Info.plist, filled in for this object.
     set(AUTHOR_DOMAIN org.velk)
-    set(BUNDLE_IDENTIFIER ${name})
+    string(REPLACE "_tilde" "-tilde" BUNDLE_IDENTIFIER ${name})  # letters, digits, "-" and "." only
     set(EXCLUDE_FROM_COLLECTIVES no)
     set(PACKAGE_VERSION ${PROJECT_VERSION})
     set(COPYRIGHT_STRING "GPL-2.0-or-later")
     configure_file(${VELK_MAX_SDK}/script/Info.plist.in ${PROJECT_BINARY_DIR}/${name}-Info.plist.in @ONLY)
     set_target_properties(${name} PROPERTIES
-      BUNDLE TRUE BUNDLE_EXTENSION mxo PREFIX ""
+      BUNDLE TRUE BUNDLE_EXTENSION mxo PREFIX "" OUTPUT_NAME ${VELK_OBJECT}
       MACOSX_BUNDLE_INFO_PLIST ${PROJECT_BINARY_DIR}/${name}-Info.plist.in
       CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     # Max looks for PkgInfo in the bundle; Apple silicon loads only signed code (ad hoc here).
@@ -87,7 +95,8 @@ function(velk_max_external name)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VELK_MAX_EXTERNALS_DIR})
 endfunction()
 
-foreach(name velk velk2D velk3D)
+set(VELK_MAX_OBJECTS velk velk2D velk3D velk_tilde velk2D_tilde velk3D_tilde)
+foreach(name ${VELK_MAX_OBJECTS})
   velk_max_external(${name})
 endforeach()
 
@@ -112,10 +121,15 @@ else()
   set(VELK_MAX_OS "\"macintosh\" : {\n\t\t\t\"platform\" : [ ${velk_archs} ],\n\t\t\t\"min_version\" : \"none\"\n\t\t}")
 endif()
 configure_file(cmake/package-info.json.in ${PROJECT_BINARY_DIR}/package-info.json @ONLY)
-install(TARGETS velk velk2D velk3D LIBRARY DESTINATION velk/externals COMPONENT velk)
-install(FILES help/velk.maxhelp help/velk2D.maxhelp help/velk3D.maxhelp DESTINATION velk/help COMPONENT velk)
-install(FILES help/velk.maxref.xml help/velk2D.maxref.xml help/velk3D.maxref.xml
-        DESTINATION velk/docs/refpages COMPONENT velk)
+install(TARGETS ${VELK_MAX_OBJECTS} LIBRARY DESTINATION velk/externals COMPONENT velk)
+set(velk_max_help)
+set(velk_max_refpages)
+foreach(object velk velk2D velk3D)
+  list(APPEND velk_max_help help/${object}.maxhelp)
+  list(APPEND velk_max_refpages help/${object}.maxref.xml)
+endforeach()
+install(FILES ${velk_max_help} DESTINATION velk/help COMPONENT velk)
+install(FILES ${velk_max_refpages} DESTINATION velk/docs/refpages COMPONENT velk)
 install(DIRECTORY examples/max/ DESTINATION velk/examples COMPONENT velk FILES_MATCHING PATTERN "*.maxpat")
 install(FILES ${PROJECT_BINARY_DIR}/package-info.json README.md LICENSE DESTINATION velk COMPONENT velk)
 

@@ -2,7 +2,7 @@
 //
 // Pd calls NAME_setup (NAME_tilde_setup for a signal class, NAME~) or main; only these are
 // exported (exports.map). Max calls ext_main, or main in older versions. On Windows the two of
-// either host are the DLL's only exports. The signal classes are built for Pd only, so far.
+// either host are the DLL's only exports.
 #ifndef VELK_EXTERNALS_ENTRY_H
 #define VELK_EXTERNALS_ENTRY_H
 
@@ -27,6 +27,9 @@
 #define VELK_EXTERNAL(name, n)                                                                                         \
     VELK_ENTRY void ext_main(void *) { velk::velkN<n, false>::registerClass(); }                                       \
     VELK_ENTRY int main() { velk::velkN<n, false>::registerClass(); return 0; }
+#define VELK_SIGNAL_EXTERNAL(name, n)                                                                                  \
+    VELK_ENTRY void ext_main(void *) { velk::velkN<n, true>::registerClass(); }                                        \
+    VELK_ENTRY int main() { velk::velkN<n, true>::registerClass(); return 0; }
 
 #endif
 

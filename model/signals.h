@@ -5,6 +5,7 @@
 #ifndef VELK_MODEL_SIGNALS_H
 #define VELK_MODEL_SIGNALS_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     {
         drives_.assign(inlets, SignalBinding());
         taps_.assign(outlets, SignalBinding());
-        held_.assign(outlets, 0.0f);
+        held_ = std::vector<std::atomic<float>>(outlets);
         lostDrives_.assign(inlets, false);
         lostTaps_.assign(outlets, false);
     }
@@ -75,7 +76,7 @@ public:
     void unbindTap(size_t outlet)
     {
         taps_[outlet].bound = false;
-        held_[outlet] = 0;
+        hold(outlet, 0);
         lostTaps_[outlet] = false;
     }
     void unbindDrive(size_t inlet)
@@ -84,9 +85,11 @@ public:
         lostDrives_[inlet] = false;
     }
 
-    // What each outlet carried at the end of the last block.
-    float held(size_t outlet) const { return held_[outlet]; }
-    void hold(size_t outlet, float v) { held_[outlet] = v; }
+    // What each outlet carried at the end of the last block. A host whose audio runs on a
+    // thread of its own reads it for a block that finds a message being handled, while that
+    // handler may unbind the outlet: each value is an atomic float.
+    float held(size_t outlet) const { return held_[outlet].load(std::memory_order_relaxed); }
+    void hold(size_t outlet, float v) { held_[outlet].store(v, std::memory_order_relaxed); }
 
     // How many steps each sample takes: 1 or more.
     unsigned stepsPerSample() const { return steps_; }
@@ -118,7 +121,7 @@ public:
 private:
     std::vector<SignalBinding> taps_;
     std::vector<SignalBinding> drives_;
-    std::vector<float> held_;
+    std::vector<std::atomic<float>> held_;
     std::vector<bool> lostTaps_;
     std::vector<bool> lostDrives_;
     bool anyLost_ = false;

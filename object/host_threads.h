@@ -21,6 +21,10 @@
 // - A step called on the audio thread runs on that thread alone: the helpers are ordinary
 //   threads, and the audio thread must never wait for them.
 // - Freeing the object waits until no handler of it runs on another thread (velkN::Exit).
+// - A signal object's block (velkN::perform, on Max's audio thread) never waits for a handler:
+//   it tries the object's region, steps only when it gets it, in the handlers' float mode,
+//   and else keeps its outlets' last values for that block. So no handler sees a block half
+//   done, and the audio thread waits for no message.
 #ifndef VELK_OBJECT_HOST_THREADS_H
 #define VELK_OBJECT_HOST_THREADS_H
 
@@ -105,6 +109,19 @@ inline int framesOf(const void *object)
 
 inline bool onAudioThread() { return systhread_isaudiothread() != 0; }
 
+// For the time of a block of samples: the handlers' float mode, then the thread's own. Kept
+// on the block's stack only (a thread-local variable may allocate on its thread's first use).
+class InBlock {
+public:
+    InBlock() : threadMode(floatMode()) { setFloatMode(handlerFloatMode); }
+    ~InBlock() { setFloatMode(threadMode); }
+    InBlock(const InBlock &) = delete;
+    InBlock &operator=(const InBlock &) = delete;
+
+private:
+    FloatMode threadMode;
+};
+
 #else
 
 class InHandler {
@@ -114,6 +131,10 @@ public:
 inline void toThreadMode() {}
 inline void toHandlerMode() {}
 inline bool onAudioThread() { return false; }
+class InBlock {
+public:
+    InBlock() {}
+};
 
 #endif
 

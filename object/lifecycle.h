@@ -50,14 +50,17 @@ void velkN<N, Signal>::report(const char *format, ...) const
 
 // In Max the region is left while the answer goes out, and the thread has its own float
 // mode meanwhile; the handler goes on with both back. Once the object is being freed it
-// sends nothing more.
+// sends nothing more. The answer goes out at once, on the handler's thread: flext's own
+// ToOutAnything would queue it, for its clock to send later, whenever any signal object of
+// the external is in its perform routine (flext keeps that in one flag for the whole
+// external, which Max's audio thread sets while a block runs).
 template <int N, bool Signal>
 void velkN<N, Signal>::ToOutAnything(int outlet, const t_symbol *sel, int argc, const t_atom *argv)
 {
     if (beingFreed()) return;
     host::toThreadMode();
     Unlock();  // flext's: the object's region in Max, nothing in Pd
-    Host::ToOutAnything(outlet, sel, argc, argv);
+    Host::ToSysAnything(outlet, sel, argc, argv);
     Lock();
     host::toHandlerMode();
 }

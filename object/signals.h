@@ -66,13 +66,30 @@ void velkN<N, Signal>::addSignals(int argc, const t_atom *argv)
     for (int k = 1; k <= counts[1]; ++k) this->AddOutSignal(("signal " + std::to_string(k) + " (tap)").c_str());
 }
 
-// The one place where the host's audio reaches the model. In Pd every message is handled
-// between two blocks, so the model is whole here. On an audio thread a big model is stepped
-// by that thread alone, as by "bang" (host_threads.h).
+// The one place where the host's audio reaches the model, with the host's samples: floats in
+// Pd, doubles in Max (each rounded to the nearest float as a drive reads it, each float a tap
+// writes widened exactly). In Pd every message is handled between two blocks, so the model is
+// whole here. In Max the block runs on the audio thread while messages are handled on others:
+// it steps only if it gets the object's region at once, and else (or once the object is being
+// freed) every outlet keeps its last value for the block, and the drives' samples of the block
+// act on nothing. On an audio thread a big model is stepped by that thread alone, as by "bang"
+// (host_threads.h).
 template <int N, bool Signal>
 void velkN<N, Signal>::perform()
 {
-    model.stepSignals(limits, this->InSig(), this->OutSig(), size_t(this->Blocksize()), host::onAudioThread());
+    const size_t frames = size_t(this->Blocksize());
+    if (!tryLock()) {
+        model.holdSignals(this->OutSig(), frames);
+        return;
+    }
+    if (beingFreed()) {
+        model.holdSignals(this->OutSig(), frames);
+    }
+    else {
+        host::InBlock floatMode;
+        model.stepSignals(limits, this->InSig(), this->OutSig(), frames, host::onAudioThread());
+    }
+    Unlock();
 }
 
 // flext's signal object answers "enable 0" by no longer calling the perform routine, which

@@ -202,6 +202,14 @@ private:
     // (host_threads.h). In Pd it is flext's.
     void ToOutAnything(int outlet, const t_symbol *sel, int argc, const t_atom *argv);
 
+    // flext's Lock() without waiting: whether the object's region was entered (always in Pd,
+    // which has no region); Unlock() leaves it.
+#if FLEXT_SYS == FLEXT_SYS_MAX
+    bool tryLock() { return critical_tryenter(this->lock) == 0; }
+#else
+    static constexpr bool tryLock() { return true; }
+#endif
+
     Model<N> model;
     Bounds limits[N];
     bool grabbing = false;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "pd_harness.h"
+#include "velk_test_support.h"
 
 namespace velk::pdtest {
 
@@ -56,8 +57,6 @@ inline std::string envOr(const char *name, const char *fallback)
     const char *v = std::getenv(name);
     return v && *v ? v : fallback;
 }
-
-inline bool startsWith(const std::string &s, const std::string &prefix) { return s.rfind(prefix, 0) == 0; }
 
 // Directives of the host's two threads that Pd, with its one thread, has no use for.
 inline bool onlyForMax(const std::string &line)

@@ -676,13 +676,15 @@ std::map<std::string, std::set<std::string>> importsOf(const std::string &text)
     return imports;
 }
 
+const char *const kObjects[] = {"velk", "velk2D", "velk3D", "velk~", "velk2D~", "velk3D~"};
+
 // What each DLL offers Max and asks of Windows: Max's two entry points; the two Max DLLs, the
 // system and the C runtime, no MinGW runtime DLL beside them. And the stand-in offers exactly
-// what the three import from Max, and its own functions for the host.
+// what the six import from Max and MSP, and its own functions for the host.
 TEST(WindowsBuild, ExportsOnlyTheEntryPointsAndImportsOnlyMaxAndTheSystem)
 {
     std::set<std::string> fromMax, fromMaxAudio;
-    for (const char *name : {"velk", "velk2D", "velk3D"}) {
+    for (const char *name : kObjects) {
         std::string text = objdump(std::string(VELK_MAX_EXTERNALS) + "/" + name + ".mxe64");
         ASSERT_FALSE(text.empty()) << name;
         EXPECT_EQ(exportsOf(text), (Lines{"ext_main", "main"})) << name;
@@ -697,7 +699,7 @@ TEST(WindowsBuild, ExportsOnlyTheEntryPointsAndImportsOnlyMaxAndTheSystem)
     for (const std::string &e : exportsOf(objdump(std::string(VELK_MAX_EXTERNALS) + "/MaxAPI.dll")))
         if (e.rfind("standin_", 0) != 0) standin.insert(e);
     for (const std::string &e : exportsOf(objdump(std::string(VELK_MAX_EXTERNALS) + "/MaxAudio.dll")))
-        standinAudio.insert(e);
+        if (e.rfind("standin_", 0) != 0) standinAudio.insert(e);
     EXPECT_EQ(standin, fromMax);
     EXPECT_EQ(standinAudio, fromMaxAudio);
 }
@@ -743,21 +745,25 @@ TEST(WindowsBuild, TheFloatModeIsTheObjectsWhateverTheThreads)
 // What Windows reads of each DLL's version resource (GetFileVersionInfo, under Wine).
 TEST(WindowsBuild, EachObjectHasAVersionResource)
 {
-    for (const std::string cls : {"velk", "velk2D", "velk3D"}) {
+    for (const std::string cls : kObjects) {
         MaxRun r = runMaxLines({"#version " + cls});
         ASSERT_TRUE(r.ok) << r.command;
         const std::string v = VELK_VERSION, at = "host: " + cls + ".mxe64 ";
+        const std::string what = cls.back() == '~' ? "point masses joined by spring-damper links, stepped once per "
+                                                     "audio sample, for Max"
+                                                   : "point masses joined by spring-damper links, for Max";
         EXPECT_EQ(r.lines,
-                  (Lines{at + "file version " + v + ".0",
-                         at + "FileDescription: " + cls + ": point masses joined by spring-damper links, for Max",
+                  (Lines{at + "file version " + v + ".0", at + "FileDescription: " + cls + ": " + what,
                          at + "FileVersion: " + v, at + "ProductName: velk", at + "ProductVersion: " + v,
                          at + "InternalName: " + cls, at + "OriginalFilename: " + cls + ".mxe64",
                          at + "LegalCopyright: GPL-2.0-or-later"}));
     }
 }
 
-// The texts Max shows when the pointer rests on the inlet or an outlet (the assist method).
-TEST(WindowsBuild, EachObjectTellsMaxWhatItsInletAndOutletsCarry)
+// The texts Max shows when the pointer rests on an inlet or an outlet (the assist method): a
+// signal object's signal inlets, the left one taking the messages too, then its signal
+// outlets, then the message outlets.
+TEST(WindowsBuild, EachObjectTellsMaxWhatItsInletsAndOutletsCarry)
 {
     for (const char *cls : {"velk", "velk2D", "velk3D"}) {
         MaxRun r = runInMax(Script{"assist", cls, {"#assist"}});
@@ -765,6 +771,23 @@ TEST(WindowsBuild, EachObjectTellsMaxWhatItsInletAndOutletsCarry)
         EXPECT_EQ(r.lines, (Lines{"host: assist inlet 0: bang, reset, etc.", "host: assist outlet 0: infos on masses",
                                   "host: assist outlet 1: control"}))
             << cls;
+    }
+    for (const char *cls : {"velk~ 2 1", "velk2D~ 1 0", "velk3D~"}) {
+        MaxRun r = runInMax(Script{"assist", cls, {"#assist"}});
+        ASSERT_TRUE(r.ok) << r.command;
+        const std::map<std::string, Lines> expected = {
+            {"velk~ 2 1",
+             {"host: assist inlet 0: signal 1 (drive), bang, reset, etc.", "host: assist inlet 1: signal 2 (drive)",
+              "host: assist outlet 0: signal 1 (tap)", "host: assist outlet 1: infos on masses",
+              "host: assist outlet 2: control"}},
+            {"velk2D~ 1 0",
+             {"host: assist inlet 0: signal 1 (drive), bang, reset, etc.", "host: assist outlet 0: infos on masses",
+              "host: assist outlet 1: control"}},
+            {"velk3D~",
+             {"host: assist inlet 0: signal 1 (drive), bang, reset, etc.", "host: assist outlet 0: signal 1 (tap)",
+              "host: assist outlet 1: infos on masses", "host: assist outlet 2: control"}},
+        };
+        EXPECT_EQ(r.lines, expected.at(cls)) << cls;
     }
 }
 
@@ -782,13 +805,12 @@ TEST(WindowsBuild, AFloatMessageOfSymbolsIsUnknown)
 // Current Max looks for ext_main first; older Max calls main. Either registers the class.
 TEST(WindowsBuild, EachObjectStartsFromMainAsWellAsFromExtMain)
 {
-    const char *classes[] = {"velk", "velk2D", "velk3D"};
-    for (int n = 1; n <= 3; ++n) {
+    for (int k = 0; k < 6; ++k) {
         std::string at;
-        for (int i = 0; i < n; ++i) at += " 1";
-        MaxRun r = runInMax(Script{"main", classes[n - 1], {"mass a 1 1" + at}}, "#entry main\n");
+        for (int i = 0; i <= k % 3; ++i) at += " 1";
+        MaxRun r = runInMax(Script{"main", kObjects[k], {"mass a 1 1" + at}}, "#entry main\n");
         ASSERT_TRUE(r.ok) << r.command;
-        EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1" + at})) << classes[n - 1];
+        EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1" + at})) << kObjects[k];
     }
 }
 

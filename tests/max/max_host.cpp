@@ -40,13 +40,33 @@
 //   #wait-inside NAME     the main thread waits until another thread is inside NAME's region
 // Every line the scheduler thread prints starts with "sched: ". A run that makes no progress
 // for 60 s (a deadlock) prints "host: no progress for 60 s" and ends with status 3.
+// Signals, on a third thread, the audio thread (MSP's part is the stand-in's MaxAudio.dll):
+//   #source [NAME:]INLET ramp|V0 V1 ...   what signal inlet INLET (from 1) of the object
+//                         carries from the start of DSP on: the samples given (0 after them),
+//                         or with ramp sample k is k
+//   #dsp SR VECTOR        starts DSP, as MSP does: every signal object of the script, in the
+//                         order they were made, is asked for its perform routine (dsp64) at
+//                         that sample rate and vector size; the sources start, every signal
+//                         outlet is recorded from the first block on
+//   #dsp off              stops it
+//   #blocks N             the audio thread runs N blocks; the main thread waits for them
+//   #audio start|stop     the audio thread runs blocks in real time (one each vector size over
+//                         the sample rate, as an audio device asks for them) until stop, while
+//                         the other threads go on with their lines
+//   #wait-blocks N        the main thread waits until the audio thread has run N blocks more
+//   #taps [NAME]          prints what each signal outlet K (from 1) of the object carried, every
+//                         sample since DSP started, as the Pd harness prints a table: "tapK:
+//                         list V0 V1 ..." ("NAME.tapK: ..." for a named object)
+//   #region NAME enter|exit   the main thread enters or leaves the object's own critical
+//                         region, as a handler that takes long holds it
 //   anything else         a message into the object's left inlet, as a Max message box sends
 //                         it: words that are whole numbers become A_LONG atoms, other numbers
 //                         A_FLOAT, the rest A_SYM; a leading number makes an "int", "float" or
 //                         "list" message. @inf @-inf @nan @big @-big @huge @-huge @max @-max @min
 //                         @denorm @-0 become floats, and @@name the symbol @name.
 // and prints, one line each and as the Pd test harness compares them: "outN: SEL ATOMS" for
-// every message out of outlet N, "error: TEXT" for every object_error(), TEXT for every
+// every message out of outlet N (counted among the message outlets, which stand right of a
+// signal object's signal outlets), "error: TEXT" for every object_error(), TEXT for every
 // object_post(). Numbers print as the Pd harness's probe prints them: integers as integers,
 // floats with %.9g of their 32-bit value, "nan", "inf", "-inf", "-0".
 #include <windows.h>
@@ -55,6 +75,7 @@
 #include <xmmintrin.h>
 
 #include "ext.h"
+#include "z_dsp.h"
 
 #include <algorithm>
 #include <atomic>
@@ -123,6 +144,7 @@ std::atomic<int> feedbacks{0};
 const int feedbackLimit = 10000;
 
 thread_local bool onScheduler = false;
+thread_local bool onAudio = false;
 std::atomic<unsigned long> progress{0};
 std::mutex printLock;
 
@@ -130,6 +152,7 @@ void printLine(const std::string &line)
 {
     std::lock_guard<std::mutex> lock(printLock);
     if (onScheduler) std::fputs("sched: ", stdout);
+    if (onAudio) std::fputs("audio: ", stdout);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -299,6 +322,7 @@ void fromOutlet(t_object *owner, int outlet, const t_symbol *s, short ac, const 
 {
     std::string name;
     const bool known = nameOf(owner, name);
+    outlet -= standin_signal_outlet_count(owner);
     std::string line = (known && !name.empty() ? name + "." : std::string()) + "out" + std::to_string(outlet) + ": " +
                        (s ? s->s_name : "");
     for (short i = 0; i < ac; ++i) line += " " + atomText(av[i]);
@@ -410,8 +434,11 @@ void printAssist(const std::string &name)
     t_object *op = objectNamed(name);
     if (!op) return;
     char text[512];
-    // flext's objects here have one inlet; Max asks for each inlet and outlet a box shows
-    if (standin_assist(op, 1, 0, text)) printLine("host: assist inlet 0: " + std::string(text));
+    // a control object has one inlet, a signal object one for each signal; Max asks for each
+    // inlet and outlet a box shows
+    const int inlets = standin_method(op, "dsp64") ? std::max(1, int(reinterpret_cast<t_pxobject *>(op)->z_count)) : 1;
+    for (int i = 0; i < inlets; ++i)
+        if (standin_assist(op, 1, i, text)) printLine("host: assist inlet " + std::to_string(i) + ": " + text);
     for (int i = 0; i < standin_outlet_count(op); ++i)
         if (standin_assist(op, 2, i, text)) printLine("host: assist outlet " + std::to_string(i) + ": " + text);
 }
@@ -469,6 +496,208 @@ int threadCount()
 }
 int threadsMarked = 0;
 
+// ---- signals: the audio thread ----------------------------------------------------------
+
+// What a signal inlet carries: samples given, or a ramp.
+struct Source {
+    bool ramp = false;
+    std::vector<double> samples;
+    double at(long k) const { return ramp ? double(k) : size_t(k) < samples.size() ? samples[size_t(k)] : 0.0; }
+};
+
+// A signal object while DSP runs: its sources, by inlet, and what each outlet carried.
+struct SignalObject {
+    std::string name;
+    t_object *op;
+    std::vector<Source> sources;
+    std::vector<std::vector<double>> taps;
+};
+
+// Changed by the main thread only while the audio thread runs no block.
+struct Audio {
+    std::vector<SignalObject> objects;
+    std::map<std::string, std::vector<Source>> sources;  // by object name, set by #source
+    long vector = 64;
+    long position = 0;  // samples since DSP started
+
+    std::mutex lock;
+    std::condition_variable changed;
+    double rate = 44100;
+    long blocksToRun = 0;
+    long blocksRun = 0;
+    bool running = false;  // #audio start
+    std::chrono::steady_clock::time_point started;  // of #audio start, and the samples since then
+    long startedAt = 0;
+    bool busy = false;  // inside a block
+    bool quit = false;
+    std::thread thread;
+} audio;
+
+void aroundPerform(t_object *op, double **in, long ins, double **out, long outs, long frames, int after)
+{
+    for (SignalObject &o : audio.objects) {
+        if (o.op != op) continue;
+        if (!after) {
+            for (long i = 0; i < ins; ++i)
+                for (long k = 0; k < frames; ++k)
+                    in[i][k] = size_t(i) < o.sources.size() ? o.sources[size_t(i)].at(audio.position + k) : 0.0;
+        }
+        else {
+            o.taps.resize(size_t(outs));
+            for (long i = 0; i < outs; ++i) o.taps[size_t(i)].insert(o.taps[size_t(i)].end(), out[i], out[i] + frames);
+        }
+    }
+}
+
+void audioThread()
+{
+    onAudio = true;
+    standin_set_audio_thread(1);
+    std::unique_lock<std::mutex> lock(audio.lock);
+    for (;;) {
+        audio.changed.wait(lock, [] { return audio.blocksToRun > 0 || audio.running || audio.quit; });
+        if (audio.quit) return;
+        audio.busy = true;
+        lock.unlock();
+        standin_dsp_run(audio.vector, aroundPerform);
+        audio.position += audio.vector;
+        ++progress;
+        lock.lock();
+        audio.busy = false;
+        ++audio.blocksRun;
+        if (audio.blocksToRun > 0)
+            --audio.blocksToRun;
+        else if (audio.running)
+            audio.changed.wait_until(lock, audio.started + std::chrono::duration<double>(
+                                                                 double(audio.position - audio.startedAt) / audio.rate),
+                                     [] { return !audio.running || audio.quit; });
+        audio.changed.notify_all();
+    }
+}
+
+// Until the audio thread runs no block and has none to run.
+void audioIdle()
+{
+    std::unique_lock<std::mutex> lock(audio.lock);
+    audio.running = false;
+    audio.changed.notify_all();
+    audio.changed.wait(lock, [] { return audio.blocksToRun == 0 && !audio.busy; });
+}
+
+void startDsp(double rate, long vector)
+{
+    audioIdle();
+    std::vector<t_object *> ops;
+    audio.objects.clear();
+    {
+        std::lock_guard<std::mutex> lock(objectsLock);
+        for (const Object &o : objects) {
+            if (!o.op || !standin_method(o.op, "dsp64")) continue;
+            ops.push_back(o.op);
+            auto source = audio.sources.find(o.name);
+            audio.objects.push_back(SignalObject{o.name, o.op,
+                                                 source == audio.sources.end() ? std::vector<Source>() : source->second,
+                                                 {}});
+        }
+    }
+    audio.vector = vector;
+    audio.rate = rate;
+    audio.position = 0;
+    standin_dsp_start(ops.data(), int(ops.size()), rate, vector);
+    if (!audio.thread.joinable()) audio.thread = std::thread(audioThread);
+}
+
+void printTaps(const std::string &name)
+{
+    audioIdle();
+    for (const SignalObject &o : audio.objects) {
+        if (o.name != name) continue;
+        for (size_t k = 0; k < o.taps.size(); ++k) {
+            std::string line = (name.empty() ? "" : name + ".") + "tap" + std::to_string(k + 1) + ": list";
+            for (double v : o.taps[k]) line += " " + floatText(v);
+            printLine(line);
+        }
+    }
+}
+
+// #source [NAME:]INLET ramp|V0 V1 ...
+void setSource(const Words &ws)
+{
+    std::string name, inlet = ws[1];
+    const size_t colon = inlet.find(':');
+    if (colon != std::string::npos) {
+        name = inlet.substr(0, colon);
+        inlet = inlet.substr(colon + 1);
+    }
+    const int k = std::atoi(inlet.c_str()) - 1;
+    if (k < 0) {
+        printLine("host: no inlet " + inlet);
+        return;
+    }
+    std::vector<Source> &sources = audio.sources[name];
+    if (sources.size() <= size_t(k)) sources.resize(size_t(k) + 1);
+    Source &s = sources[size_t(k)];
+    s = Source();
+    if (ws.size() == 3 && ws[2] == "ramp")
+        s.ramp = true;
+    else
+        for (size_t i = 2; i < ws.size(); ++i) s.samples.push_back(std::strtod(ws[i].c_str(), nullptr));
+}
+
+long regionsHeld = 0;  // by the main thread, #region
+
+// Directives of the audio thread, given on the main thread.
+bool audioDirective(const Words &ws)
+{
+    const std::string &d = ws[0];
+    if (d == "#source" && ws.size() > 2) {
+        setSource(ws);
+    }
+    else if (d == "#dsp" && ws.size() > 1 && ws[1] == "off") {
+        audioIdle();
+        standin_dsp_stop();
+    }
+    else if (d == "#dsp" && ws.size() > 2) {
+        startDsp(std::strtod(ws[1].c_str(), nullptr), std::atol(ws[2].c_str()));
+    }
+    else if (d == "#blocks" && ws.size() > 1) {
+        std::unique_lock<std::mutex> lock(audio.lock);
+        audio.blocksToRun += std::atol(ws[1].c_str());
+        audio.changed.notify_all();
+        audio.changed.wait(lock, [] { return audio.blocksToRun == 0 && !audio.busy; });
+    }
+    else if (d == "#audio" && ws.size() > 1) {
+        if (ws[1] == "start") {
+            std::lock_guard<std::mutex> lock(audio.lock);
+            audio.running = true;
+            audio.started = std::chrono::steady_clock::now();
+            audio.startedAt = audio.position;
+            audio.changed.notify_all();
+        }
+        else {
+            audioIdle();
+        }
+    }
+    else if (d == "#wait-blocks" && ws.size() > 1) {
+        std::unique_lock<std::mutex> lock(audio.lock);
+        const long until = audio.blocksRun + std::atol(ws[1].c_str());
+        audio.changed.wait(lock, [until] { return audio.blocksRun >= until || !audio.running; });
+    }
+    else if (d == "#taps") {
+        printTaps(ws.size() > 1 ? ws[1] : std::string());
+    }
+    else if (d == "#region" && ws.size() > 2) {
+        if (t_object *op = objectNamed(ws[1])) {
+            standin_object_region(op, ws[2] == "enter");
+            regionsHeld += ws[2] == "enter" ? 1 : -1;
+        }
+    }
+    else {
+        return false;
+    }
+    return true;
+}
+
 // Directives either thread may run.
 bool threadDirective(const Words &ws)
 {
@@ -514,7 +743,7 @@ void directive(const Words &ws)
 {
     const std::string &d = ws[0];
     ++progress;
-    if (threadDirective(ws)) return;
+    if (threadDirective(ws) || audioDirective(ws)) return;
     if (d == "#script") {
         freeAll();
         printLine("=== " + (ws.size() > 1 ? ws[1] : std::string()));
@@ -652,9 +881,19 @@ int main(int argc, char **argv)
         else
             sendLine(ws);
         while (standin_run_clocks() > 0) {}
-        if (standin_region_depth() != 0) printLine("host: still inside a critical region after a message");
+        if (standin_region_depth() != regionsHeld) printLine("host: still inside a critical region after a message");
     }
     if (scheduler.thread.joinable()) scheduler.thread.join();
+    audioIdle();
+    standin_dsp_stop();
+    if (audio.thread.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(audio.lock);
+            audio.quit = true;
+            audio.changed.notify_all();
+        }
+        audio.thread.join();
+    }
     freeAll();
     std::fflush(stdout);
     return 0;

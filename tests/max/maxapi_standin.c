@@ -18,16 +18,20 @@
    - object_post() and object_error() format their text printf-style;
    - its functions may be called from several threads at once, as Max's main and scheduler
      threads call them; systhread_isaudiothread() is true on the thread the host says is the
-     audio thread.
+     audio thread; critical_tryenter() enters a region only if no other thread is inside it.
    What it does not: patchers, boxes, the scheduler's real time (a clock set with clock_delay()
-   runs when the host asks for due clocks), inlets beyond the first, DSP.
+   runs when the host asks for due clocks), messages to inlets beyond the first. MSP's part,
+   the signal chain and its perform routines, is the stand-in's MaxAudio.dll
+   (maxaudio_standin.c).
 
    What it checks, beyond Max, and prints as a "stand-in:" line: an object that sends out of an
    outlet while its thread holds the object's own critical region (the patch may carry the
    message into an object that another thread holds while it sends into this one); a message
    that is still inside an object when freeing it returns, and a region freed while a thread is
-   inside it; a message sent into an object that is being freed. It stops the host at more
-   atoms than outlet_anything()'s short can count. */
+   inside it; a message sent into an object that is being freed; a perform routine that
+   enters a critical region (it could wait there for a message handler), sends a message or
+   asks for memory. It stops the host at more atoms than outlet_anything()'s short can
+   count. */
 
 #include "ext.h"
 #include "ext_obex.h"
@@ -79,9 +83,21 @@ t_symbol *gensym(C74_CONST char *s)
     return &p->sym;
 }
 
+/* ---- the audio thread's perform routines -------------------------------------------------- */
+
+static _Thread_local int in_perform; /* MaxAudio.dll runs a perform routine on this thread */
+
+void standin_set_in_perform(int yes) { in_perform = yes; }
+
+static void complain(const char *what);
+
 /* ---- memory ------------------------------------------------------------------------------- */
 
-t_ptr sysmem_newptr(t_ptr_size size) { return (t_ptr)malloc(size ? size : 1); }
+t_ptr sysmem_newptr(t_ptr_size size)
+{
+    if (in_perform) complain("a perform routine asked for memory");
+    return (t_ptr)malloc(size ? size : 1);
+}
 void sysmem_freeptr(void *ptr) { free(ptr); }
 
 /* ---- printing ----------------------------------------------------------------------------- */
@@ -248,17 +264,32 @@ void critical_new(t_critical *x)
     attach_region(r);
 }
 
-void critical_enter(t_critical x)
+static void entered(standin_region *r)
 {
-    standin_region *r = region(x);
     LONG deepest;
-    EnterCriticalSection(&r->section);
     InterlockedExchange(&r->owner, (LONG)GetCurrentThreadId());
     ++r->depth;
     ++region_depth;
     while ((deepest = region_deepest) < region_depth &&
            InterlockedCompareExchange(&region_deepest, region_depth, deepest) != deepest) {
     }
+}
+
+void critical_enter(t_critical x)
+{
+    standin_region *r = region(x);
+    if (in_perform) complain("a perform routine entered a critical region: it may wait for a message handler");
+    EnterCriticalSection(&r->section);
+    entered(r);
+}
+
+/* Max's: 0 when the region was entered, non-zero when another thread is inside it. */
+short critical_tryenter(t_critical x)
+{
+    standin_region *r = region(x);
+    if (!TryEnterCriticalSection(&r->section)) return 1;
+    entered(r);
+    return 0;
 }
 
 void critical_exit(t_critical x)
@@ -317,6 +348,7 @@ static void attach_region(standin_region *r)
 typedef struct standin_outlet {
     t_object *owner;
     unsigned long serial;
+    int signal; /* made as a signal outlet, outlet_new(x, "signal") */
     struct standin_outlet *next;
 } standin_outlet;
 
@@ -388,8 +420,8 @@ void freeobject(void *x)
 void *outlet_new(void *x, C74_CONST char *s)
 {
     standin_outlet *o = (standin_outlet *)calloc(1, sizeof *o);
-    (void)s;
     o->owner = (t_object *)x;
+    o->signal = s && strcmp(s, "signal") == 0;
     tables_enter();
     o->serial = ++outlet_serial;
     o->next = outlets;
@@ -420,11 +452,22 @@ int standin_outlet_count(t_object *op)
     return n;
 }
 
+int standin_signal_outlet_count(t_object *op)
+{
+    int n = 0;
+    const standin_outlet *p;
+    tables_enter();
+    for (p = outlets; p; p = p->next) n += p->owner == op && p->signal;
+    tables_exit();
+    return n;
+}
+
 void *outlet_anything(t_outlet *o, t_symbol *s, short ac, t_atom *av)
 {
     const standin_outlet *out = (const standin_outlet *)o;
     const standin_live *l = live_of(out->owner);
     if (ac < 0) fail("outlet_anything() with a negative count: more atoms than a short counts");
+    if (in_perform) complain("a perform routine sent a message");
     if (l && l->region && l->region->owner == (LONG)GetCurrentThreadId())
         complain("an object sent out of an outlet inside its own critical region");
     if (outlet_hook) outlet_hook(out->owner, outlet_index(out), s, ac, av);
@@ -444,6 +487,16 @@ void *proxy_new(void *x, long id, long *stuffloc) { (void)x; (void)id; (void)stu
 
 static long current_inlet; /* messages arrive at the left inlet only */
 long proxy_getinlet(t_object *master) { (void)master; return current_inlet; }
+
+void standin_object_region(t_object *op, int enter)
+{
+    const standin_live *l = live_of(op);
+    if (!l || !l->region) return;
+    if (enter)
+        critical_enter(&l->region->section);
+    else
+        critical_exit(&l->region->section);
+}
 
 unsigned long standin_region_holder(t_object *op)
 {
@@ -516,20 +569,26 @@ t_object *standin_new(const char *name, short argc, t_atom *argv)
     return NULL;
 }
 
+method standin_method(t_object *op, const char *name)
+{
+    standin_class *c = class_of(op);
+    t_symbol *s = gensym(name);
+    int i;
+    for (i = 0; i < c->method_count; ++i) {
+        const t_messlist *m = &c->methods[i];
+        if (m->m_sym == s && m->m_type[0] == A_CANT) return m->m_fun;
+    }
+    return NULL;
+}
+
 /* The A_CANT method "assist", as Max calls it when the pointer rests on an inlet or outlet. */
 int standin_assist(t_object *op, long which, long index, char *text)
 {
-    standin_class *c = class_of(op);
-    int i;
+    method assist = standin_method(op, "assist");
     text[0] = 0;
-    for (i = 0; i < c->method_count; ++i) {
-        const t_messlist *m = &c->methods[i];
-        if (m->m_sym == gensym("assist") && m->m_type[0] == A_CANT) {
-            AS(void (*)(t_object *, void *, long, long, char *), m->m_fun)(op, NULL, which, index, text);
-            return 1;
-        }
-    }
-    return 0;
+    if (!assist) return 0;
+    AS(void (*)(t_object *, void *, long, long, char *), assist)(op, NULL, which, index, text);
+    return 1;
 }
 
 /* ---- threads ------------------------------------------------------------------------------ */

@@ -33,6 +33,28 @@ int standin_outlet_count(t_object *op);
 int standin_assist(t_object *op, long which, long index, char *text);
 /* whether the calling thread is the audio thread (systhread_isaudiothread()) */
 void standin_set_audio_thread(int yes);
+/* how many of the object's outlets are signal outlets (they stand left of the others) */
+int standin_signal_outlet_count(t_object *op);
+/* the object's A_CANT method of that name ("dsp64", "assist"), NULL if it has none */
+method standin_method(t_object *op, const char *name);
+/* whether the calling thread is inside a perform routine (MaxAudio.dll says so) */
+void standin_set_in_perform(int yes);
+/* the calling thread enters (enter 1) or leaves (0) the object's own critical region, as a
+   message handler that takes long would hold it */
+void standin_object_region(t_object *op, int enter);
+
+/* MaxAudio.dll's own: the signal chain. Starting it calls the dsp64 method of each object
+   given that has one, in their order, as MSP does when DSP starts; returns how many perform
+   routines the chain holds. Starting again starts anew; stopping empties the chain. */
+int standin_dsp_start(t_object **objects, int count, double samplerate, long vectorsize);
+void standin_dsp_stop(void);
+/* One block of frames samples (at most the vector size): every perform routine in turn, each
+   between two calls of around (if given) with its object's buffers: before it (after 0), when
+   the host fills the inlets' buffers, and after it (after 1), when the host reads the
+   outlets'. The chain does not change meanwhile. */
+typedef void (*standin_block_fn)(t_object *op, double **in, long ins, double **out, long outs, long frames,
+                                 int after);
+void standin_dsp_run(long frames, standin_block_fn around);
 
 #ifdef __cplusplus
 }
