@@ -5,7 +5,8 @@
 // A run holds its objects in a canvas of their own, with a [block~] of the run's block size.
 // Each object takes messages from its receiver (through [velkatoms]), prints its message
 // outlets as "<prefix>out0" and "<prefix>out1", and has signal inlet k fed by a source box
-// (for example "osc~ 441" or "tabplay~ name", which starts with the recording). From the first
+// (for example "osc~ 441" or "tabplay~ name", which starts with the recording; a table of the
+// run's own, filled with given samples before the DSP starts, can be its name). From the first
 // block on, every signal outlet k is recorded into the table "<prefix>tap<k>" and the source
 // of inlet k into "<prefix>source<k>". Pd's DSP runs for a given number of ticks of 64 samples, counted by a
 // [bang~] beside the canvas; messages can be sent after any tick (between two blocks, as every
@@ -13,6 +14,7 @@
 // is the table's name) and the last messages are sent.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -43,6 +45,7 @@ public:
     int block = 64;  // the block size of the objects' canvas
     int upsample = 1;  // its sample rate, times the patch's
     int ticks = 0;  // ticks of 64 samples that the DSP runs; 0: enough to record
+    std::map<std::string, std::vector<float>> filled;  // tables filled before the DSP starts
 
     SignalPatch &add(const SignalObject &o)
     {
@@ -102,6 +105,15 @@ public:
             }
             if (!after_.empty()) p.connect(t, 0, p.msg(semicolons(after_)), 0);
         }
+        for (const auto &[name, values] : filled) {
+            std::string fill = "0";
+            char num[32];
+            for (float v : values) {
+                std::snprintf(num, sizeof num, " %.9g", double(v));
+                fill += num;
+            }
+            p.send(name, fill);
+        }
         for (const std::string &m : before_) p.send(first(m), rest(m));
         p.send("velk_record", "bang");
         p.send("pd", "dsp 1");
@@ -150,6 +162,7 @@ private:
         };
         os << "#N canvas 0 0 800 600 signals 0;\n";
         box("obj", "block~ " + std::to_string(block) + " 1 " + std::to_string(upsample));
+        for (const auto &[name, values] : filled) box("obj", "table " + name + " " + std::to_string(values.size()));
         const int start = box("obj", "r velk_record");
         auto recorded = [&](int from, int outlet, const std::string &name) {
             box("obj", "table " + name + " " + std::to_string(record));
