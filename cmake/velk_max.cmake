@@ -124,7 +124,7 @@ configure_file(cmake/package-info.json.in ${PROJECT_BINARY_DIR}/package-info.jso
 install(TARGETS ${VELK_MAX_OBJECTS} LIBRARY DESTINATION velk/externals COMPONENT velk)
 set(velk_max_help)
 set(velk_max_refpages)
-foreach(object velk velk2D velk3D)
+foreach(object velk velk2D velk3D velk~ velk2D~ velk3D~)
   list(APPEND velk_max_help help/${object}.maxhelp)
   list(APPEND velk_max_refpages help/${object}.maxref.xml)
 endforeach()

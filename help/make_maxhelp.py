@@ -2,8 +2,8 @@
 """Writes what Max shows of the objects, from the objects' message table and one table of texts:
 
   help/velk.maxhelp, velk2D.maxhelp, velk3D.maxhelp     the help patchers, in tabs
-  help/velk.maxref.xml, velk2D.maxref.xml, velk3D.maxref.xml
-                                                        the reference pages, in Max's format
+  help/velk~.maxhelp, velk2D~.maxhelp, velk3D~.maxhelp  those of the signal objects
+  help/velk.maxref.xml ... velk3D~.maxref.xml           the reference pages, in Max's format
   examples/max/string.maxpat, net.maxpat                examples for Max
 
     python3 help/make_maxhelp.py [--messages FILE]           writes them
@@ -31,10 +31,22 @@ from xml.sax.saxutils import escape, quoteattr
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 CLASSES = {1: "velk", 2: "velk2D", 3: "velk3D"}
+SIGNAL_CLASSES = {1: "velk~", 2: "velk2D~", 3: "velk3D~"}
+ALL_CLASSES = list(CLASSES.values()) + list(SIGNAL_CLASSES.values())
+
+
+def dimension(cls):
+    return {c: n for n, c in list(CLASSES.items()) + list(SIGNAL_CLASSES.items())}[cls]
+
+
+def is_signal(cls):
+    return cls.endswith("~")
 AXES = "XYZ"
 
-# The tabs of a help patcher past the first, in order: (name, title).
+# The tabs of a help patcher past the first, in order: (name, title); a tab without messages of
+# the class is left out (signals: the signal objects' own).
 TABS = [
+    ("signals", "Signal inlets and outlets"),
     ("building", "Building and deleting"),
     ("driving", "Driving masses"),
     ("limits", "Limits of the space"),
@@ -95,7 +107,16 @@ MESSAGES = [
     ("model", "restoreNumbers", "nextMassNr nextLinkNr massDeleted", "Restores the numbering.", None),
     ("model", "reset", "", "Deletes everything; numbering restarts at 0, the axis limits are kept. Answers Reset on the right outlet.", "reset"),
     ("model", "threads", "n", "Sets how many threads step a big model (from about 16k links and masses): 0 automatic (one less than the cores, the default), 1 only Max's own, at most 64. The steps are the same, bit for bit, whatever n; kept through reset, not saved. Answers nothing.", "threads 1"),
+    ("signals", "tap", "outlet key No/Id [axis]", "Signal outlet outlet (from 1) carries, after each step, what get answers for the key: massesPos, massesSpeeds or massesForces along the axis (from 1, X when left out), or linksLenghts (no axis). An Id carries the float sum over its members, in the order of their numbers, like a pickup along a string.", "tap 1 massesPos 2"),
+    ("signals", "untap", "outlet", "The outlet carries 0.", "untap 3"),
+    ("signals", "drive", "inlet key No/Id [axis]", "Before each step, the inlet's sample places the masses on the axis (massesPos, as posX does, never outside the limits) or is added to their force for that step (massesForces, exactly what forceX sets).", "drive 1 massesForces 2"),
+    ("signals", "undrive", "inlet", "The inlet acts on nothing.", "undrive 2"),
+    ("signals", "stepsPerSample", "n", "Steps each sample takes: 1 by default, at most 64 (more is taken as 64). The drives act before every step, the taps read after the last: a faster time scale, or a stiff model.", "stepsPerSample 2"),
+    ("signals", "bindingsL", "", "Every bound tap in outlet order, then every drive, on the control outlet as tap outlet key No/Id axis and drive inlet key No/Id axis: sent back, they bind again. A deleted item unbinds what names it by number (Signal outlet k unbound, once); an Id keeps its binding, reset keeps them all.", "bindingsL"),
 ]
+
+# The examples of the signals tab, beyond its one box per message: more keys, Ids, axes.
+SIGNAL_EXAMPLES = ["tap 2 massesSpeeds string", "tap 3 linksLenghts spring", "drive 2 massesPos 0", "stepsPerSample 1"]
 
 # (message, report as it shows in the Max window); {c} is the class name
 WRONG = [
@@ -104,6 +125,15 @@ WRONG = [
     ("get foo", "{c} - get : Syntax error"),
     ("forceX 2", "{c} - forceX Syntax : Id/Nomass value"),
     ("deleteMass 1 2", "{c} - deleteMass Syntax : Nomass"),
+]
+
+# The signal objects' wrong messages, for an object of 1 inlet and 2 signal outlets.
+SIGNAL_WRONG = [
+    ("tap 3 massesSpeeds 2", "{c} - tap : Outlet out of range"),
+    ("tap 1 massesSpeeds 99", "{c} - tap : Index not found"),
+    ("drive 1 linksLenghts 0", "{c} - drive Syntax : Ninlet massesPos/massesForces Id/Nomass (axis)"),
+    ("drive 1 massesPos 2 9", "{c} - drive : Axis out of range"),
+    ("stepsPerSample 0", "{c} - stepsPerSample Syntax : Nsteps"),
 ]
 
 # (title, text): how the model moves, what it says, and Max's threads
@@ -140,6 +170,36 @@ ABOUT = [
      "get massesPos answers mass by mass."),
 ]
 
+# The same for the signal objects.
+SIGNAL_ABOUT = [
+    ("The pitch of a model",
+     "A step moves a mass by position Verlet, x <- 2x - x_prev + F/M. A mass M on a spring K to a fixed point "
+     "so rings at w radians a sample where cos(w) = 1 - K/(2M): f = w sr / 2pi at the sample rate sr. A string "
+     "of n masses between two fixed ends, every link K, has its modes k = 1 to n at cos(w_k) = 1 - (2K/M) "
+     "sin^2(k pi / (2(n + 1))), below the harmonics of the first. Two steps a sample double every frequency."),
+    ("Exactly the control object",
+     "S samples are S bangs of [{ctl}] with the drives' samples sent as pos{a} and force{a} before each, bit for "
+     "bit, at any vector size and sample rate: a force drive adds to the force (onto the 0 a step leaves: the "
+     "force itself), a position drive places as pos{a} does, inside the limits. Every message of [{ctl}] works "
+     "the same, with the same answers on the same two message outlets, which come after the signal outlets."),
+    ("Max's samples",
+     "MSP hands 64-bit samples; the model computes in 32-bit floats: each sample of an inlet is rounded to the "
+     "nearest float as a drive reads it, and every value a tap writes is exact in 64 bits. A tap of an Id sums "
+     "its members in the order of their numbers."),
+    ("The audio thread",
+     "The model steps on MSP's audio thread while messages come from the main and scheduler threads. A block "
+     "never waits for a message: it steps only if no message is being handled in the object as it begins, and "
+     "else every signal outlet keeps its last value for that block, and the block's samples at the inlets act "
+     "on nothing (the model pauses for one vector). No message sees a block half done; messages that answer "
+     "several times (get, infosL) may see blocks pass between two answers, save and the list outputs are one "
+     "moment. A big model (from about 16k links and masses) steps on the audio thread alone."),
+    ("Inlets and outlets",
+     "[{cls} 2 4] has 2 signal inlets and 4 signal outlets (1 and 1 by default, inlets 1 to 64, outlets 0 to "
+     "64). The left inlet takes every message and signal 1. Unlike Pd, where a number alone at the left inlet "
+     "is signal 1 where none is connected, a number alone here is a message the object does not know: use "
+     "[sig~]. In messages, inlets and outlets count from 1, as axes do. DSP off: no step; bang steps once."),
+]
+
 # The window: a laptop's screen less Max's menu bar and dock; the patch inside it, less the
 # toolbars around it and the row of tabs.
 WINDOW = (50.0, 80.0, 940.0, 600.0)
@@ -148,7 +208,9 @@ CHAR_W = 7.0   # Arial 12 in Max, a generous average
 LINE_H = 15.0
 
 
-def fill(text, n):
+def fill(text, n, cls=None):
+    if cls:
+        text = text.replace("{cls}", cls).replace("{ctl}", cls.rstrip("~")).replace("{a}", AXES[0])
     xy = " ".join("xyz"[:n])
     text = re.sub(r"\{v:(\w+)\}", lambda m: " ".join(m.group(1) + a for a in AXES[:n]), text)
     return (text.replace("{xy}", xy)
@@ -164,15 +226,15 @@ def fill(text, n):
 # ---- the message table, as the build writes it --------------------------------------------
 
 def read_table(path):
-    """{n: {selector: row}} with row = dict(kind, fewest, most, shape, usage), in table order."""
-    table = {n: {} for n in CLASSES}
+    """{class: {selector: row}} with row = dict(kind, fewest, most, shape, usage), in table order."""
+    table = {cls: {} for cls in ALL_CLASSES}
     with open(path, encoding="utf-8") as f:
         for line in f:
             fields = line.rstrip("\n").split("\t")
-            if len(fields) != 7:
+            if len(fields) != 7 or fields[0] not in table:
                 raise SystemExit("%s: not a line of the message table: %r" % (path, line))
-            n, sel, kind, fewest, most, shape, usage = fields
-            table[int(n)][sel] = dict(kind=kind, fewest=int(fewest), most=int(most), shape=shape, usage=usage)
+            cls, sel, kind, fewest, most, shape, usage = fields
+            table[cls][sel] = dict(kind=kind, fewest=int(fewest), most=int(most), shape=shape, usage=usage)
     if not all(table.values()):
         raise SystemExit("%s holds no selector for some class" % path)
     return table
@@ -198,7 +260,7 @@ def arguments(args, n):
 
 
 INTEGERS = {"mobile", "axis", "click", "nr", "n", "kind", "mass1", "mass2", "nextMassNr", "nextLinkNr",
-            "massDeleted"}
+            "massDeleted", "inlet", "outlet"}
 SYMBOLS = {"Id", "Id1", "Id2", "NewId", "key"}
 
 
@@ -237,8 +299,9 @@ def check_rows(table):
     for tab, sel, args, what, example in MESSAGES:
         if tab not in dict(TABS):
             problems.append("%s: no tab %s" % (sel, tab))
-        for n in CLASSES:
-            row = table[n].get(sel)
+        for cls in ALL_CLASSES:
+            n = dimension(cls)
+            row = table[cls].get(sel)
             if not row:
                 continue
             a = arguments(args, n)
@@ -251,17 +314,18 @@ def check_rows(table):
                 ok = required == row["fewest"] and len(a) + extra_atoms(sel, a) == row["most"]
             if not ok:
                 problems.append("%s in %s: MESSAGES gives %d to %d arguments (%s), the table %d to %d" % (
-                    sel, CLASSES[n], required, len(a), fill(args, n), row["fewest"], row["most"]))
+                    sel, cls, required, len(a), fill(args, n), row["fewest"], row["most"]))
     if problems:
         raise SystemExit("help/make_maxhelp.py: the texts and the message table disagree:\n  " +
                          "\n  ".join(problems))
 
 
-def messages_of(n, table):
+def messages_of(cls, table):
     """The lines of MESSAGES that the class answers, filled for its dimension."""
+    n = dimension(cls)
     out = []
     for tab, sel, args, what, example in MESSAGES:
-        if sel not in table[n]:
+        if sel not in table[cls]:
             continue
         if sel == "nLink" and n == 1:  # in the table, but there is no normal in 1-D
             what = "Only reports an error in 1-D (No normal Link in 1D)."
@@ -389,15 +453,33 @@ BUS = 15.0  # where the cords run down into a tab's object, left of the boxes at
 MARGIN = 25.0
 
 
-def object_with_prints(p, cls, y, tab):
-    """The tab's own object, its inlet under the bus, and its prints below it; returns its id."""
+def signal_counts(box):
+    """The signal inlets and outlets of a box of a signal class ("velk~ 2 3": 2 and 3)."""
+    words = box.split()[1:] + ["1", "1"]
+    return int(words[0]), int(words[1])
+
+
+def velk_box(p, x, y, box, varname):
+    """A box of a velk class: a signal class's signal inlets and outlets, then its two message
+    outlets."""
+    cls = box.split()[0]
+    inlets, outlets = signal_counts(box) if is_signal(cls) else (1, 0)
+    return p.obj(x, y, box, inlets, outlets + 2, ["signal"] * outlets + ["", ""], varname=varname)
+
+
+def object_with_prints(p, box, y, tab):
+    """The tab's own object, its inlet under the bus, and its prints below its message outlets;
+    returns its id."""
     x = BUS - 4
-    velk, _ = p.obj(x, y, cls, 1, 2, varname=tab + "-object")
-    p.comment(x + CHAR_W * len(cls) + 26, y, "<= bang, reset, etc.", 150)
+    cls = box.split()[0]
+    velk, _ = velk_box(p, x, y, box, tab + "-object")
+    first = signal_counts(box)[1] if is_signal(cls) else 0
+    p.comment(x + CHAR_W * len(box) + 26, y, "<= %sbang, reset, etc." % ("signal 1, " if first else ""),
+              230 if first else 150)
     info, _ = p.obj(x, y + 40, "print %s-info" % cls, 1, 0, [])
     ctrl, _ = p.obj(x + 190, y + 40, "print %s-control" % cls, 1, 0, [])
-    p.connect(velk, 0, info, 0)
-    p.connect(velk, 1, ctrl, 0)
+    p.connect(velk, first, info, 0)
+    p.connect(velk, first + 1, ctrl, 0)
     return velk
 
 
@@ -455,6 +537,107 @@ def basic_tab(n, cls, ids):
     return p
 
 
+# The string of the signal objects' first tab: MASSES mobile masses SPACING apart between two
+# fixed ones, links of K and D1; struck on its first mobile mass, heard through the speeds of
+# the second and the fifth.
+MASSES, K, D1, SPACING = 6, 0.00496, 0.0001, 0.1
+STRIKE = "3e-05, 0 1"  # into line~: a force of 3e-05 that falls to 0 in 1 ms
+
+
+def string_pitch(rate, masses=MASSES, k=K, m=1.0):
+    """The first mode of a string of masses between fixed ends, by the step's own relation
+    cos(w_1) = 1 - (2K/M) sin^2(pi / (2(n + 1))), in Hz at the rate."""
+    s = math.sin(math.pi / (2 * (masses + 1)))
+    return math.acos(1 - 2 * k / m * s * s) * rate / (2 * math.pi)
+
+
+def signal_build_messages(n):
+    def at(i):
+        return " ".join(["%g" % (i * SPACING)] + ["0"] * (n - 1))
+    masses = ["mass end 0 1 " + at(0)] + ["mass string 1 1 " + at(i) for i in range(1, MASSES + 1)]
+    masses.append("mass end 0 1 " + at(MASSES + 1))
+    links = ["link spring %d %d %g %g" % (i, i + 1, K, D1) for i in range(MASSES + 1)]
+    return ["reset"] + masses + links + ["tap 1 massesSpeeds 2", "tap 2 massesSpeeds 5", "drive 1 massesForces 1"]
+
+
+def signal_basic_tab(n, cls, ids):
+    """The live example of a signal object: a string built when the help opens, struck by a
+    signal and heard through two taps at a low volume, the messages to tune, time and ask it."""
+    p = Patcher(ids)
+    x, y = MARGIN, 10.0
+    box = cls + " 1 2"
+    _, y = p.comment(x, y, "%s - point masses joined by spring-damper links, stepped once per audio sample, in %d-D"
+                     % (cls, n), 880)
+    _, y = p.comment(x, y + 4, ("1) built when the help opens: %d masses (Id string) %g apart between two fixed ones "
+                                "(Id end), joined by links of K %g (Id spring); signal outlet 1 taps the speed of "
+                                "mass 2 along X, outlet 2 that of mass 5, and inlet 1 drives a force on mass 1:")
+                     % (MASSES, SPACING, K), 880)
+    load, y = p.obj(x, y + 4, "loadbang", 1, 1, ["bang"])
+    build, y = p.message(x, y + 6, ", ".join(signal_build_messages(n)), 880, varname="basic-build")
+    p.connect(load, 0, build, 0)
+    top = y + 14
+
+    # the right column: the messages to tune, time and ask
+    rx = 480.0
+    _, ry = p.comment(rx, top, "3) tune, time, ask (answers in the Max window):", 430)
+    texts = ["setK spring %g" % (4 * K), "setK spring %g" % K, "stepsPerSample 2", "stepsPerSample 1",
+             "setD spring 0.002", "setD spring %g" % D1, "bindingsL", "get massesSpeeds 2", "untap 2",
+             "tap 2 massesSpeeds 3", "drive 1 massesForces 6"]
+    columns = [rx, rx + 220]
+    tune = [[], []]
+    for i, text in enumerate(texts):
+        col, row = i % 2, i // 2
+        b, _ = p.message(columns[col], ry + 4 + row * 28, text)
+        tune[col].append(b)
+    ry += 4 + ((len(texts) + 1) // 2) * 28
+
+    # the left column: the pitch, sound on, the strike
+    f44, f48 = string_pitch(44100), string_pitch(48000)
+    _, y = p.comment(x, top, ("The pitch: a mass M on a spring K to a fixed point rings at w radians a sample where "
+                              "cos(w) = 1 - K/(2M) (f = w sr / 2pi at the sample rate sr). A string of n masses "
+                              "between fixed ends has its modes at cos(w_k) = 1 - (2K/M) sin^2(k pi / (2(n + 1))). "
+                              "This one, n = %d, K %g, M 1: %.1f Hz at 44.1 kHz, %.1f Hz at 48 kHz; four times K, "
+                              "twice that.") % (MASSES, K, f44, f48), 430, varname="basic-pitch")
+    _, y = p.comment(x, y + 10, "2) sound on (a low volume, below), then strike mass 1: a force of 3e-05 that falls to "
+                     "0 in 1 ms:", 430)
+    strike, y = p.message(x, y + 6, STRIKE, varname="basic-strike")
+    line, y = p.obj(x, y + 14, "line~", 2, 2, ["signal", "bang"])
+    p.connect(strike, 0, line, 0)
+
+    # the object, below the cords from the right column, and what it sounds through
+    vy = max(y, ry) + 14
+    velk, _ = velk_box(p, x, vy, box, "basic-object")
+    p.connect(line, 0, velk, 0)
+    p.comment(x + CHAR_W * len(box) + 26, vy, "<= signal 1, bang, reset, etc.", 230)
+    clips = []
+    for i in range(2):
+        g, _ = p.obj(x + 90 * i, vy + 40, "*~ 100", 2, 1, ["signal"])
+        p.connect(velk, i, g, 0)
+        c, _ = p.obj(x + 130 * i, vy + 76, "clip~ -0.5 0.5", 3, 1, ["signal"])
+        p.connect(g, 0, c, 0)
+        clips.append(c)
+    dac, _ = p.obj(x, vy + 112, "dac~", 2, 0, [])
+    p.connect(clips[0], 0, dac, 0)
+    p.connect(clips[1], 0, dac, 1)
+    on, _ = p.message(x + 280, vy + 76, "startwindow")
+    off, _ = p.message(x + 390, vy + 76, "stop")
+    p.connect(on, 0, dac, 0)
+    p.connect(off, 0, dac, 0)
+    p.comment(x + 60, vy + 112, "<= startwindow: the sound on, in this window", 300)
+    info, _ = p.obj(rx, vy + 40, "print %s-info" % cls, 1, 0, [])
+    ctrl, _ = p.obj(rx + 170, vy + 40, "print %s-control" % cls, 1, 0, [])
+    p.connect(velk, 2, info, 0)
+    p.connect(velk, 3, ctrl, 0)
+    p.comment(rx, vy + 76, ("Outlets: the two taps (signals), then infos on masses and control, printed in the Max "
+                            "window."), 430)
+
+    p.connect_down(build, velk, BUS)
+    for col, column in enumerate(tune):
+        for b in column:
+            p.connect_down(b, velk, columns[col] - 10)
+    return p
+
+
 def tab_head(p, n, title, text, tab):
     """A tab's title, what it shows, and the box that builds the string in the tab's object."""
     _, y = p.comment(MARGIN, 10.0, title, 430)
@@ -464,8 +647,10 @@ def tab_head(p, n, title, text, tab):
 
 def message_tab(n, cls, ids, tab, title, rows):
     """Every message of one tab, each with its example box and what it does, for an object of
-    the tab's own (which its build box fills with the string of the first tab)."""
+    the tab's own (which its build box fills with the string of the first tab); the signals
+    tab's object has 2 signal inlets and 3 signal outlets, and more examples."""
     p = Patcher(ids)
+    box = cls + " 2 3" if tab == "signals" else cls
     build, y = tab_head(p, n, title, ("The boxes go to the object of this tab, not to the example of the first "
                                       "tab; click the long box first to build the string there."), tab)
     y += 12
@@ -478,7 +663,15 @@ def message_tab(n, cls, ids, tab, title, rows):
             examples.append(b)
         _, bottom = p.comment(MARGIN + box_w + 10, y, text, CONTENT_W - box_w - 10 - MARGIN)
         y = max(y + 22.0, bottom) + 6
-    velk = object_with_prints(p, cls, y + 14, tab)
+    if tab == "signals":
+        _, y = p.comment(MARGIN, y + 4, "More keys, Ids and axes, for [%s]:" % box, 430)
+        x = MARGIN
+        for example in SIGNAL_EXAMPLES:
+            b, _ = p.message(x, y + 4, example)
+            examples.append(b)
+            x += CHAR_W * len(example) + 16 + 14
+        y += 4 + 22 + 6
+    velk = object_with_prints(p, box, y + 14, tab)
     for b in [build] + examples:
         p.connect_down(b, velk, BUS)
     return p
@@ -490,23 +683,24 @@ def wrong_tab(n, cls, ids):
                         "click the long box first to build the string in the object of this tab.", "wrong")
     y += 12
     wrong = []
-    for i, (text, report) in enumerate(WRONG, 1):
+    for i, (text, report) in enumerate(SIGNAL_WRONG if is_signal(cls) else WRONG, 1):
         b, _ = p.message(MARGIN, y, text, varname="wrong-%d" % i)
         wrong.append(b)
-        p.comment(MARGIN + 180, y, fill(report, n).replace("{c}", cls), 440, varname="wrong-%d-report" % i)
-        y += 30
-    velk = object_with_prints(p, cls, y + 14, "wrong")
+        _, bottom = p.comment(MARGIN + 180, y, fill(report, n).replace("{c}", cls), 440,
+                              varname="wrong-%d-report" % i)
+        y = max(y + 30, bottom + 8)
+    velk = object_with_prints(p, cls + " 1 2" if is_signal(cls) else cls, y + 14, "wrong")
     for b in [build] + wrong:
         p.connect_down(b, velk, BUS)
     return p
 
 
-def details_tab(n, ids):
+def details_tab(n, cls, ids):
     p = Patcher(ids)
     columns = [15.0, 480.0]
     column, y = 0, 10.0
-    for title, text in ABOUT:
-        text = fill(text, n)
+    for title, text in SIGNAL_ABOUT if is_signal(cls) else ABOUT:
+        text = fill(text, n, cls)
         h = (LINE_H + 7 + 4 if title else 0) + LINE_H * text_lines(text, 430) + 7 + 12
         if title and y + h > CONTENT_H and column == 0:
             column, y = 1, 10.0
@@ -517,15 +711,17 @@ def details_tab(n, ids):
     return p
 
 
-def help_patcher(n, table):
-    cls = CLASSES[n]
+def help_patcher(cls, table):
+    n = dimension(cls)
     ids = [0]
-    tabs = [("basic", basic_tab(n, cls, ids))]
-    rows = messages_of(n, table)
+    tabs = [("basic", (signal_basic_tab if is_signal(cls) else basic_tab)(n, cls, ids))]
+    rows = messages_of(cls, table)
     for tab, title in TABS:
-        tabs.append((tab, message_tab(n, cls, ids, tab, title, [r for r in rows if r[0] == tab])))
+        of_tab = [r for r in rows if r[0] == tab]
+        if of_tab:
+            tabs.append((tab, message_tab(n, cls, ids, tab, title, of_tab)))
     tabs.append(("wrong", wrong_tab(n, cls, ids)))
-    tabs.append(("details", details_tab(n, ids)))
+    tabs.append(("details", details_tab(n, cls, ids)))
     top = Patcher(ids)
     for i, (name, inner) in enumerate(tabs):
         top.subpatcher(15.0 + 120.0 * (i % 6), 10.0 + 30.0 * (i // 6), name, inner.json(on_tab=True), name + "-tab")
@@ -541,6 +737,15 @@ OUTLETS = [("infos on masses", "The answers of get and the list outputs."),
            ("control", "Reset, the descriptions of masses and links (Mass, Link, iLink, tLink, nLink, Mass deleted, "
                        "Link deleted) and what save sends.")]
 INLET = ("bang, reset, etc.", "Every message of the object.")
+# A signal object as it is made without arguments: one signal inlet, one signal outlet.
+SIGNAL_INLET = ("signal 1 (drive), bang, reset, etc.",
+                "Signal 1, which a drive bound to inlet 1 gives the masses, and every message of the object.")
+SIGNAL_OUTLET = ("signal 1 (tap)", "What a tap bound to outlet 1 carries after each step (0 while unbound).")
+SIGNAL_OUTLETS = [(SIGNAL_OUTLET[0], SIGNAL_OUTLET[1]),
+                  (OUTLETS[0][0], OUTLETS[0][1]),
+                  (OUTLETS[1][0], OUTLETS[1][1] + " With bindingsL, the bindings.")]
+SIGNAL_METHOD = ("In every signal inlet: the samples that a drive of the inlet gives the masses, one a step; "
+                 "64-bit samples are rounded to the nearest float. A number alone is no signal: use sig~.")
 
 
 def first_sentence(text):
@@ -548,45 +753,77 @@ def first_sentence(text):
     return (m.group(1) if m else text).rstrip(".:")
 
 
-def refpage(n, table):
-    cls = CLASSES[n]
-    others = [c for c in CLASSES.values() if c != cls]
+def refpage(cls, table):
+    n = dimension(cls)
+    signal = is_signal(cls)
+    family = SIGNAL_CLASSES if signal else CLASSES
+    others = [c for c in family.values() if c != cls] + [(CLASSES if signal else SIGNAL_CLASSES)[n]]
+    if signal:
+        digest = "Point masses joined by spring-damper links, in %d-D, stepped once per audio sample" % n
+        description = ("%s stepped once per audio sample: signal inlets drive its masses, signal outlets tap it, "
+                       "and the model rings at the pitch of its own masses and links while messages build, change "
+                       "and delete it. It answers every message of %s the same way, on the same two message outlets, "
+                       "after the signal outlets (%s here)." % (cls[:-1], cls[:-1], fill("{axes}", n)))
+        inlets = [("signal", SIGNAL_INLET)]
+        outlets = [("signal", SIGNAL_OUTLETS[0])] + [("anything", o) for o in SIGNAL_OUTLETS[1:]]
+        objargs = [("Ninlets", "Signal inlets, 1 to 64 (1 by default)",
+                    "Whole numbers, truncated; a count out of range is reported and the nearest one taken."),
+                   ("Noutlets", "Signal outlets, 0 to 64 (1 by default)",
+                    "The signal outlets come first, then the two message outlets.")]
+    else:
+        digest = "Point masses joined by spring-damper links, in %d-D" % n
+        description = ("A network of point masses joined by spring-damper links, advanced one step by every bang, "
+                       "built, driven and read by messages. velk, velk2D and velk3D differ only in the number of "
+                       "dimensions (%s here)." % fill("{axes}", n))
+        inlets = [("anything", INLET)]
+        outlets = [("anything", o) for o in OUTLETS]
+        objargs = None
     out = ['<?xml version="1.0" encoding="utf-8" standalone="yes"?>',
            '<?xml-stylesheet href="./_c74_ref.xsl" type="text/xsl"?>',
            "",
-           "<c74object name=%s module=\"max\" category=\"velk\">" % quoteattr(cls),
-           "\t<digest>Point masses joined by spring-damper links, in %d-D</digest>" % n,
-           "\t<description>%s</description>" % escape(
-               "A network of point masses joined by spring-damper links, advanced one step by every bang, built, "
-               "driven and read by messages. velk, velk2D and velk3D differ only in the number of dimensions "
-               "(%s here)." % fill("{axes}", n)),
+           "<c74object name=%s module=\"%s\" category=\"velk\">" % (quoteattr(cls), "msp" if signal else "max"),
+           "\t<digest>%s</digest>" % escape(digest),
+           "\t<description>%s</description>" % escape(description),
            "\t<metadatalist>",
            "\t\t<metadata name=\"author\">velk</metadata>",
            "\t\t<metadata name=\"tag\">velk</metadata>",
-           "\t\t<metadata name=\"tag\">physical modelling</metadata>",
-           "\t</metadatalist>",
-           "\t<inletlist>",
-           "\t\t<inlet id=\"0\" type=\"anything\">",
-           "\t\t\t<digest>%s</digest>" % escape(INLET[0]),
-           "\t\t\t<description>%s</description>" % escape(INLET[1]),
-           "\t\t</inlet>",
-           "\t</inletlist>",
-           "\t<outletlist>"]
-    for i, (digest, description) in enumerate(OUTLETS):
-        out += ["\t\t<outlet id=\"%d\" type=\"anything\">" % i,
-                "\t\t\t<digest>%s</digest>" % escape(digest),
-                "\t\t\t<description>%s</description>" % escape(description),
+           "\t\t<metadata name=\"tag\">physical modelling</metadata>"]
+    if signal:
+        out.append("\t\t<metadata name=\"tag\">MSP</metadata>")
+    out += ["\t</metadatalist>",
+            "\t<inletlist>"]
+    for i, (kind, (text, what)) in enumerate(inlets):
+        out += ["\t\t<inlet id=\"%d\" type=\"%s\">" % (i, kind),
+                "\t\t\t<digest>%s</digest>" % escape(text),
+                "\t\t\t<description>%s</description>" % escape(what),
+                "\t\t</inlet>"]
+    out += ["\t</inletlist>",
+            "\t<outletlist>"]
+    for i, (kind, (text, what)) in enumerate(outlets):
+        out += ["\t\t<outlet id=\"%d\" type=\"%s\">" % (i, kind),
+                "\t\t\t<digest>%s</digest>" % escape(text),
+                "\t\t\t<description>%s</description>" % escape(what),
                 "\t\t</outlet>"]
     out += ["\t</outletlist>",
-            "\t<objarglist>",
-            "\t\t<objarg name=\"ignored\" optional=\"1\" type=\"any\">",
-            "\t\t\t<digest>Creation arguments are accepted and ignored</digest>",
-            "\t\t\t<description>Every object starts with an empty model.</description>",
-            "\t\t</objarg>",
-            "\t</objarglist>",
+            "\t<objarglist>"]
+    if objargs:
+        for name, text, what in objargs:
+            out += ["\t\t<objarg name=\"%s\" optional=\"1\" type=\"int\">" % name,
+                    "\t\t\t<digest>%s</digest>" % escape(text),
+                    "\t\t\t<description>%s</description>" % escape(what),
+                    "\t\t</objarg>"]
+    else:
+        out += ["\t\t<objarg name=\"ignored\" optional=\"1\" type=\"any\">",
+                "\t\t\t<digest>Creation arguments are accepted and ignored</digest>",
+                "\t\t\t<description>Every object starts with an empty model.</description>",
+                "\t\t</objarg>"]
+    out += ["\t</objarglist>",
             "\t<methodlist>"]
-    for tab, sel, args, what, example in sorted(messages_of(n, table), key=lambda r: r[1].lower()):
-        shape = table[n][sel]["shape"]
+    methods = [(sel, args, what, example, table[cls][sel]["shape"])
+               for tab, sel, args, what, example in messages_of(cls, table)]
+    if signal:
+        methods.append(("signal", "", SIGNAL_METHOD, None, ""))
+    for sel, args, what, example, shape in sorted(methods, key=lambda r: r[0].lower()):
         out.append("\t\t<method name=%s>" % quoteattr(sel))
         a = arguments(args, n)
         if a:
@@ -711,9 +948,9 @@ def as_json(doc):
 
 def outputs(table):
     files = {}
-    for n, cls in CLASSES.items():
-        files[os.path.join(HERE, cls + ".maxhelp")] = as_json(help_patcher(n, table))
-        files[os.path.join(HERE, cls + ".maxref.xml")] = refpage(n, table)
+    for cls in ALL_CLASSES:
+        files[os.path.join(HERE, cls + ".maxhelp")] = as_json(help_patcher(cls, table))
+        files[os.path.join(HERE, cls + ".maxref.xml")] = refpage(cls, table)
     for name, make in EXAMPLES.items():
         files[os.path.join(ROOT, "examples", "max", name)] = as_json(make())
     return files

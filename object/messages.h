@@ -142,6 +142,8 @@ struct Signature {
     Signature{sel, minN, Kind::kind, fewest, most, shape, Syntax::syntax, usage},
 template <int N>
 inline const Signature signatures[] = {VELK_MESSAGES(VELK_SIGNATURE_ROW)};
+template <int N>
+inline const Signature signalSignatures[] = {VELK_SIGNAL_MESSAGES(VELK_SIGNATURE_ROW)};
 #undef VELK_SIGNATURE_ROW
 
 }  // namespace velk::messages

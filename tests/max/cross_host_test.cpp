@@ -5,6 +5,7 @@
 // package it installs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -842,11 +843,15 @@ TEST(MaxPackage, InstallsIntoAPrefixAndItsObjectsLoad)
         files.push_back(f);
     }
     pclose(pipe);
-    EXPECT_EQ(files, (Lines{"velk/LICENSE", "velk/README.md", "velk/docs/refpages/velk.maxref.xml",
-                            "velk/docs/refpages/velk2D.maxref.xml", "velk/docs/refpages/velk3D.maxref.xml",
-                            "velk/examples/net.maxpat", "velk/examples/string.maxpat", "velk/externals/velk.mxe64",
-                            "velk/externals/velk2D.mxe64", "velk/externals/velk3D.mxe64", "velk/help/velk.maxhelp",
-                            "velk/help/velk2D.maxhelp", "velk/help/velk3D.maxhelp", "velk/package-info.json"}));
+    Lines expected = {"velk/LICENSE", "velk/README.md", "velk/package-info.json", "velk/examples/net.maxpat",
+                      "velk/examples/string.maxpat"};
+    for (const std::string object : kObjects) {
+        expected.push_back("velk/docs/refpages/" + object + ".maxref.xml");
+        expected.push_back("velk/externals/" + object + ".mxe64");
+        expected.push_back("velk/help/" + object + ".maxhelp");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected);
     // valid JSON, naming only what this build makes: 64-bit Windows
     const std::string read = "python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); "
                              "print(d[\"name\"], d[\"version\"], json.dumps(d[\"os\"], sort_keys=True))' '" +
@@ -859,17 +864,16 @@ TEST(MaxPackage, InstallsIntoAPrefixAndItsObjectsLoad)
     EXPECT_EQ(info, std::string("velk ") + VELK_VERSION +
                         " {\"windows\": {\"min_version\": \"none\", \"platform\": [\"x64\"]}}\n");
 
-    const char *classes[] = {"velk", "velk2D", "velk3D"};
-    for (int n = 1; n <= 3; ++n) {
+    for (int k = 0; k < 6; ++k) {
         std::string at;
-        for (int i = 0; i < n; ++i) at += " 0.5";
-        Script s{"installed", classes[n - 1], {"mass a 1 1" + at, "infosL"}};
+        for (int i = 0; i <= k % 3; ++i) at += " 0.5";
+        Script s{"installed", kObjects[k], {"mass a 1 1" + at, "infosL"}};
         setenv("VELK_MAX_EXTERNALS", (prefix + "/velk/externals").c_str(), 1);
         MaxRun r = runInMax(s);
         unsetenv("VELK_MAX_EXTERNALS");
         ASSERT_TRUE(r.ok) << r.command;
         // the creation echo, then infosL's description of the same mass
-        EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1" + at, "out1: Mass 0 a 1 1" + at})) << classes[n - 1];
+        EXPECT_EQ(r.lines, (Lines{"out1: Mass 0 a 1 1" + at, "out1: Mass 0 a 1 1" + at})) << kObjects[k];
     }
 }
 

@@ -13,22 +13,28 @@ help: each file is patcher JSON whose first level holds only tabs (subpatchers s
 every patcher of it fits a 1000 x 700 window (its window at most 940 x 600, the toolbars around
 it, every box inside its window less 20 pixels), no two boxes overlap and no cord runs through a
 box it does not join; cords join existing boxes at existing inlets and outlets; scripting names
-are unique in the file; every message box holds only selectors of its class and goes to the
-object of its own tab, so that the example of the first tab is reached by the first tab's boxes
-alone; the comments describe every selector of the class. Under Wine, each box is sent, after
-its tab's build box, to a new object: the boxes print no report, and each wrong message prints
-exactly the report shown in the comment beside it and changes nothing (infosL answers as before).
+are unique in the file; every message box that goes to a velk object holds only selectors of its
+class and goes to the object of its own tab, so that the example of the first tab is reached by
+the first tab's boxes alone; the comments describe every selector of the class. Under Wine, each
+box is sent, after its tab's build box, to a new object as the tab's box makes it: the boxes
+print no report, and each wrong message prints exactly the report shown in the comment beside it
+and changes nothing (infosL answers as before). The first tab of a signal object sounds: its
+string, struck as its box into line~ strikes it, rings at the pitch its comment states (the
+strongest peak of outlet 1 within one part in a thousand of the string's first mode), at a low
+volume.
 
 refpages: each file is a reference page as Max reads one (c74object, inletlist, outletlist,
-methodlist ...) whose methods are exactly the selectors of its class, each argument list as long
-as the table lets the message be; under Wine, the texts of the inlet and outlets are the assist
-texts the object gives Max.
+methodlist ...) whose methods are exactly the selectors of its class (and "signal" for a signal
+object), each argument list as long as the table lets the message be; under Wine, the texts of
+the inlets and outlets are the assist texts the object gives Max.
 
 examples: as the help patchers (but with one patcher, no tabs); under Wine, the box that the
 loadbang sends builds the model without a report, and so do all the other boxes and prepends that
 go to the object afterwards; the list each multislider shows has as many numbers as sliders.
 """
+import cmath
 import json
+import math
 import os
 import subprocess
 import sys
@@ -36,6 +42,11 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 CLASSES = {1: "velk", 2: "velk2D", 3: "velk3D"}
+SIGNAL_CLASSES = {1: "velk~", 2: "velk2D~", 3: "velk3D~"}
+
+
+def is_signal(cls):
+    return cls.endswith("~")
 GET_KEYS = ("massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd massesForcesMean "
             "massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd")
 WINDOW_W, WINDOW_H = 940.0, 600.0  # a 1000 x 700 window less Max's toolbars, tabs and status bar
@@ -49,15 +60,15 @@ def fail(where, what):
 
 
 def read_table(path):
-    """{n: {selector: (kind, fewest, most)}}, from the message table as the build writes it:
-    one line "dimension selector kind fewest most shape usage" per class and selector, by tabs."""
-    table = {n: {} for n in CLASSES}
+    """{class: {selector: (kind, fewest, most)}}, from the message table as the build writes it:
+    one line "class selector kind fewest most shape usage" per class and selector, by tabs."""
+    table = {cls: {} for cls in list(CLASSES.values()) + list(SIGNAL_CLASSES.values())}
     with open(path, encoding="utf-8") as f:
         for line in f:
-            n, sel, kind, fewest, most, shape, usage = line.rstrip("\n").split("\t")
+            cls, sel, kind, fewest, most, shape, usage = line.rstrip("\n").split("\t")
             if kind not in ("none", "list"):
                 raise ValueError("%s: a row of kind %s" % (path, kind))
-            table[int(n)][sel] = (kind, int(fewest), int(most))
+            table[cls][sel] = (kind, int(fewest), int(most))
     if not all(table.values()):
         raise ValueError("%s holds no selector for some class" % path)
     return table
@@ -164,12 +175,12 @@ def class_objects(by_id, cls):
     return [i for i, b in by_id.items() if b["maxclass"] == "newobj" and b.get("text", "").split()[:1] == [cls]]
 
 
-def check_messages(where, patcher, by_id, n, selectors):
-    """The message boxes of a patcher: selectors of the class, corded only to its own object."""
-    cls = CLASSES[n]
+def check_messages(where, patcher, by_id, cls, selectors):
+    """The message boxes of a patcher that go to an object of the class: its selectors only,
+    corded only to its own object."""
     objects = class_objects(by_id, cls)
     for b in by_id.values():
-        if b["maxclass"] != "message":
+        if b["maxclass"] != "message" or not any(b in boxes_into(patcher, by_id, o) for o in objects):
             continue
         for m in messages_of(b["text"]):
             if m.split()[0] not in selectors:
@@ -179,9 +190,8 @@ def check_messages(where, patcher, by_id, n, selectors):
     return objects
 
 
-def check_help_static(path, n, selectors):
+def check_help_static(path, cls, selectors):
     where = os.path.basename(path)
-    cls = CLASSES[n]
     try:
         with open(path, encoding="utf-8") as f:
             top = json.load(f)["patcher"]
@@ -200,7 +210,7 @@ def check_help_static(path, n, selectors):
             fail(where, "[%s] is not shown on a tab" % b["text"])
         tab = b["text"][2:]
         by_id = check_patcher(where + " [" + tab + "]", inner, names)
-        objects = check_messages(where + " [" + tab + "]", inner, by_id, n, selectors)
+        objects = check_messages(where + " [" + tab + "]", inner, by_id, cls, selectors)
         tabs.append((tab, inner, by_id, objects))
     if not tabs or tabs[0][0] != "basic":
         fail(where, "the first tab is not basic")
@@ -248,13 +258,13 @@ def boxes_into(patcher, by_id, target):
             if l["patchline"]["destination"][0] == target and by_id[l["patchline"]["source"][0]]["maxclass"] == "message"]
 
 
-def check_help_live(path, n, tabs, opts):
+def check_help_live(path, cls, tabs, opts):
     where = os.path.basename(path)
-    cls = CLASSES[n]
     script, cases = [], []
     for tab, inner, by_id, objects in tabs:
         if len(objects) != 1:
             continue
+        new = "#new " + by_id[objects[0]]["text"]
         sent = boxes_into(inner, by_id, objects[0])
         build = [b for b in sent if b.get("varname", "").endswith("-build")]
         if len(build) != 1:
@@ -262,14 +272,14 @@ def check_help_live(path, n, tabs, opts):
             continue
         build = messages_of(build[0]["text"])
         comments = {b.get("varname"): b["text"] for b in by_id.values() if b["maxclass"] == "comment" and b.get("varname")}
-        script += ["#script %s-before" % tab, "#new " + cls] + build + ["#script %s-before-end" % tab, "#new " + cls]
+        script += ["#script %s-before" % tab, new] + build + ["#script %s-before-end" % tab, new]
         script += build + ["infosL"]
         for b in sent:
             if b.get("varname", "").endswith("-build"):
                 continue
             cases.append((tab, b, comments))
             k = len(cases)
-            script += ["#script %d" % k, "#new " + cls] + build + ["#mark %d-box" % k]
+            script += ["#script %d" % k, new] + build + ["#mark %d-box" % k]
             script += messages_of(b["text"]) + ["#mark %d-after" % k, "infosL"]
     rc, out = run_host(opts, "\n".join(script) + "\n")
     if rc != 0:
@@ -295,9 +305,97 @@ def check_help_live(path, n, tabs, opts):
             fail(where, "the box [%s] of %s prints %s" % (b["text"], tab, said))
 
 
-def check_refpage(path, n, table, opts, live):
+def strike_samples(text, rate, frames):
+    """What Max's line~ gives for the messages of a box: a number jumps there, a pair "target
+    time" ramps to the target over time ms."""
+    value, out = 0.0, []
+    for m in messages_of(text):
+        w = [float(v) for v in m.split()]
+        if len(w) == 1:
+            value = w[0]
+        else:
+            steps = max(1, int(round(w[1] * rate / 1000)))
+            start = value
+            for k in range(1, steps + 1):
+                out.append(start + (w[0] - start) * k / steps)
+            value = w[0]
+    out = ([value] if not out else out)
+    return (out + [value] * frames)[:frames]
+
+
+def magnitude_at(x, f, rate):
+    """The Hann-windowed spectrum of x at f Hz."""
+    n = len(x)
+    turn = cmath.exp(-2j * math.pi * f / rate)
+    z, acc = 1 + 0j, 0j
+    for i, v in enumerate(x):
+        acc += (0.5 - 0.5 * math.cos(2 * math.pi * i / (n - 1))) * v * z
+        z *= turn
+    return abs(acc)
+
+
+def check_signal_sound(path, cls, tabs, opts):
+    """The first tab's string, built by its box and struck by the signal its strike box makes in
+    line~, rings at the pitch that its comment states: the strongest peak of outlet 1 near the
+    first mode of the string, cos(w) = 1 - (2K/M) sin^2(pi / (2(n + 1))), within one part in a
+    thousand, not louder than its clip~ lets through, not too quiet to hear."""
     where = os.path.basename(path)
-    cls = CLASSES[n]
+    tab, inner, by_id, objects = tabs[0]
+    named = {b.get("varname"): b for b in by_id.values()}
+    build, strike, pitch = named.get("basic-build"), named.get("basic-strike"), named.get("basic-pitch")
+    if not (build and strike and pitch and len(objects) == 1):
+        fail(where, "the first tab lacks its build box, its strike box, its pitch or its object")
+        return
+    if not any(l["patchline"]["source"][0] == strike["id"] and
+               by_id[l["patchline"]["destination"][0]].get("text") == "line~" for l in inner["lines"]):
+        fail(where, "the strike box goes to no line~")
+    masses, k, m = 0, 0.0, 1.0
+    for msg in messages_of(build["text"]):
+        w = msg.split()
+        if w[:2] == ["mass", "string"]:
+            masses, m = masses + 1, float(w[3])
+        if w[:2] == ["link", "spring"]:
+            k = float(w[4])
+    rate, frames = 44100.0, 16384
+    s = math.sin(math.pi / (2 * (masses + 1)))
+    f1 = math.acos(1 - 2 * k / m * s * s) * rate / (2 * math.pi)
+    if "%.1f Hz at 44.1 kHz" % f1 not in pitch["text"]:
+        fail(where, "the pitch comment does not state %.1f Hz at 44.1 kHz" % f1)
+    source = strike_samples(strike["text"], rate, frames)
+    script = ["#script sound", "#new " + by_id[objects[0]]["text"]] + messages_of(build["text"])
+    script += ["#source 1 " + " ".join("%.9g" % v for v in source), "#dsp 44100 64", "#blocks %d" % (frames // 64),
+               "#dsp off", "#taps"]
+    rc, out = run_host(opts, "\n".join(script) + "\n")
+    taps = [l for l in out.get("sound", []) if l.startswith("tap1: list ")]
+    if rc != 0 or len(taps) != 1:
+        fail(where, "the struck string gives no signal: %s" % out.get("sound", [])[:5])
+        return
+    x = [float(v) for v in taps[0].split()[2:]]
+    # the strongest peak within 10 %: a scan in steps of 1 Hz, then a golden-section search
+    lo, hi = 0.9 * f1, 1.1 * f1
+    best = max((magnitude_at(x, f, rate), f) for f in [lo + i for i in range(int(hi - lo) + 1)])[1]
+    a, b = best - 1.0, best + 1.0
+    g = (math.sqrt(5) - 1) / 2
+    for _ in range(30):
+        c, d = b - g * (b - a), a + g * (b - a)
+        if magnitude_at(x, c, rate) > magnitude_at(x, d, rate):
+            b = d
+        else:
+            a = c
+    peak = (a + b) / 2
+    if abs(peak / f1 - 1) > 1e-3:
+        fail(where, "the string rings at %.2f Hz, its first mode is at %.2f Hz" % (peak, f1))
+    if magnitude_at(x, peak, rate) < 10 * magnitude_at(x, 0.9 * f1, rate):
+        fail(where, "no peak near %.2f Hz" % f1)
+    loudest = max(abs(v) for v in x) * 100  # the help's *~ 100
+    if not 0.01 < loudest < 0.5:
+        fail(where, "the string sounds at %.3f of full scale, not between 0.01 and the clip~'s 0.5" % loudest)
+    print("%s: the string rings at %.2f Hz (its first mode %.2f Hz), at most %.3f of full scale"
+          % (where, peak, f1, loudest))
+
+
+def check_refpage(path, cls, table, opts, live):
+    where = os.path.basename(path)
     try:
         root = ET.parse(path).getroot()
     except (OSError, ET.ParseError) as e:
@@ -312,17 +410,19 @@ def check_refpage(path, n, table, opts, live):
         fail(where, "an empty digest")
     inlets = [(i.get("id"), (i.findtext("digest") or "").strip()) for i in root.iterfind("inletlist/inlet")]
     outlets = [(o.get("id"), (o.findtext("digest") or "").strip()) for o in root.iterfind("outletlist/outlet")]
-    if [i for i, _ in inlets] != ["0"] or [o for o, _ in outlets] != ["0", "1"]:
-        fail(where, "inlets %s and outlets %s, not one inlet and two outlets" % (inlets, outlets))
+    want = ["0", "1", "2"] if is_signal(cls) else ["0", "1"]
+    if [i for i, _ in inlets] != ["0"] or [o for o, _ in outlets] != want:
+        fail(where, "inlets %s and outlets %s, not one inlet and %d outlets" % (inlets, outlets, len(want)))
     methods = {}
     for m in root.iterfind("methodlist/method"):
         name = m.get("name")
         if name in methods:
             fail(where, "the method %s twice" % name)
         methods[name] = m
-    if set(methods) != set(table[n]):
-        fail(where, "methods %s missing, %s not of the class" % (sorted(set(table[n]) - set(methods)),
-                                                                 sorted(set(methods) - set(table[n]))))
+    selectors = set(table[cls]) | ({"signal"} if is_signal(cls) else set())
+    if set(methods) != selectors:
+        fail(where, "methods %s missing, %s not of the class" % (sorted(selectors - set(methods)),
+                                                                 sorted(set(methods) - selectors)))
     for name, m in methods.items():
         if not (m.findtext("digest") or "").strip():
             fail(where, "%s has an empty digest" % name)
@@ -333,9 +433,9 @@ def check_refpage(path, n, table, opts, live):
         for a in args:
             if not a.get("name") or a.get("optional") not in ("0", "1") or a.get("type") not in ARG_TYPES:
                 fail(where, "%s has an argument %s" % (name, a.attrib))
-        if name not in table[n]:
+        if name not in table[cls]:
             continue
-        kind, fewest, most = table[n][name]
+        kind, fewest, most = table[cls][name]
         required = sum(1 for a in args if a.get("optional") == "0")
         repeated = any(a.get("name", "").endswith("...") for a in args)
         # a number of a restore message comes in one atom or in the three of its exact form
@@ -371,7 +471,7 @@ def check_example(path, table, opts, live):
         return
     n, cls = found[0]
     velk = class_objects(by_id, cls)[0]
-    check_messages(where, patcher, by_id, n, set(table[n]))
+    check_messages(where, patcher, by_id, cls, set(table[cls]))
     sources = {l["patchline"]["destination"][0]: [] for l in patcher["lines"]}
     for l in patcher["lines"]:
         sources[l["patchline"]["destination"][0]].append(by_id[l["patchline"]["source"][0]])
@@ -426,15 +526,17 @@ def main():
     table = read_table(opts["--messages"])
     checked = 0
     if what == "help":
-        for n, cls in CLASSES.items():
+        for cls in table:
             path = os.path.join(source_dir, "help", cls + ".maxhelp")
-            tabs = check_help_static(path, n, set(table[n]))
+            tabs = check_help_static(path, cls, set(table[cls]))
             if tabs is not None and live:
-                check_help_live(path, n, tabs, opts)
+                check_help_live(path, cls, tabs, opts)
+                if is_signal(cls):
+                    check_signal_sound(path, cls, tabs, opts)
             checked += 1
     elif what == "refpages":
-        for n, cls in CLASSES.items():
-            check_refpage(os.path.join(source_dir, "help", cls + ".maxref.xml"), n, table, opts, live)
+        for cls in table:
+            check_refpage(os.path.join(source_dir, "help", cls + ".maxref.xml"), cls, table, opts, live)
             checked += 1
     elif what == "examples":
         folder = os.path.join(source_dir, "examples", "max")
