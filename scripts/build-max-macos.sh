@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# On a Mac: builds the Max objects build-max-macos/externals/velk.mxo, velk2D.mxo and
-# velk3D.mxo (universal: arm64 and x86_64, signed ad hoc), and with
+# On a Mac: builds the Max objects build-max-macos/externals/velk.mxo, velk2D.mxo, velk3D.mxo
+# and the MSP objects velk~.mxo, velk2D~.mxo, velk3D~.mxo (universal: arm64 and x86_64, signed
+# ad hoc), and with
 #   cmake --install build-max-macos --prefix "$HOME/Documents/Max 9/Packages"
 # installs the Max package folder velk/. Needs Xcode's command line tools, CMake, Cycling '74's
 # max-sdk-base and flext 0.6.2's sources:

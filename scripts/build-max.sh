@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Max objects for 64-bit Windows: build-max/externals/velk.mxe64, velk2D.mxe64 and
-# velk3D.mxe64, cross-built with MinGW-w64 (installed if missing), and with them the stand-in of
-# Max's C API that the cross-host tests load them into under Wine.
+# Builds the Max objects for 64-bit Windows: build-max/externals/velk.mxe64, velk2D.mxe64,
+# velk3D.mxe64 and the MSP objects velk~.mxe64, velk2D~.mxe64, velk3D~.mxe64, cross-built with
+# MinGW-w64 (installed if missing), and with them the stand-in of Max's C API that the
+# cross-host tests load them into under Wine.
 #
 #   bash scripts/build-max.sh [-DVELK_MAX_SDK=<max-sdk-base folder>] [more cmake options]
 #

@@ -54,6 +54,7 @@
 //                         the sample rate, as an audio device asks for them) until stop, while
 //                         the other threads go on with their lines
 //   #wait-blocks N        the main thread waits until the audio thread has run N blocks more
+//   #sleep MS             the main thread sleeps MS milliseconds, as between two clicks
 //   #taps [NAME]          prints what each signal outlet K (from 1) of the object carried, every
 //                         sample since DSP started, as the Pd harness prints a table: "tapK:
 //                         list V0 V1 ..." ("NAME.tapK: ..." for a named object)
@@ -682,6 +683,9 @@ bool audioDirective(const Words &ws)
         std::unique_lock<std::mutex> lock(audio.lock);
         const long until = audio.blocksRun + std::atol(ws[1].c_str());
         audio.changed.wait(lock, [until] { return audio.blocksRun >= until || !audio.running; });
+    }
+    else if (d == "#sleep" && ws.size() > 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(ws[1].c_str())));
     }
     else if (d == "#taps") {
         printTaps(ws.size() > 1 ? ws[1] : std::string());

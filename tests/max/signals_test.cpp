@@ -461,7 +461,7 @@ TEST(AudioThread, MessagesWhileBlocksRunSeeWholeBlocks)
         kept += same && !whole;
         lastValue = one[first + block - 1];
     }
-    EXPECT_GT(stepped, 8u);
+    EXPECT_GE(stepped, 8u);  // the 4 blocks before the messages and the 4 after, at least
     RecordProperty("blocks", int(one.size() / block));
     RecordProperty("held", int(kept));
     std::printf("%zu blocks: %zu whole, %zu held; %zu reads and %zu saves on the main thread, %d rounds on the "
