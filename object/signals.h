@@ -78,18 +78,15 @@ template <int N, bool Signal>
 void velkN<N, Signal>::perform()
 {
     const size_t frames = size_t(this->Blocksize());
-    if (!tryLock()) {
-        model.holdSignals(this->OutSig(), frames);
-        return;
-    }
-    if (beingFreed()) {
-        model.holdSignals(this->OutSig(), frames);
-    }
-    else {
+    const bool entered = tryLock();
+    if (entered && !beingFreed()) {
         host::InBlock floatMode;
         model.stepSignals(limits, this->InSig(), this->OutSig(), frames, host::onAudioThread());
     }
-    Unlock();
+    else {
+        model.holdSignals(this->OutSig(), frames);
+    }
+    if (entered) Unlock();
 }
 
 // flext's signal object answers "enable 0" by no longer calling the perform routine, which
