@@ -514,7 +514,8 @@ struct SignalObject {
     std::vector<std::vector<double>> taps;
 };
 
-// Changed by the main thread only while the audio thread runs no block.
+// The objects, sources, vector size and rate change on the main thread only while the audio
+// thread runs no block; the audio thread writes the position, the taps and the count of blocks.
 struct Audio {
     std::vector<SignalObject> objects;
     std::map<std::string, std::vector<Source>> sources;  // by object name, set by #source

@@ -374,8 +374,8 @@ TEST(AudioThread, ABlockThatFindsAHandlerKeepsTheOutletsLastValues)
 // of Id r are placed by a drive on the ramp of the sample numbers, so the model says how many
 // samples it has taken. Every block is either a whole one (outlet 1 carries the block's own
 // sample numbers, outlet 2 their sum for both masses) or held (both keep their last values).
-// Every answer is of whole blocks: a saved model has both masses at the last sample of a block,
-// a read of a mass never goes back. Every answer leaves on the thread of its message, at once,
+// Every answer is of whole blocks: a read of a mass is at the last sample of a block and never
+// goes back, a saved model has both masses at the same sample. Every answer leaves on the thread of its message, at once,
 // and no perform routine waits, sends or asks for memory (the stand-in says so).
 TEST(AudioThread, MessagesWhileBlocksRunSeeWholeBlocks)
 {
