@@ -766,9 +766,9 @@ def refpage(cls, table):
                        "after the signal outlets (%s here)." % (cls[:-1], cls[:-1], fill("{axes}", n)))
         inlets = [("signal", SIGNAL_INLET)]
         outlets = [("signal", SIGNAL_OUTLETS[0])] + [("anything", o) for o in SIGNAL_OUTLETS[1:]]
-        objargs = [("Ninlets", "Signal inlets, 1 to 64 (1 by default)",
+        objargs = [("Ninlets", "int", "Signal inlets, 1 to 64 (1 by default)",
                     "Whole numbers, truncated; a count out of range is reported and the nearest one taken."),
-                   ("Noutlets", "Signal outlets, 0 to 64 (1 by default)",
+                   ("Noutlets", "int", "Signal outlets, 0 to 64 (1 by default)",
                     "The signal outlets come first, then the two message outlets.")]
     else:
         digest = "Point masses joined by spring-damper links, in %d-D" % n
@@ -777,7 +777,8 @@ def refpage(cls, table):
                        "dimensions (%s here)." % fill("{axes}", n))
         inlets = [("anything", INLET)]
         outlets = [("anything", o) for o in OUTLETS]
-        objargs = None
+        objargs = [("ignored", "any", "Creation arguments are accepted and ignored",
+                    "Every object starts with an empty model.")]
     out = ['<?xml version="1.0" encoding="utf-8" standalone="yes"?>',
            '<?xml-stylesheet href="./_c74_ref.xsl" type="text/xsl"?>',
            "",
@@ -790,33 +791,22 @@ def refpage(cls, table):
            "\t\t<metadata name=\"tag\">physical modelling</metadata>"]
     if signal:
         out.append("\t\t<metadata name=\"tag\">MSP</metadata>")
+    def element(tag, attributes, text, what):
+        return ["\t\t<%s %s>" % (tag, attributes), "\t\t\t<digest>%s</digest>" % escape(text),
+                "\t\t\t<description>%s</description>" % escape(what), "\t\t</%s>" % tag]
+
     out += ["\t</metadatalist>",
             "\t<inletlist>"]
     for i, (kind, (text, what)) in enumerate(inlets):
-        out += ["\t\t<inlet id=\"%d\" type=\"%s\">" % (i, kind),
-                "\t\t\t<digest>%s</digest>" % escape(text),
-                "\t\t\t<description>%s</description>" % escape(what),
-                "\t\t</inlet>"]
+        out += element("inlet", "id=\"%d\" type=\"%s\"" % (i, kind), text, what)
     out += ["\t</inletlist>",
             "\t<outletlist>"]
     for i, (kind, (text, what)) in enumerate(outlets):
-        out += ["\t\t<outlet id=\"%d\" type=\"%s\">" % (i, kind),
-                "\t\t\t<digest>%s</digest>" % escape(text),
-                "\t\t\t<description>%s</description>" % escape(what),
-                "\t\t</outlet>"]
+        out += element("outlet", "id=\"%d\" type=\"%s\"" % (i, kind), text, what)
     out += ["\t</outletlist>",
             "\t<objarglist>"]
-    if objargs:
-        for name, text, what in objargs:
-            out += ["\t\t<objarg name=\"%s\" optional=\"1\" type=\"int\">" % name,
-                    "\t\t\t<digest>%s</digest>" % escape(text),
-                    "\t\t\t<description>%s</description>" % escape(what),
-                    "\t\t</objarg>"]
-    else:
-        out += ["\t\t<objarg name=\"ignored\" optional=\"1\" type=\"any\">",
-                "\t\t\t<digest>Creation arguments are accepted and ignored</digest>",
-                "\t\t\t<description>Every object starts with an empty model.</description>",
-                "\t\t</objarg>"]
+    for name, kind, text, what in objargs:
+        out += element("objarg", "name=\"%s\" optional=\"1\" type=\"%s\"" % (name, kind), text, what)
     out += ["\t</objarglist>",
             "\t<methodlist>"]
     methods = [(sel, args, what, example, table[cls][sel]["shape"])
