@@ -37,7 +37,9 @@
 //                         that thread stops inside the outlet call until freeing NAME has begun
 //                         (and 50 ms more), as if the patch were slow to take the answer
 //   #wait-held            the main thread waits until the scheduler thread stops so
-//   #wait-inside NAME     the main thread waits until another thread is inside NAME's region
+//   #wait-inside NAME     the main thread waits until another thread is inside NAME's region,
+//                         or has been since #go (a short visit may end before the main thread
+//                         looks: on a loaded machine it can be kept from running for longer)
 // Every line the scheduler thread prints starts with "sched: ". A run that makes no progress
 // for 60 s (a deadlock) prints "host: no progress for 60 s" and ends with status 3.
 // Signals, on a third thread, the audio thread (MSP's part is the stand-in's MaxAudio.dll):
@@ -721,6 +723,9 @@ bool threadDirective(const Words &ws)
     return true;
 }
 
+// How often each object's region had been entered when the scheduler thread started.
+std::map<std::string, long> entriesAtGo;
+
 // The scheduler thread and its lines.
 struct Scheduler {
     std::vector<Words> lines;
@@ -799,6 +804,9 @@ void directive(const Words &ws)
     }
     else if (d == "#go") {
         printLine("=== go");
+        entriesAtGo.clear();
+        for (const Object &o : objects)
+            if (o.op) entriesAtGo[o.name] = standin_region_entries(o.op);
         scheduler.thread = std::thread(runScheduler);
     }
     else if (d == "#join") {
@@ -818,7 +826,8 @@ void directive(const Words &ws)
         const unsigned long me = GetCurrentThreadId();
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         unsigned long holder;
-        while (op && ((holder = standin_region_holder(op)) == 0 || holder == me)) {
+        while (op && ((holder = standin_region_holder(op)) == 0 || holder == me) &&
+               standin_region_entries(op) == entriesAtGo[ws[1]]) {
             if (std::chrono::steady_clock::now() > until) {
                 printLine("host: no other thread came inside " + ws[1]);
                 break;

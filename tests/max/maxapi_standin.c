@@ -227,8 +227,9 @@ static void complain(const char *what)
 /* A region is a Windows critical section, with who holds it, for the checks and the host. */
 typedef struct standin_region {
     CRITICAL_SECTION section;
-    volatile LONG owner; /* the holding thread's id, 0 when free */
-    long depth;          /* how often the owner has entered it */
+    volatile LONG owner;   /* the holding thread's id, 0 when free */
+    long depth;            /* how often the owner has entered it */
+    volatile LONG entries; /* how often any thread has entered it */
 } standin_region;
 
 static standin_region global_region;
@@ -268,6 +269,7 @@ static void entered(standin_region *r)
 {
     LONG deepest;
     InterlockedExchange(&r->owner, (LONG)GetCurrentThreadId());
+    InterlockedIncrement(&r->entries);
     ++r->depth;
     ++region_depth;
     while ((deepest = region_deepest) < region_depth &&
@@ -502,6 +504,12 @@ unsigned long standin_region_holder(t_object *op)
 {
     const standin_live *l = live_of(op);
     return l && l->region ? (unsigned long)l->region->owner : 0;
+}
+
+long standin_region_entries(t_object *op)
+{
+    const standin_live *l = live_of(op);
+    return l && l->region ? (long)l->region->entries : 0;
 }
 
 /* ---- messages ----------------------------------------------------------------------------- */

@@ -26,6 +26,8 @@ long standin_region_depth(void);
 long standin_region_deepest(void);
 /* the id of the thread inside the object's own critical region, 0 if none */
 unsigned long standin_region_holder(t_object *op);
+/* how often any thread has entered the object's own critical region */
+long standin_region_entries(t_object *op);
 /* how many outlets the object has */
 int standin_outlet_count(t_object *op);
 /* the object's assist text of inlet (which 1) or outlet (which 2) index into text (at least
