@@ -312,7 +312,9 @@ std::string RunResult::describe() const
 
 // ---- running ---------------------------------------------------------------
 
-RunResult run_pd(const std::string &patch_file, const RunOptions &options)
+namespace {
+
+RunResult run_pd_once(const std::string &patch_file, const RunOptions &options)
 {
     RunResult r;
     r.argv = {options.paths.pd_binary, "-nogui", "-batch", "-noprefs", "-nosound", "-nomidi", "-nrt", "-stderr"};
@@ -485,6 +487,25 @@ RunResult run_pd(const std::string &patch_file, const RunOptions &options)
         for (const std::regex &re : ignore)
             if (std::regex_search(line, re)) noise = true;
         if (!noise) r.lines.push_back(line);
+    }
+    return r;
+}
+
+}  // namespace
+
+// Under Wine on a loaded machine, Pd for Windows now and then never starts: the process ends
+// within milliseconds having printed nothing, not even the notice about -nrt that Pd for
+// Windows prints first, while it reads its arguments, before it loads anything. That is Wine
+// starting up, not the patch, so such a run is made again, at most twice; a run that printed
+// anything at all is what it is.
+RunResult run_pd(const std::string &patch_file, const RunOptions &options)
+{
+    RunResult r = run_pd_once(patch_file, options);
+    for (int again = 0; again < 2 && pd_platform() == "windows" && r.started && !r.timed_out && r.output.empty();
+         ++again) {
+        std::fprintf(stderr, "pd_harness: Pd for Windows printed nothing (status %d after %lld ms): running it again\n",
+                     r.exit_code, static_cast<long long>(r.elapsed.count()));
+        r = run_pd_once(patch_file, options);
     }
     return r;
 }
