@@ -510,6 +510,27 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::ValuesIn(allWidths)),
     caseName);
 
+// The scenes timed beside Faust's mass-interaction library, driven as there.
+class PeerScenes : public ::testing::TestWithParam<LinkPassWidth>, WithWidth {
+protected:
+    void SetUp() override
+    {
+        if (!use(GetParam())) GTEST_SKIP() << "the processor has no " << velk::linkPassWidthName(GetParam());
+    }
+    void TearDown() override { restore(); }
+};
+
+TEST_P(PeerScenes, StepEqualsLiteralStep)
+{
+    for (int count : {10, 100, 400}) expectSameSteps<1>([count] { return velk_bench::peerChain(count); }, 300, nullptr);
+    for (int side : {8, 16}) expectSameSteps<1>([side] { return velk_bench::peerMesh(side); }, 300, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, PeerScenes, ::testing::ValuesIn(allWidths),
+                         [](const ::testing::TestParamInfo<LinkPassWidth> &info) {
+                             return std::string(velk::linkPassWidthName(info.param));
+                         });
+
 // ---------------------------------------------------------------------------------------
 // Edge cases and the handlers' changes
 

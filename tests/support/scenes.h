@@ -484,6 +484,51 @@ Scene<N> stringScene(int count, Variant v, const std::string &label)
     return scene;
 }
 
+// The scenes that the benchmarks time beside Faust's mass-interaction library (mi.lib), the
+// same as bench/faust/scenes.lib builds there: 1-D, masses of 1 at rest where their links
+// balance, plain links with K 0.2 and D1 0.01, and one mass driven by a square wave of 0.02
+// that flips every 24 steps.
+//
+// A chain: count masses at X = 0, 1, ..., both ends fixed, each linked to the next; driven
+// at mass count / 3.
+inline Scene<1> peerChain(int count)
+{
+    Scene<1> scene;
+    scene.name = "peerChain/" + std::to_string(count);
+    Model<1> &model = *scene.model;
+    for (int i = 0; i < count; ++i) {
+        const float pos[1] = {float(i)};
+        addMassAt(model, pos, i != 0 && i != count - 1, 1.0f);
+    }
+    for (int i = 0; i + 1 < count; ++i) plain(model, model.findMass(i), model.findMass(i + 1), 0.2f, 0.01f);
+    scene.drives.push_back(Drive{count / 3, 0, 0.02f, 24});
+    return scene;
+}
+
+// A mesh of 1-D values: side x side masses, mass y * side + x at X = y * side + x, the border
+// fixed; first every mass linked to its right neighbour, row by row, then every mass to the
+// one below it. Driven at row side / 2, column side / 3.
+inline Scene<1> peerMesh(int side)
+{
+    Scene<1> scene;
+    scene.name = "peerMesh/" + std::to_string(side);
+    Model<1> &model = *scene.model;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const float pos[1] = {float(y * side + x)};
+            const bool border = x == 0 || y == 0 || x == side - 1 || y == side - 1;
+            addMassAt(model, pos, !border, 1.0f);
+        }
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x + 1 < side; ++x)
+            plain(model, model.findMass(y * side + x), model.findMass(y * side + x + 1), 0.2f, 0.01f);
+    for (int y = 0; y + 1 < side; ++y)
+        for (int x = 0; x < side; ++x)
+            plain(model, model.findMass(y * side + x), model.findMass((y + 1) * side + x), 0.2f, 0.01f);
+    scene.drives.push_back(Drive{side * (side / 2) + side / 3, 0, 0.02f, 24});
+    return scene;
+}
+
 // The scene of a given kind, for code that handles every dimension alike.
 template <int N>
 Scene<N> buildScene(Variant v, const SceneSize &size);
