@@ -6,6 +6,8 @@
 #     cost of creation;
 #   - velk_thread_scaling: the 1000 x 1000 and 500 x 500 meshes over 1, 2, 4 and 8 threads;
 #   - velk_memory_per_item: bytes per mass and per link;
+#   - velk_peer_bench: the step beside Faust's mass-interaction library, where faust is installed
+#     (bash bench/install-faust.sh);
 #   - callgrind.sh: instructions per link-step, simple and mixed mesh;
 # prints the table of targets (bench/targets.sh) and writes everything to
 # bench/results/<machine-kind>.md.
@@ -42,8 +44,14 @@ fi
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVELK_SANITIZED_TESTS=OFF -DVELK_BENCH=ON \
   -DVELK_BASELINE_DIR="$baseline_dir" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-cmake --build "$build" -j4 --target velk_bench velk_callgrind_driver velk_tiny_bang velk_tiny_bang_baseline \
-  velk_thread_scaling velk_memory_per_item
+targets=(velk_bench velk_callgrind_driver velk_tiny_bang velk_tiny_bang_baseline velk_thread_scaling
+  velk_memory_per_item)
+if command -v faust >/dev/null; then
+  targets+=(velk_peer_bench)
+else
+  echo "run.sh: no faust, so no figures beside Faust's mi.lib (bash bench/install-faust.sh installs it)"
+fi
+cmake --build "$build" -j4 --target "${targets[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -74,6 +82,13 @@ echo "run.sh: velk_memory_per_item on core $core"
 taskset -c "$core" "$build/bench/velk_memory_per_item" | tee "$work/memory.log"
 sed -n 's/^N = \([0-9]\): \([0-9]*\) bytes per mass, \([0-9]*\) per link by number$/memory \1 \2 \3/p' \
   "$work/memory.log" >>"$figures"
+
+if [ -x "$build/bench/velk_peer_bench" ] && command -v faust >/dev/null; then
+  echo "run.sh: velk_peer_bench on core $core"
+  taskset -c "$core" "$build/bench/velk_peer_bench" | tee "$work/peer.log"
+  grep '^peer ' "$work/peer.log" >>"$figures" || true
+  grep '^|' "$work/peer.log" >"$work/peer.md" || true
+fi
 
 echo "run.sh: callgrind"
 taskset -c "$core" bash bench/callgrind.sh simple >"$work/callgrind-simple.md"
@@ -147,6 +162,16 @@ mkdir -p bench/results
       "$(awk -v n=$n '$1 == "tiny" && $2 == "baseline" && $3 == n { print $4 }' "$figures") |"
   done
   echo
+  if [ -s "$work/peer.md" ]; then
+    echo "### Beside Faust's mass-interaction library"
+    echo
+    echo "\`velk_peer_bench\`: the scenes of bench/faust/ (\`$(faust --version | head -1)\`, built with"
+    echo "-Ofast -march=native as faust2puredata builds them) beside the same scenes in the model; the"
+    echo "model one step per sample, Faust in blocks of 64 samples; the fastest of 7 rounds."
+    echo
+    cat "$work/peer.md"
+    echo
+  fi
   echo "### Memory"
   echo
   echo "\`velk_memory_per_item\`: the growth of the resident set while 1M masses and then 1M links are made."

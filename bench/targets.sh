@@ -9,6 +9,7 @@
 #   threads <scene> <threads> <ns per step>                                    (velk_thread_scaling)
 #   tiny <current|baseline> <axes> <ns per step>                               (velk_tiny_bang)
 #   memory <axes> <bytes per mass> <bytes per link>                            (velk_memory_per_item)
+#   peer <scene> <masses> <links> <velk ns per step> <Faust ns per sample>     (velk_peer_bench)
 #   baseline <commit>
 #   linkpass <width>                                                           (velk_bench --velk_figures)
 # A target whose figures are missing is printed as not measured.
@@ -27,6 +28,7 @@ awk '
   $1 == "tiny" { tiny[$2 " " $3] = $4 }
   $1 == "memory" { perMass[$2] = $3; perLink[$2] = $4 }
   $1 == "baseline" { baseline = $2 }
+  $1 == "peer" { peerVelk[$2] = $5; peerFaust[$2] = $6 }
   $1 == "linkpass" { linkpass = " (link pass " $2 ")" }
 
   END {
@@ -90,5 +92,16 @@ awk '
       row("<= 128 bytes per link, 2-D", perLink[2] " bytes", fmt(perLink[2] / 128, 2), perLink[2] <= 128)
     } else missing("memory per mass and per link, 2-D", "no figure")
 
-    printf "| velk step <= 2x Faust\047s mass-interaction library, 100-mass chain and 16 x 16 mesh | not measured (by project rule, no other mass-interaction implementation is run) | | |\n"
+    # Beside Faust\047s mass-interaction library, in the same run: a step against a sample.
+    split("chain10 chain100 chain400 mesh16", peerScenes, " ")
+    split("3 1.5 1.0 1.2", peerTargets, " ")
+    split("chain of 10|chain of 100 (moonshot 1.0x)|chain of 400 (moonshot 0.7x)|16 x 16 mesh", peerNames, "|")
+    for (p = 1; p <= 4; ++p) {
+      target = "velk step <= " peerTargets[p] "x Faust mi.lib sample, " peerNames[p]
+      v = peerVelk[peerScenes[p]]; f = peerFaust[peerScenes[p]]
+      if (v > 0 && f > 0) {
+        r = v / f
+        row(target, fmt(v, 1) " ns against " fmt(f, 1) " ns: " fmt(r, 2) "x", fmt(r / peerTargets[p], 2), r <= peerTargets[p])
+      } else missing(target, "no faust (bash bench/install-faust.sh)")
+    }
   }' "$figures"
