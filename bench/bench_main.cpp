@@ -6,7 +6,7 @@
 //   --velk_summary=FILE      also write the summary to FILE
 //   --velk_figures=FILE      write every step figure to FILE, one line each, for bench/targets.sh:
 //                            step <scene> <variant> <size> <how> <ns per link-step> <masses> <links>
-//                            after the line "linkpass <width of the real step>"
+//                            after the line "width <width of the real step>"
 //   --velk_large_creation    add 3M items to the creation sizes
 // The summary takes, for every benchmark, the fastest of its repetitions: on a shared
 // machine the fastest run is the one least disturbed.
@@ -89,7 +89,7 @@ std::string summary(const SummaryReporter &rep)
         std::map<std::string, double> nsPerLink;
     };
     std::vector<Row> rows;
-    std::vector<std::string> widths;  // of the ways real_<width>: the real step at a set link pass width
+    std::vector<std::string> widths;  // of the ways real_<width>: the real step at a set width
     for (const std::string &name : rep.order) {
         const std::vector<std::string> p = split(name);
         if (p.size() != 5 || p[0] != "step") continue;
@@ -105,10 +105,11 @@ std::string summary(const SummaryReporter &rep)
     }
     if (!rows.empty()) {
         out << "### One step, nanoseconds per link-step\n\n"
-            << "The real step's link pass: " << velk_bench::linkPassInUse() << ", the widest this processor can do.\n\n"
+            << "The real step's width: " << velk_bench::stepWidthInUse() << ", the widest this processor can do.\n\n"
             << "| scene | masses | links | real (Model::step) | ";
-        for (const std::string &w : widths) out << "real, " << w << " link pass | ";
-        out << "literal step | records, step order | records, number order (other bits) | ideal kernel | real / ideal "
+        for (const std::string &w : widths) out << "real, " << w << " | ";
+        out << "literal step | literal, through pointers | literal, number order (other bits) | ideal kernel | real / "
+               "ideal "
                "|\n"
             << "|---|---:|---:|---:|";
         for (size_t i = 0; i < widths.size(); ++i) out << "---:|";
@@ -168,7 +169,7 @@ std::string summary(const SummaryReporter &rep)
 std::string figures(const SummaryReporter &rep)
 {
     std::ostringstream out;
-    out << "linkpass " << velk_bench::linkPassInUse() << "\n";
+    out << "width " << velk_bench::stepWidthInUse() << "\n";
     for (const std::string &name : rep.order) {
         const std::vector<std::string> p = split(name);
         if (p.size() != 5 || p[0] != "step") continue;

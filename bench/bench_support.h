@@ -14,8 +14,8 @@
 namespace velk_bench {
 
 void registerStepBenchmarks();
-// The name of the link pass width the model uses by default (what the ways "real" step at).
-const char *linkPassInUse();
+// The name of the width the model steps at by default (what the ways "real" step at).
+const char *stepWidthInUse();
 // `large`: also the sizes of creation that take minutes (300k and 1M items in one group).
 void registerCreationBenchmarks(bool large);
 

@@ -19,7 +19,7 @@ using velk_bench::Scene;
 
 // The drives' masses are found before the clock runs, as the benchmarks do.
 struct Driven {
-    std::vector<velk::Mass<2> *> masses;  // in the model
+    std::vector<const velk::Mass<2> *> masses;  // in the model
     std::vector<size_t> indices;  // in the kernel
 };
 
@@ -29,7 +29,8 @@ __attribute__((noinline)) void velk_real_steps(Scene<2> *scene, const Driven *dr
 {
     for (int s = 0; s < steps; ++s) {
         for (size_t i = 0; i < scene->drives.size(); ++i)
-            driven->masses[i]->setForce(scene->drives[i].axis, velk_bench::driveForce(scene->drives[i], uint64_t(s)));
+            scene->model->setForce(*driven->masses[i], scene->drives[i].axis,
+                                   velk_bench::driveForce(scene->drives[i], uint64_t(s)));
         scene->model->step(scene->limits.data());
     }
 }

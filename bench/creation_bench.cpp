@@ -30,8 +30,6 @@ namespace {
 using Model2 = Model<2>;
 using Mass2 = Mass<2>;
 
-const float noDirection[3] = {0, 0, 0};
-
 std::vector<std::unique_ptr<Model2>> &graveyard()
 {
     static std::vector<std::unique_ptr<Model2>> models;
@@ -62,7 +60,7 @@ void createMasses(benchmark::State &state, int n, bool oneId)
         state.ResumeTiming();
         for (int i = 0; i < n; ++i) {
             const float pos[2] = {float(i % 1000), float(i / 1000)};
-            model->addMass(ids[size_t(i)], true, 1.0f, pos);
+            model->addMass(massDef<2>(ids[size_t(i)], pos, true, 1.0f));
         }
         state.PauseTiming();
         bury(model);
@@ -82,16 +80,15 @@ void createNumberedLinks(benchmark::State &state, int n, bool oneId)
         auto model = std::make_unique<Model2>();
         for (int i = 0; i < masses; ++i) {
             const float pos[2] = {float(i % 1000), float(i / 1000)};
-            model->addMass(massIds[size_t(i)], true, 1.0f, pos);
+            model->addMass(massDef<2>(massIds[size_t(i)], pos, true, 1.0f));
         }
         state.ResumeTiming();
         for (int k = 0; k < n; ++k) {
             const int32_t a = k % masses;
             const int32_t b = (a + 1 + k / masses) % masses;
-            Mass2 *m1 = model->findMass(a);
-            Mass2 *m2 = model->findMass(b);
-            if (m1 && m2)
-                model->addLink(ids[size_t(k)], m1, m2, 0.1f, 0.01f, velk::plainLink, noDirection, 1.0f, 0.0f, 1e10f);
+            const Mass2 *m1 = model->findMass(a);
+            const Mass2 *m2 = model->findMass(b);
+            if (m1 && m2) model->addLink(plainDef<2>(ids[size_t(k)], 0.1f, 0.01f), *m1, *m2);
         }
         state.PauseTiming();
         bury(model);
@@ -103,10 +100,9 @@ void createNumberedLinks(benchmark::State &state, int n, bool oneId)
 // The links from mass 0 to masses 1 to n.
 void addHubLinks(Model2 &model, int n)
 {
-    Mass2 *hub = model.findMass(0);
+    const Mass2 *hub = model.findMass(0);
     for (int32_t k = 1; k <= n; ++k)
-        if (Mass2 *m = model.findMass(k))
-            model.addLink(symbol("spokes"), hub, m, 0.1f, 0.01f, velk::plainLink, noDirection, 1.0f, 0.0f, 1e10f);
+        if (const Mass2 *m = model.findMass(k)) model.addLink(plainDef<2>(symbol("spokes"), 0.1f, 0.01f), *hub, *m);
 }
 
 // n masses around one centre, each linked to it by number: the centre's lists grow to n.
@@ -114,10 +110,10 @@ std::unique_ptr<Model2> hubModel(int n, bool linked)
 {
     auto model = std::make_unique<Model2>();
     const float centre[2] = {0, 0};
-    model->addMass(symbol("hub"), true, 1.0f, centre);
+    model->addMass(massDef<2>(symbol("hub"), centre, true, 1.0f));
     for (int i = 0; i < n; ++i) {
         const float pos[2] = {1.0f + float(i % 1000), float(i / 1000)};
-        model->addMass(symbol("swarm"), true, 1.0f, pos);
+        model->addMass(massDef<2>(symbol("swarm"), pos, true, 1.0f));
     }
     if (linked) addHubLinks(*model, n);
     return model;
@@ -144,8 +140,8 @@ void deleteHub(benchmark::State &state, int n, bool)
         state.PauseTiming();
         auto model = hubModel(n, true);
         state.ResumeTiming();
-        Mass2 *hub = model->findMass(0);
-        model->deleteMass(hub);
+        const Mass2 *hub = model->findMass(0);
+        model->deleteMass(*hub);
         model->collect();
         state.PauseTiming();
         bury(model);
@@ -164,13 +160,13 @@ void createGroupLinks(benchmark::State &state, int side)
         auto model = std::make_unique<Model2>();
         for (int i = 0; i < 2 * side; ++i) {
             const float pos[2] = {float(i % side), float(i < side ? 0 : 1)};
-            model->addMass(i < side ? a : b, true, 1.0f, pos);
+            model->addMass(massDef<2>(i < side ? a : b, pos, true, 1.0f));
         }
         state.ResumeTiming();
-        const std::vector<Mass2 *> ends1 = model->massesOf(a);
-        const std::vector<Mass2 *> ends2 = model->massesOf(b);
-        Model2::forEachLivePair(ends1, ends2, [&](Mass2 &m1, Mass2 &m2) {
-            model->addLink(l, &m1, &m2, 0.1f, 0.01f, velk::plainLink, noDirection, 1.0f, 0.0f, 1e10f);
+        const std::vector<const Mass2 *> ends1 = model->massesOf(a);
+        const std::vector<const Mass2 *> ends2 = model->massesOf(b);
+        Model2::forEachLivePair(ends1, ends2, [&](const Mass2 &m1, const Mass2 &m2) {
+            model->addLink(plainDef<2>(l, 0.1f, 0.01f), m1, m2);
         });
         state.PauseTiming();
         bury(model);

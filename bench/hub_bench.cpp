@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "model/step.h"
+#include "model/model.h"
 #include "tests/support/names.h"
 
 namespace {
 
 using Model2 = velk::Model<2>;
-using Mass2 = velk::Mass<2>;
 
 const velk_support::Name hubId{"hub"}, leafId{"leaf"}, linkId{"link"};
 
@@ -28,15 +27,22 @@ std::unique_ptr<Model2> leaves(int n)
     auto model = std::make_unique<Model2>();
     for (int i = 0; i <= n; ++i) {
         const float pos[2] = {float(i % 1000), float(i / 1000)};
-        model->addMass(i == 0 ? &hubId : &leafId, true, 1.0f, pos);
+        velk::MassDef<2> def;
+        def.id = i == 0 ? &hubId : &leafId;
+        def.pos[0] = pos[0];
+        def.pos[1] = pos[1];
+        model->addMass(def);
     }
     return model;
 }
 
 void link(Model2 &model, int leaf)
 {
-    const float none[3] = {0, 0, 0};
-    model.addLink(&linkId, model.findMass(0), model.findMass(leaf), 0.1f, 0.01f, velk::plainLink, none, 1, 0, 1e10f);
+    velk::LinkDef<2> def;
+    def.id = &linkId;
+    def.K = 0.1f;
+    def.D1 = 0.01f;
+    model.addLink(def, *model.findMass(0), *model.findMass(leaf));
 }
 
 void makeHub(benchmark::State &state)
@@ -64,8 +70,7 @@ void deleteLeaves(benchmark::State &state)
         for (int i = 1; i <= n; ++i) link(*model, i);
         state.ResumeTiming();
         for (int i = 1; i <= n; ++i) {
-            Mass2 *leaf = model->findMass(i);
-            model->deleteMass(leaf);
+            model->deleteMass(*model->findMass(i));
             model->collect();
         }
         state.PauseTiming();

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "model/step.h"
+#include "model/model.h"
 #include "tests/support/names.h"
 
 namespace {
@@ -23,7 +23,23 @@ long residentBytes()
 }
 
 const velk_support::Name massId{"mass"}, otherId{"other"}, linkId{"link"};
-const float none[3] = {0, 0, 0};
+
+template <int N>
+velk::MassDef<N> massAt(const velk_support::Name *id, float x)
+{
+    velk::MassDef<N> def;
+    def.id = id;
+    def.pos[0] = x;
+    return def;
+}
+template <int N>
+velk::LinkDef<N> spring()
+{
+    velk::LinkDef<N> def;
+    def.id = &linkId;
+    def.K = 1;
+    return def;
+}
 
 template <int N>
 void measure()
@@ -31,14 +47,9 @@ void measure()
     const int n = 1000000;
     auto model = std::make_unique<velk::Model<N>>();
     const long start = residentBytes();
-    for (int i = 0; i < n; ++i) {
-        const float pos[3] = {float(i), 0, 0};
-        model->addMass(&massId, true, 1.0f, pos);
-    }
+    for (int i = 0; i < n; ++i) model->addMass(massAt<N>(&massId, float(i)));
     const long masses = residentBytes();
-    for (int i = 0; i < n; ++i)
-        model->addLink(&linkId, model->findMass(i), model->findMass((i + 1) % n), 1, 0, velk::plainLink, none, 1, 0,
-                       1e10f);
+    for (int i = 0; i < n; ++i) model->addLink(spring<N>(), *model->findMass(i), *model->findMass((i + 1) % n));
     const long links = residentBytes();
     std::printf("N = %d: %ld bytes per mass, %ld per link by number\n", N, (masses - start) / n, (links - masses) / n);
 }
@@ -48,14 +59,10 @@ void measureGrouped()
 {
     const int n = 1000000;
     auto grouped = std::make_unique<velk::Model<N>>();
-    for (int i = 0; i < 2000; ++i) {
-        const float pos[3] = {float(i), 0, 0};
-        grouped->addMass(i < 1000 ? &massId : &otherId, true, 1.0f, pos);
-    }
+    for (int i = 0; i < 2000; ++i) grouped->addMass(massAt<N>(i < 1000 ? &massId : &otherId, float(i)));
     const long before = residentBytes();
     for (auto *a : grouped->massesOf(&massId))
-        for (auto *b : grouped->massesOf(&otherId))
-            grouped->addLink(&linkId, a, b, 1, 0, velk::plainLink, none, 1, 0, 1e10f);
+        for (auto *b : grouped->massesOf(&otherId)) grouped->addLink(spring<N>(), *a, *b);
     const long after = residentBytes();
     std::printf("N = %d: %ld bytes per link between groups\n", N, (after - before) / n);
 }

@@ -59,7 +59,7 @@ double seconds(std::chrono::steady_clock::time_point from)
 
 struct Timed {
     Scene<1> scene;
-    velk::Mass<1> *driven;
+    const velk::Mass<1> *driven;
     std::unique_ptr<dsp> faust;
     float drive[driveLength];
     float heard[block];
@@ -83,7 +83,7 @@ struct Timed {
         for (long b = 0; b < blocks; ++b) {
             const float *force = drive + (steps % driveLength);
             for (int s = 0; s < block; ++s) {
-                driven->setForce(0, force[s]);
+                scene.model->setForce(*driven, 0, force[s]);
                 scene.model->step(limits);
             }
             steps += block;
@@ -130,12 +130,12 @@ int main(int argc, char **argv)
     std::printf("|---|---:|---:|---:|---:|---:|\n");
     for (size_t k = 0; k < timed.size(); ++k) {
         const Timed &t = *timed[k];
-        std::printf("| %s | %zu | %zu | %.1f | %.1f | %.2f |\n", peers[k].name, t.scene.massCount(), t.scene.linkCount(),
-                    t.bestVelk, t.bestFaust, t.bestVelk / t.bestFaust);
+        std::printf("| %s | %zu | %zu | %.1f | %.1f | %.2f |\n", peers[k].name, t.scene.massCount(),
+                    t.scene.linkCount(), t.bestVelk, t.bestFaust, t.bestVelk / t.bestFaust);
     }
     for (size_t k = 0; k < timed.size(); ++k) {
         const Timed &t = *timed[k];
-        const float x = t.driven->state().pos[0];
+        const float x = t.scene.model->state(*t.driven).pos[0];
         if (!std::isfinite(x) || !std::isfinite(t.heard[0])) std::printf("peer: %s blew up\n", peers[k].name);
         std::printf("peer %s %zu %zu %.2f %.2f\n", peers[k].name, t.scene.massCount(), t.scene.linkCount(), t.bestVelk,
                     t.bestFaust);

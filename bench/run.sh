@@ -136,8 +136,8 @@ mkdir -p bench/results
   echo
   cat "$work/targets.md"
   echo
-  echo "A link-step is one link's share of one step (Link::compute plus, spread over the links, the"
-  echo "masses' Mass::compute): the time of a whole step divided by the number of links. *real* is"
+  echo "A link-step is one link's share of one step (its measure and pushes plus, spread over the"
+  echo "links, the masses' integration): the time of a whole step divided by the number of links. *real* is"
   echo "Model::step, *ideal* the structure-of-arrays kernel of tests/support/ideal_kernel.h on the same model,"
   echo "*literal* the step written out over the registries (tests/support/literal_step.h). The scenes are"
   echo "those of tests/support/scenes.h: mesh2D and net3D (about 4 and 3 links per mass), chain1D (2),"

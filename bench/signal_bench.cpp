@@ -34,13 +34,13 @@ struct Signals {
         Model<N> &m = *scene.model;
         m.setThreads(1);
         for (size_t i = 0; i < block; ++i) in[i] = 0.001f * float(int(i % 16) - 8);
-        m.signals.setCounts(1, 1);
+        m.signals().setCounts(1, 1);
         velk::SignalBinding drive, tap;
         drive.key = uint8_t(velk::DriveKey::massForce);
         tap.key = uint8_t(velk::TapKey::massPos);
-        drive.nr = tap.nr = m.nextMassNr / 2;  // a mass in the middle, mobile in every scene
-        m.signals.bindDrive(0, drive);
-        m.signals.bindTap(0, tap);
+        drive.nr = tap.nr = m.numbers().nextMass / 2;  // a mass in the middle, mobile in every scene
+        m.signals().bindDrive(0, drive);
+        m.signals().bindTap(0, tap);
     }
     void steps()
     {

@@ -34,24 +34,24 @@ Measured measure(Scene<N> scene)
 {
     Model<N> &m = *scene.model;
     m.setThreads(1);
-    m.signals.setCounts(1, 2);
+    m.signals().setCounts(1, 2);
     velk::SignalBinding drive, tap, second;
     drive.key = uint8_t(velk::DriveKey::massForce);
     tap.key = uint8_t(velk::TapKey::massPos);
     second.key = uint8_t(velk::TapKey::massSpeed);
-    drive.nr = int32_t(m.nextMassNr / 2);
-    tap.nr = int32_t(m.nextMassNr / 3);
-    second.nr = int32_t(m.nextMassNr * 2 / 3);
-    m.signals.bindDrive(0, drive);
-    m.signals.bindTap(0, tap);
-    m.signals.bindTap(1, second);
+    drive.nr = int32_t(m.numbers().nextMass / 2);
+    tap.nr = int32_t(m.numbers().nextMass / 3);
+    second.nr = int32_t(m.numbers().nextMass * 2 / 3);
+    m.signals().bindDrive(0, drive);
+    m.signals().bindTap(0, tap);
+    m.signals().bindTap(1, second);
     std::vector<float> in(block), out0(block), out1(block);
     for (size_t i = 0; i < block; ++i) in[i] = 1e-4f * float(int(i % 16) - 8);
     const float *inlets[1] = {in.data()};
     float *outlets[2] = {out0.data(), out1.data()};
     Measured r;
-    r.masses = m.massIndex.size();
-    r.links = m.linkIndex.size();
+    r.masses = int(m.massCount());
+    r.links = int(m.linkCount());
     r.ns = 1e300;
     for (int run = 0; run < 5; ++run) {
         size_t blocks = 0;

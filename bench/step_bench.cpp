@@ -4,11 +4,12 @@
 // mesh and the 3-D net; the 1-D chain (links to the next mass and the one after it); strings
 // in 1-D, 2-D and 3-D (links to the next mass only, between two fixed ends).
 //
-// Two more ways take the step apart: the records' own compute functions called through
-// plain arrays of pointers, once in the step's order (bit-reversed numbers: the model's bits
-// exactly, without the registries' iteration) and once in ascending number order, which is
-// about the order of the records in memory. The latter sums the links into the masses in
-// another order and so does not give the model's bits; it shows what the order alone costs.
+// Two more ways take the step apart: the literal step's link and mass computations
+// (tests/support/literal_step.h) called through plain arrays of pointers, once in the step's
+// order (bit-reversed numbers: the model's bits exactly, without the registries' iteration)
+// and once in ascending number order, which is about the order of the slots in memory. The
+// latter sums the links into the masses in another order and so does not give the model's
+// bits; it shows what the order alone costs.
 // These two and the literal step run on the mesh and the net from 1k to 100k masses only: at
 // 1M a step of theirs takes seconds.
 #include <algorithm>
@@ -35,12 +36,12 @@ namespace {
 template <int N>
 struct Prepared {
     Scene<N> scene;
-    std::vector<Mass<N> *> driven;  // the drives' masses, for the model's steps
+    std::vector<const Mass<N> *> driven;  // the drives' masses, for the model's steps
     std::unique_ptr<IdealKernel<N>> kernel;
     std::vector<long> kernelDriven;  // the drives' masses, as kernel indices
     // the records in the step's order, and in ascending number
-    std::vector<Link<N> *> linksReversed, linksByNumber;
-    std::vector<Mass<N> *> massesReversed, massesByNumber;
+    std::vector<const Link<N> *> linksReversed, linksByNumber;
+    std::vector<const Mass<N> *> massesReversed, massesByNumber;
     uint64_t steps = 0;  // steps taken, by whichever way; the drives follow it
 };
 
@@ -114,7 +115,8 @@ template <int N>
 void driveModel(Prepared<N> &p)
 {
     const std::vector<Drive> &drives = p.scene.drives;
-    for (size_t i = 0; i < drives.size(); ++i) p.driven[i]->setForce(drives[i].axis, driveForce(drives[i], p.steps));
+    for (size_t i = 0; i < drives.size(); ++i)
+        p.scene.model->setForce(*p.driven[i], drives[i].axis, driveForce(drives[i], p.steps));
 }
 
 template <int N>
@@ -131,27 +133,27 @@ void realStep(benchmark::State &state, Kind kind, Variant v, const SceneSize &si
     setCounters(state, p.scene);
 }
 
-// The real step with the link pass at width w; the width in use is put back after.
+// The real step at width w; the width in use is put back after.
 template <int N>
-void realStepAt(benchmark::State &state, Kind kind, Variant v, const SceneSize &size, velk::LinkPassWidth w)
+void realStepAt(benchmark::State &state, Kind kind, Variant v, const SceneSize &size, velk::StepWidth w)
 {
-    const velk::LinkPassWidth before = velk::linkPassWidth();
-    if (!velk::setLinkPassWidth(w)) {
-        state.SkipWithError("the link pass cannot take this width here");
+    const velk::StepWidth before = velk::stepWidth();
+    if (!velk::setStepWidth(w)) {
+        state.SkipWithError("the step cannot take this width here");
         return;
     }
     realStep<N>(state, kind, v, size);
-    velk::setLinkPassWidth(before);
+    velk::setStepWidth(before);
 }
 
-// The widths of the link pass this processor can do, but the one in use (which "real" has).
-std::vector<velk::LinkPassWidth> otherWidths()
+// The widths of the step this processor can do, but the one in use (which "real" has).
+std::vector<velk::StepWidth> otherWidths()
 {
-    const velk::LinkPassWidth inUse = velk::linkPassWidth();
-    std::vector<velk::LinkPassWidth> widths;
-    for (velk::LinkPassWidth w : {velk::LinkPassWidth::scalar, velk::LinkPassWidth::sse2, velk::LinkPassWidth::avx2})
-        if (w != inUse && velk::setLinkPassWidth(w)) widths.push_back(w);
-    velk::setLinkPassWidth(inUse);
+    const velk::StepWidth inUse = velk::stepWidth();
+    std::vector<velk::StepWidth> widths;
+    for (velk::StepWidth w : {velk::StepWidth::scalar, velk::StepWidth::sse2, velk::StepWidth::avx2})
+        if (w != inUse && velk::setStepWidth(w)) widths.push_back(w);
+    velk::setStepWidth(inUse);
     return widths;
 }
 
@@ -169,19 +171,21 @@ void literal(benchmark::State &state, Kind kind, Variant v, const SceneSize &siz
     setCounters(state, p.scene);
 }
 
-// The records through arrays of pointers: in the step's order, or in ascending number.
+// The literal step's computations through arrays of pointers: in the step's order, or in
+// ascending number.
 template <int N>
 void records(benchmark::State &state, Kind kind, Variant v, const SceneSize &size, bool byNumber)
 {
     Prepared<N> &p = prepared<N>(kind, v, size);
     recordOrders(p);
-    const std::vector<Link<N> *> &links = byNumber ? p.linksByNumber : p.linksReversed;
-    const std::vector<Mass<N> *> &masses = byNumber ? p.massesByNumber : p.massesReversed;
+    const std::vector<const Link<N> *> &links = byNumber ? p.linksByNumber : p.linksReversed;
+    const std::vector<const Mass<N> *> &masses = byNumber ? p.massesByNumber : p.massesReversed;
     const Bounds *limits = p.scene.limits.data();
+    Model<N> &model = *p.scene.model;
     for (auto _ : state) {
         driveModel(p);
-        for (Link<N> *l : links) l->compute();
-        for (Mass<N> *m : masses) m->compute(limits);
+        for (const Link<N> *l : links) computeLink(model, *l);
+        for (const Mass<N> *m : masses) computeMass(model, *m, limits);
         ++p.steps;
     }
     setCounters(state, p.scene);
@@ -218,8 +222,8 @@ void registerScene(const char *name, Kind kind, Variant v, const SceneSize &size
     };
     add("real", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { realStep<N>(s, k, w, z); });
     if (size.chain >= 1000)
-        for (velk::LinkPassWidth width : otherWidths()) {
-            const std::string how = std::string("real_") + velk::linkPassWidthName(width);
+        for (velk::StepWidth width : otherWidths()) {
+            const std::string how = std::string("real_") + velk::stepWidthName(width);
             add(how.c_str(), [width](benchmark::State &s, Kind k, Variant w, const SceneSize &z) {
                 realStepAt<N>(s, k, w, z, width);
             });
@@ -246,7 +250,7 @@ std::string kernelAgreesOnString(Variant v, int count, int steps)
 
 }  // namespace
 
-const char *linkPassInUse() { return velk::linkPassWidthName(velk::linkPassWidth()); }
+const char *stepWidthInUse() { return velk::stepWidthName(velk::stepWidth()); }
 
 void registerStepBenchmarks()
 {

@@ -11,7 +11,7 @@
 #   memory <axes> <bytes per mass> <bytes per link>                            (velk_memory_per_item)
 #   peer <scene> <masses> <links> <velk ns per step> <Faust ns per sample>     (velk_peer_bench)
 #   baseline <commit>
-#   linkpass <width>                                                           (velk_bench --velk_figures)
+#   width <width of the real step>                                             (velk_bench --velk_figures)
 # A target whose figures are missing is printed as not measured.
 set -euo pipefail
 figures=${1:?usage: bash bench/targets.sh FIGURES}
@@ -29,7 +29,7 @@ awk '
   $1 == "memory" { perMass[$2] = $3; perLink[$2] = $4 }
   $1 == "baseline" { baseline = $2 }
   $1 == "peer" { peerVelk[$2] = $5; peerFaust[$2] = $6 }
-  $1 == "linkpass" { linkpass = " (link pass " $2 ")" }
+  $1 == "width" { linkpass = " (" $2 ")" }
 
   END {
     print "| target | figure | ratio to the target | |"

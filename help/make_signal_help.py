@@ -137,7 +137,7 @@ def selectors(n):
     """The selectors of the control class with n axes, in the order of the table."""
     src = open(os.path.join(ROOT, 'object', 'messages.h')).read()
     table = src[src.index('#define VELK_MESSAGES(ROW)'):src.index('#define VELK_SIGNAL_MESSAGES(ROW)')]
-    return [m.group(1) for m in re.finditer(r'ROW\("(\w+)", (\d)', table) if int(m.group(2)) <= n]
+    return [m.group(1) for m in re.finditer(r'ROW\((\w+), (\d)', table) if int(m.group(2)) <= n]
 
 
 def help_patch(n):

@@ -1,19 +1,19 @@
-// velk - the link pass in the vector registers of x86-64: four links at a time with SSE2,
+// velk - the step in the vector registers of x86-64: four links or masses at a time with SSE2,
 // which every x86-64 processor has, and eight with AVX2 where the processor has it (chosen
 // while the program runs, so that a build for any x86-64 gets it).
 //
-// The measuring itself (link_pass_lanes.h) is written once over a type of lanes, and made
-// twice from it: once for SSE2, once in a region compiled for AVX2. Only AVX2 is asked for
-// there, never FMA: every multiplication and addition stays two roundings, as in
-// LinkState::measure.
-#ifndef VELK_MODEL_LINK_PASS_X86_H
-#define VELK_MODEL_LINK_PASS_X86_H
+// The link pass (link_pass_lanes.h) and the mass pass (mass_pass_lanes.h) are written once
+// over a type of lanes, and made twice from it: once for SSE2, once in a region compiled for
+// AVX2. Only AVX2 is asked for there, never FMA: every multiplication and addition stays two
+// roundings, as in LinkState::measure and MassState::integrate.
+#ifndef VELK_MODEL_LANES_X86_H
+#define VELK_MODEL_LANES_X86_H
 
-// Elsewhere, and with VELK_SCALAR_LINK_PASS defined, links are measured one at a time only.
-#if (defined(__x86_64__) || defined(_M_X64)) && defined(__SSE2__) && defined(__GNUC__) &&                              \
-    !defined(VELK_SCALAR_LINK_PASS)
-#define VELK_VECTOR_LINK_PASS 1
+// Elsewhere, and with VELK_SCALAR_STEP defined, links and masses are stepped one at a time only.
+#if (defined(__x86_64__) || defined(_M_X64)) && defined(__SSE2__) && defined(__GNUC__) && !defined(VELK_SCALAR_STEP)
+#define VELK_VECTOR_STEP 1
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,28 +22,16 @@
 
 #include "bits.h"
 #include "link.h"
+#include "share_lists.h"
+#include "step_state.h"
 
 #define VELK_LANES_INLINE inline __attribute__((always_inline))
 
 namespace velk {
 namespace lanes {
 
-// Whether a link's fields can be read four floats at a time, in rows of LinkState's order:
-// K D1 D2 L, Lmin Lmax prevLength pow, kind w (and in 2-D and 3-D what follows w, up to four).
-template <int N>
-constexpr bool fieldsInRowsOfFour()
-{
-    using S = LinkState<N>;
-    constexpr size_t f = sizeof(float);
-    return offsetof(S, D1) == offsetof(S, K) + f && offsetof(S, D2) == offsetof(S, K) + 2 * f &&
-           offsetof(S, L) == offsetof(S, K) + 3 * f && offsetof(S, Lmin) == offsetof(S, K) + 4 * f &&
-           offsetof(S, Lmax) == offsetof(S, K) + 5 * f && offsetof(S, prevLength) == offsetof(S, K) + 6 * f &&
-           offsetof(S, pow) == offsetof(S, K) + 7 * f && offsetof(S, kind) == offsetof(S, K) + 8 * f &&
-           offsetof(S, w) == offsetof(S, K) + 9 * f && (N == 1 || offsetof(S, kind) + 4 * f <= sizeof(S));
-}
-
-// Four links in the four lanes of an SSE register; each operation is one SSE2 instruction
-// with the same rounding as its scalar counterpart.
+// Four links or masses in the four lanes of an SSE register; each operation is one SSE2
+// instruction with the same rounding as its scalar counterpart.
 struct Sse2Lanes {
     static constexpr int width = 4;
     using F = __m128;  // a float per lane
@@ -52,6 +40,13 @@ struct Sse2Lanes {
     static F zero() { return _mm_setzero_ps(); }
     static F set1(float x) { return _mm_set1_ps(x); }
     static F setInt(int32_t x) { return _mm_castsi128_ps(_mm_set1_epi32(x)); }
+    static F iota() { return _mm_castsi128_ps(_mm_set_epi32(3, 2, 1, 0)); }
+    // all bits set in lane j where bit j of `bits` is
+    static F maskOf(int bits)
+    {
+        const __m128i lane = _mm_set_epi32(8, 4, 2, 1);
+        return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(bits), lane), lane));
+    }
     template <class G>
     static F gather(G lane)
     {
@@ -89,8 +84,34 @@ struct Sse2Lanes {
     }
     static void store(float *p, F x) { _mm_storeu_ps(p, x); }
     static F load(const float *p) { return _mm_loadu_ps(p); }
+    static F loadInt(const uint32_t *p)
+    {
+        return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)));
+    }
+    static void storeInt(uint32_t *p, F x) { _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_castps_si128(x)); }
+    // base[i] for the index i in each lane
+    static F gatherAt(const float *base, F indices)
+    {
+        alignas(16) uint32_t i[4];
+        storeInt(i, indices);
+        return _mm_set_ps(base[i[3]], base[i[2]], base[i[1]], base[i[0]]);
+    }
+    // four bytes, each into the low byte of its lane
+    static F loadBytes(const uint8_t *p)
+    {
+        int32_t four;
+        std::memcpy(&four, p, sizeof four);
+        const __m128i bytes = _mm_cvtsi32_si128(four), zero = _mm_setzero_si128();
+        return _mm_castsi128_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+    }
 
     static F add(F a, F b) { return _mm_add_ps(a, b); }
+    static F addInt(F a, F b) { return _mm_castsi128_ps(_mm_add_epi32(_mm_castps_si128(a), _mm_castps_si128(b))); }
+    template <int n>
+    static F shiftLeftInt(F a)
+    {
+        return _mm_castsi128_ps(_mm_slli_epi32(_mm_castps_si128(a), n));
+    }
     static F sub(F a, F b) { return _mm_sub_ps(a, b); }
     static F mul(F a, F b) { return _mm_mul_ps(a, b); }
     static F bitAnd(F a, F b) { return _mm_and_ps(a, b); }
@@ -101,6 +122,8 @@ struct Sse2Lanes {
     static F eq(F a, F b) { return _mm_cmpeq_ps(a, b); }
     static F ne(F a, F b) { return _mm_cmpneq_ps(a, b); }
     static F gt(F a, F b) { return _mm_cmpgt_ps(a, b); }
+    static F lt(F a, F b) { return _mm_cmplt_ps(a, b); }
+    static F ge(F a, F b) { return _mm_cmpge_ps(a, b); }
     static F notLess(F a, F b) { return _mm_cmpnlt_ps(a, b); }
     static F notGreater(F a, F b) { return _mm_cmpngt_ps(a, b); }
     static F eqInt(F a, F b) { return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(a), _mm_castps_si128(b))); }
@@ -138,6 +161,7 @@ private:
 
 #define VELK_LANES_NAMESPACE sse2
 #include "link_pass_lanes.h"
+#include "mass_pass_lanes.h"
 #undef VELK_LANES_NAMESPACE
 
 // What follows is compiled for AVX2 (GCC's and clang's ways of saying so).
@@ -151,8 +175,9 @@ private:
 namespace velk {
 namespace lanes {
 
-// Eight links in the eight lanes of an AVX register: links j and j + 4 share the 128-bit
-// half j of a row, so that rows of four floats are turned into columns within each half.
+// Eight links or masses in the eight lanes of an AVX register: in rows and columns, lanes j
+// and j + 4 share the 128-bit half j of a row, so that rows of four floats are turned into
+// columns within each half.
 struct Avx2Lanes {
     static constexpr int width = 8;
     using F = __m256;
@@ -161,6 +186,12 @@ struct Avx2Lanes {
     static F zero() { return _mm256_setzero_ps(); }
     static F set1(float x) { return _mm256_set1_ps(x); }
     static F setInt(int32_t x) { return _mm256_castsi256_ps(_mm256_set1_epi32(x)); }
+    static F iota() { return _mm256_castsi256_ps(_mm256_set_epi32(7, 6, 5, 4, 3, 2, 1, 0)); }
+    static F maskOf(int bits)
+    {
+        const __m256i lane = _mm256_set_epi32(128, 64, 32, 16, 8, 4, 2, 1);
+        return _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(bits), lane), lane));
+    }
     template <class G>
     static F gather(G lane)
     {
@@ -195,8 +226,36 @@ struct Avx2Lanes {
     }
     static void store(float *p, F x) { _mm256_storeu_ps(p, x); }
     static F load(const float *p) { return _mm256_loadu_ps(p); }
+    static F loadInt(const uint32_t *p)
+    {
+        return _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)));
+    }
+    static void storeInt(uint32_t *p, F x)
+    {
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), _mm256_castps_si256(x));
+    }
+    static F gatherAt(const float *base, F indices)
+    {
+        alignas(32) uint32_t i[8];
+        storeInt(i, indices);
+        return _mm256_set_ps(base[i[7]], base[i[6]], base[i[5]], base[i[4]], base[i[3]], base[i[2]], base[i[1]],
+                             base[i[0]]);
+    }
+    static F loadBytes(const uint8_t *p)
+    {
+        return _mm256_castsi256_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p))));
+    }
 
     static F add(F a, F b) { return _mm256_add_ps(a, b); }
+    static F addInt(F a, F b)
+    {
+        return _mm256_castsi256_ps(_mm256_add_epi32(_mm256_castps_si256(a), _mm256_castps_si256(b)));
+    }
+    template <int n>
+    static F shiftLeftInt(F a)
+    {
+        return _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_castps_si256(a), n));
+    }
     static F sub(F a, F b) { return _mm256_sub_ps(a, b); }
     static F mul(F a, F b) { return _mm256_mul_ps(a, b); }
     static F bitAnd(F a, F b) { return _mm256_and_ps(a, b); }
@@ -207,6 +266,8 @@ struct Avx2Lanes {
     static F eq(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
     static F ne(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
     static F gt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    static F lt(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    static F ge(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
     static F notLess(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_NLT_UQ); }
     static F notGreater(F a, F b) { return _mm256_cmp_ps(a, b, _CMP_NGT_UQ); }
     static F eqInt(F a, F b)
@@ -250,6 +311,7 @@ private:
 
 #define VELK_LANES_NAMESPACE avx2
 #include "link_pass_lanes.h"
+#include "mass_pass_lanes.h"
 #undef VELK_LANES_NAMESPACE
 
 #if defined(__clang__)
@@ -267,24 +329,94 @@ inline bool processorHasAvx2()
     return __builtin_cpu_supports("avx2");
 }
 
+// A 2-D or 3-D mass stepped alone, its axes side by side in the lanes of one register (zero
+// past N), as stepMassesScalar steps it: each lane does its axis's float operations in the
+// same order, so the same bits; what a model of a few masses takes instead of lanes of masses.
 template <int N>
-void measureLinksSse2(LinkState<N> *links, LinkShare<N> *out, size_t count)
-{
-    sse2::measureLinks<Sse2Lanes>(links, out, count);
-}
+struct AxesLanes {
+    static_assert(N == 2 || N == 3, "the axes of a 2-D or 3-D mass");
+    __m128 min, max;
 
-// Only called where processorHasAvx2().
+    explicit AxesLanes(const Bounds *limits)
+    {
+        min = _mm_set_ps(0, N > 2 ? limits[N - 1].min : 0, limits[1].min, limits[0].min);
+        max = _mm_set_ps(0, N > 2 ? limits[N - 1].max : 0, limits[1].max, limits[0].max);
+    }
+    static __m128 load(const Column<float> *c, uint32_t m)
+    {
+        return _mm_set_ps(0, N > 2 ? c[N - 1][m] : 0, c[1][m], c[0][m]);
+    }
+    static void store(Column<float> *c, uint32_t m, __m128 x)
+    {
+        _mm_store_ss(&c[0][m], x);
+        _mm_store_ss(&c[1][m], _mm_shuffle_ps(x, x, _MM_SHUFFLE(1, 1, 1, 1)));
+        if (N > 2) _mm_store_ss(&c[N - 1][m], _mm_movehl_ps(x, x));
+    }
+
+    void step(MassColumns<N> &masses, const LinkColumns<N> &links, const ShareLists &lists, uint32_t m) const
+    {
+        const __m128 axes = _mm_castsi128_ps(_mm_set_epi32(0, N > 2 ? -1 : 0, -1, -1));
+        __m128 F = load(masses.force, m);
+        const __m128 S = load(masses.speed, m);
+        auto push = [&](uint32_t e) {
+            const uint32_t share = ShareEntry::shareOf(e);
+            const __m128 row = _mm_loadu_ps(links.shares[share].v);  // h..., D2, (acts)
+            const __m128 D2 = _mm_shuffle_ps(row, row, _MM_SHUFFLE(N, N, N, N));
+            const __m128 acts = N < 3 ? _mm_shuffle_ps(row, row, _MM_SHUFFLE(3, 3, 3, 3))
+                                      : _mm_castsi128_ps(_mm_set1_epi32(int32_t(links.shareActs[share])));
+            const __m128 h = _mm_and_ps(row, axes);
+            const __m128 dv = _mm_mul_ps(D2, S);
+            const __m128 pushed =
+                (e & ShareEntry::secondEnd) ? _mm_add_ps(F, _mm_sub_ps(h, dv)) : _mm_sub_ps(F, _mm_add_ps(dv, h));
+            F = _mm_or_ps(_mm_and_ps(acts, pushed), _mm_andnot_ps(acts, F));
+        };
+        lists.forEachEntry(m, push);
+        const __m128 P = load(masses.pos, m), P2 = load(masses.pos2, m);
+        __m128 x = _mm_add_ps(P, P);
+        x = _mm_add_ps(_mm_mul_ps(F, _mm_set1_ps(masses.invM[m])), x);
+        x = _mm_sub_ps(x, P2);
+        const __m128 below = _mm_cmplt_ps(x, min);
+        const __m128 above = _mm_cmpge_ps(_mm_sub_ps(x, max), _mm_setzero_ps());
+        x = _mm_or_ps(_mm_and_ps(above, max), _mm_andnot_ps(above, x));
+        x = _mm_or_ps(_mm_and_ps(below, min), _mm_andnot_ps(below, x));
+        store(masses.speed, m, _mm_sub_ps(x, P));
+        store(masses.pos2, m, P);
+        store(masses.pos, m, x);
+        store(masses.lastForce, m, F);
+        store(masses.force, m, _mm_setzero_ps());
+    }
+};
+
+// The passes at a width: links [first, first + count) measured, masses [first, first + count)
+// stepped; count a multiple of the width. AVX2 only where processorHasAvx2().
 template <int N>
-void measureLinksAvx2(LinkState<N> *links, LinkShare<N> *out, size_t count)
+void measureLinksSse2(const MassColumns<N> &masses, LinkColumns<N> &links, size_t first, size_t count)
 {
-    avx2::measureLinks<Avx2Lanes>(links, out, count);
+    sse2::measureLinks<Sse2Lanes>(masses, links, first, count);
+}
+template <int N>
+void measureLinksAvx2(const MassColumns<N> &masses, LinkColumns<N> &links, size_t first, size_t count)
+{
+    avx2::measureLinks<Avx2Lanes>(masses, links, first, count);
+}
+template <int N>
+void stepMassesSse2(MassColumns<N> &masses, const LinkColumns<N> &links, const ShareLists &lists, const Bounds *limits,
+                    size_t first, size_t count)
+{
+    sse2::stepMasses<Sse2Lanes>(masses, links, lists, limits, first, count);
+}
+template <int N>
+void stepMassesAvx2(MassColumns<N> &masses, const LinkColumns<N> &links, const ShareLists &lists, const Bounds *limits,
+                    size_t first, size_t count)
+{
+    avx2::stepMasses<Avx2Lanes>(masses, links, lists, limits, first, count);
 }
 
 }  // namespace lanes
 }  // namespace velk
 
 #else
-#define VELK_VECTOR_LINK_PASS 0
+#define VELK_VECTOR_STEP 0
 #endif
 
 #endif

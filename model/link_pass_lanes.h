@@ -1,25 +1,26 @@
 // velk - LinkState::measure for as many links at a time as a type of lanes V holds.
 //
-// Made once per width by link_pass_x86.h, in a namespace of the width's name
+// Made once per width by lanes_x86.h, in a namespace of the width's name
 // (VELK_LANES_NAMESPACE), so that the width's region of compilation covers it; it includes
 // nothing itself then, so that no other header is compiled for that region. Included alone,
-// it brings in link_pass_x86.h, which makes every width of it.
+// it brings in lanes_x86.h, which makes every width of it.
 #ifndef VELK_LANES_NAMESPACE
-#include "link_pass_x86.h"
+#include "lanes_x86.h"
 #else
 
 namespace velk {
 namespace lanes {
 namespace VELK_LANES_NAMESPACE {
 
-// LinkState::measure for a run of links, V::width of them at a time in lanes, lane j for
-// link j of a block: each lane does measure's float and double operations in measure's
-// order, so each share and prevLength gets measure's bits. Lanes where measure would not
-// compute a value compute one all the same, with no effect: it is masked out. std::pow has no
-// vector form with the same bits: lanes whose exponent is not 1 call it one at a time.
+// LinkState::measure for a run of link slots, V::width of them at a time in lanes, lane j for
+// link j of a block: each lane does measure's float and double operations in measure's order,
+// so each share and prevLength gets measure's bits. Lanes where measure would not compute a
+// value compute one all the same, with no effect: it is masked out. std::pow has no vector
+// form with the same bits: lanes whose exponent is not 1 call it one at a time.
 //
-// The positions of the masses are read one link at a time, through its pointers, and so are
-// the link's fields (four at a time, in the order of LinkState); the rest is done in lanes.
+// A link's fields are read from their columns a block at a time. Its masses' positions too,
+// where the block's links join masses that follow one another as the links do (a string, a row
+// of a mesh); elsewhere one link at a time, by slot.
 //
 // A block's work is one long chain of dependent operations (two roots and a division in
 // double among them), longer than the processor can look ahead over; so a run is measured in
@@ -30,67 +31,75 @@ template <int N>
 struct Run {
     static constexpr int size = 64;  // links, a multiple of every width
     alignas(32) float d[N][size];  // pos1 - pos2
-    alignas(32) float w[N][size];
     alignas(32) float l[size];
     alignas(32) float bothFixed[size];  // all bits set where both masses are fixed
     alignas(32) float force[size];
     alignas(32) float acts[size];  // all bits set where the link acts
-    alignas(32) float D2[size];  // D2 where the link acts, else 0
+};
+
+// Where the masses of the links of a block lie: at a + j and b + j for link j, or anywhere.
+template <class V>
+struct Ends {
+    using F = typename V::F;
+    const uint32_t *a, *b;
+    bool inRows;
+
+    Ends(const uint32_t *a_, const uint32_t *b_) : a(a_), b(b_)
+    {
+        const F steps = V::iota();
+        const F alongA = V::eqInt(V::loadInt(a), V::addInt(V::setInt(int32_t(a[0])), steps));
+        const F alongB = V::eqInt(V::loadInt(b), V::addInt(V::setInt(int32_t(b[0])), steps));
+        inRows = V::bits(V::bitAnd(alongA, alongB)) == (1 << V::width) - 1;
+    }
+    F ofA(const float *column) const
+    {
+        return inRows ? V::load(column + a[0]) : V::gather([&](int j) { return column[a[j]]; });
+    }
+    F ofB(const float *column) const
+    {
+        return inRows ? V::load(column + b[0]) : V::gather([&](int j) { return column[b[j]]; });
+    }
 };
 
 // Each is made part of measureLinks' loop (a call per block would cost a tenth of their time).
 template <class V, int N>
-VELK_LANES_INLINE void measureLengths(const LinkState<N> *links, Run<N> &run, int at)
+VELK_LANES_INLINE void measureLengths(const MassColumns<N> &masses, const LinkColumns<N> &links, size_t first,
+                                      Run<N> &run, int at)
 {
     using F = typename V::F;
-    static_assert(fieldsInRowsOfFour<N>(), "a link's fields are read four floats at a time");
-    static_assert(offsetof(MassState<N>, pos) + 4 * sizeof(float) <= sizeof(MassState<N>),
-                  "a mass's position is read as four floats");
+    const Ends<V> ends(links.a.data() + first, links.b.data() + first);
     const F zero = V::zero();
-    const F bothFixed = V::bitAnd(V::eq(V::gather([&](int j) { return links[j].a->invM; }), zero),
-                                  V::eq(V::gather([&](int j) { return links[j].b->invM; }), zero));
+    const F bothFixed = V::bitAnd(V::eq(ends.ofA(masses.invM.data()), zero), V::eq(ends.ofB(masses.invM.data()), zero));
     V::store(run.bothFixed + at, bothFixed);
 
-    F d[N];
-    if constexpr (N == 2) {
-        F a0, a1, b0, b1;
-        V::columnPairs([&](int j) { return links[j].a->pos; }, [&](int j) { return links[j].b->pos; }, a0, a1, b0, b1);
-        d[0] = V::sub(a0, b0);
-        d[1] = V::sub(a1, b1);
-    }
-    else {
-        F a[4], b[4];  // pos[0..N) and what follows it in a MassState
-        V::columns([&](int j) { return links[j].a->pos; }, a[0], a[1], a[2], a[3]);
-        V::columns([&](int j) { return links[j].b->pos; }, b[0], b[1], b[2], b[3]);
-        for (int i = 0; i < N; ++i) d[i] = V::sub(a[i], b[i]);
-    }
-
     // lengthOf(d)
-    F kind, w[4];  // w[N..4): what follows w in a LinkState
+    F sum = zero, d0 = zero;
+    for (int i = 0; i < N; ++i) {
+        const F d = V::sub(ends.ofA(masses.pos[i].data()), ends.ofB(masses.pos[i].data()));
+        const F dw = V::mul(d, V::load(links.w[i].data() + first));
+        sum = V::add(sum, V::mul(dw, dw));
+        V::store(run.d[i] + at, d);
+        if (i == 0) d0 = d;
+    }
+    F l;
     if constexpr (N == 1) {
-        kind = V::gather([&](int j) { return floatOf(uint32_t(links[j].kind)); });
-        w[0] = V::gather([&](int j) { return links[j].w[0]; });
+        // a plain link's length is |d|; only the others take the root
+        const F magnitude = V::andNot(V::set1(-0.0f), d0);
+        const F plain = V::eqInt(V::loadBytes(links.kind.data() + first), V::setInt(plainLink));
+        if (V::bits(plain) == (1 << V::width) - 1)
+            l = magnitude;
+        else
+            l = V::select(plain, magnitude, V::narrow(V::sqrt(V::low(sum)), V::sqrt(V::high(sum))));
     }
     else {
-        V::columns([&](int j) { return reinterpret_cast<const float *>(&links[j].kind); }, kind, w[0], w[1], w[2]);
-    }
-    F sum = zero;
-    for (int i = 0; i < N; ++i) {
-        const F dw = V::mul(d[i], w[i]);
-        sum = V::add(sum, V::mul(dw, dw));
-        V::store(run.d[i] + at, d[i]);
-        V::store(run.w[i] + at, w[i]);
-    }
-    F l = V::narrow(V::sqrt(V::low(sum)), V::sqrt(V::high(sum)));
-    if constexpr (N == 1) {
-        const F magnitude = V::andNot(V::set1(-0.0f), d[0]);
-        l = V::select(V::eqInt(kind, V::setInt(plainLink)), magnitude, l);
+        (void)d0;
+        l = V::narrow(V::sqrt(V::low(sum)), V::sqrt(V::high(sum)));
     }
     V::store(run.l + at, l);
 }
 
 template <class V, int N>
-VELK_LANES_INLINE void measureForces(LinkState<N> *links, Run<N> &run, int at)
+VELK_LANES_INLINE void measureForces(LinkColumns<N> &links, size_t first, Run<N> &run, int at)
 {
     using F = typename V::F;
     constexpr int W = V::width;
@@ -98,21 +107,16 @@ VELK_LANES_INLINE void measureForces(LinkState<N> *links, Run<N> &run, int at)
     const F l = V::load(run.l + at);
     const F bothFixed = V::load(run.bothFixed + at);
 
-    F Lmin, Lmax, prev, pow;
-    V::columns([&](int j) { return &links[j].Lmin; }, Lmin, Lmax, prev, pow);
+    const F Lmin = V::load(links.Lmin.data() + first), Lmax = V::load(links.Lmax.data() + first);
+    const F prev = V::load(links.prevLength.data() + first), pow = V::load(links.pow.data() + first);
     F acts = V::bitAnd(V::notLess(l, Lmin), V::notGreater(l, Lmax));
     acts = V::andNot(bothFixed, V::bitAnd(acts, V::ne(l, zero)));
     V::store(run.acts + at, acts);
-    {
-        float lengths[W];
-        V::store(lengths, V::select(bothFixed, prev, l));
-        for (int j = 0; j < W; ++j) links[j].prevLength = lengths[j];
-    }
+    V::store(links.prevLength.data() + first, V::select(bothFixed, prev, l));
 
     // F = forceOf(s, base^pow, D1 (l - prevLength), l)
-    F K, D1, D2, L;
-    V::columns([&](int j) { return &links[j].K; }, K, D1, D2, L);
-    V::store(run.D2 + at, V::bitAnd(acts, D2));
+    const F K = V::load(links.K.data() + first), D1 = V::load(links.D1.data() + first);
+    const F L = V::load(links.L.data() + first);
     const F e = V::sub(l, L);
     const F stretched = V::gt(e, zero);
     const F base = V::select(stretched, e, V::sub(L, l));
@@ -135,53 +139,40 @@ VELK_LANES_INLINE void measureForces(LinkState<N> *links, Run<N> &run, int at)
 }
 
 template <class V, int N>
-VELK_LANES_INLINE void measureShares(const Run<N> &run, int at, LinkShare<N> *out)
+VELK_LANES_INLINE void measureShares(LinkColumns<N> &links, size_t first, const Run<N> &run, int at)
 {
     using F = typename V::F;
-    constexpr int W = V::width;
+    ShareRow *out = links.shares.data() + first + 1;
     const F force = V::load(run.force + at);
     const F acts = V::load(run.acts + at);
-    const F D2 = V::load(run.D2 + at);
+    const F D2 = V::bitAnd(acts, V::load(links.D2.data() + first));
     F h[3];
     for (int i = 0; i < N; ++i)
-        h[i] = V::bitAnd(acts, V::mul(V::mul(force, V::load(run.d[i] + at)), V::load(run.w[i] + at)));
-    if constexpr (N == 2) {
-        static_assert(sizeof(LinkShare<2>) == 4 * sizeof(float), "a share of two axes is stored as four floats");
-        V::storeRows([&](int j) { return out[j].h; }, h[0], h[1], D2, V::bitAnd(acts, V::setInt(1)));
-    }
-    else if constexpr (N == 3) {
-        V::storeRows([&](int j) { return out[j].h; }, h[0], h[1], h[2], D2);  // h..., D2
-        const int on = V::bits(acts);
-        for (int j = 0; j < W; ++j) out[j].active = uint32_t(on >> j) & 1u;
-    }
+        h[i] = V::bitAnd(acts, V::mul(V::mul(force, V::load(run.d[i] + at)), V::load(links.w[i].data() + first)));
+    auto row = [&](int j) { return out[j].v; };
+    if constexpr (N == 1)
+        V::storeRows(row, h[0], D2, acts, V::zero());
+    else if constexpr (N == 2)
+        V::storeRows(row, h[0], h[1], D2, acts);
     else {
-        float h0[W], D2s[W];
-        V::store(h0, h[0]);
-        V::store(D2s, D2);
-        const int on = V::bits(acts);
-        for (int j = 0; j < W; ++j) {
-            out[j].h[0] = h0[j];
-            out[j].D2 = D2s[j];
-            out[j].active = uint32_t(on >> j) & 1u;
-        }
+        V::storeRows(row, h[0], h[1], h[2], D2);
+        V::storeInt(links.shareActs.data() + first + 1, acts);
     }
 }
 
-// measureLinksScalar: runs of whole blocks in lanes, the links after the last block one by one.
+// Measures the link slots [first, first + count), count a multiple of V::width.
 template <class V, int N>
-void measureLinks(LinkState<N> *links, LinkShare<N> *out, size_t count)
+void measureLinks(const MassColumns<N> &masses, LinkColumns<N> &links, size_t first, size_t count)
 {
     constexpr size_t W = V::width;
     Run<N> run;
-    size_t i = 0;
-    while (i + W <= count) {
+    for (size_t i = 0; i < count;) {
         const size_t blocks = count - i < size_t(Run<N>::size) ? (count - i) / W : Run<N>::size / W;
-        for (size_t k = 0; k < blocks; ++k) measureLengths<V, N>(links + i + k * W, run, int(k * W));
-        for (size_t k = 0; k < blocks; ++k) measureForces<V, N>(links + i + k * W, run, int(k * W));
-        for (size_t k = 0; k < blocks; ++k) measureShares<V, N>(run, int(k * W), out + i + k * W);
+        for (size_t k = 0; k < blocks; ++k) measureLengths<V, N>(masses, links, first + i + k * W, run, int(k * W));
+        for (size_t k = 0; k < blocks; ++k) measureForces<V, N>(links, first + i + k * W, run, int(k * W));
+        for (size_t k = 0; k < blocks; ++k) measureShares<V, N>(links, first + i + k * W, run, int(k * W));
         i += blocks * W;
     }
-    for (; i < count; ++i) links[i].measure(out[i]);
 }
 
 }  // namespace VELK_LANES_NAMESPACE

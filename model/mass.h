@@ -1,11 +1,10 @@
-// velk - a point mass and its integration step.
+// velk - a point mass: its definition, its record, and what one step does to it.
 #ifndef VELK_MODEL_MASS_H
 #define VELK_MODEL_MASS_H
 
 #include <cstdint>
 
 #include "id.h"
-#include "link_list.h"
 
 namespace velk {
 
@@ -23,12 +22,21 @@ struct Bounds {
 // zero a step leaves is exactly a force set.
 inline void addToForce(float &f, float v) { f = f == 0 ? v : f + v; }
 
-// What the simulation step reads and writes of a mass, kept together and apart from the
-// rest of the record so that a model can hold it in dense memory.
+// What a new mass is: its Id, whether it moves, its mass value and its position. The
+// defaults are those of the "mass" message where it leaves nothing out.
+template <int N>
+struct MassDef {
+    static_assert(N >= 1 && N <= 3, "velk models 1, 2 or 3 dimensions");
+    Id id = nullptr;
+    bool mobile = true;
+    float M = 1;  // as given: reported, and used only through the inverse mass
+    float pos[N] = {};
+};
+
+// What the simulation step reads and writes of one mass, as a value: the model keeps it by
+// field (step_state.h) and hands out and takes in copies.
 template <int N>
 struct MassState {
-    static_assert(N >= 1 && N <= 3, "velk models 1, 2 or 3 dimensions");
-
     float invM = 0;  // 0 for a fixed mass; the only mobility flag there is
     float speed[N] = {};  // displacement of the last step
     float pos[N] = {};
@@ -36,8 +44,25 @@ struct MassState {
     float force[N] = {};  // accumulated for the coming step
     float lastForce[N] = {};
 
+    // A mobile mass of value 0 moves as if it weighed 1.
+    static float inverseMass(bool mobile, float m)
+    {
+        if (!mobile) return 0;
+        return m == 0 ? 1.0f : 1.0f / m;
+    }
+
+    // At rest at the definition's position.
+    static MassState of(const MassDef<N> &def)
+    {
+        MassState s;
+        s.invM = inverseMass(def.mobile, def.M);
+        for (int i = 0; i < N; ++i) s.pos[i] = s.pos2[i] = def.pos[i];
+        return s;
+    }
+
     // Position Verlet with a time step of one bang: x' = F/m + 2x - x_prev, then clamped.
-    // Fixed masses are stepped too (invM 0), so they keep any displacement they had.
+    // Fixed masses are stepped too (invM 0), so they keep any displacement they had. This
+    // is the definition that every way of stepping gives the bits of.
     void integrate(const Bounds *limits)
     {
         for (int i = 0; i < N; ++i) {
@@ -57,65 +82,19 @@ struct MassState {
     }
 };
 
-// A mass as handlers see it. What the step reads and writes of it (state()) lives apart: in
-// a model's pool, or for a mass made on its own in storage its maker keeps.
+// A mass as handlers see it: its number, Id and mass value, read-only. Its state lives in
+// the model by field, under the same slot; the model alone writes either.
 template <int N>
 struct Mass {
     int32_t nr;
-    // where a model keeps its state (and this record), in its pools of masses; below 2^31,
-    // since every slot holds more than 100 bytes
+    // where the model keeps it and its state; below 2^31
     uint32_t slot : 31;
     uint32_t dead : 1;  // taken out of the model; freed once no handler can still hold it
-    velk::Id Id;  // the group it is filed under
-    float M;  // as given at creation, reported but never used by the dynamics
-    uint32_t groupAt = 0;  // where it stands in the group of its Id
-    LinkList<N> links;
-    uint32_t nextDead = 0;  // the slot of the model's next deleted mass awaiting collection
-
-    // storage: where the state lives; it is reset here and must outlive the mass
-    Mass(int32_t nr_, velk::Id id, bool mobile, float m, const float *position, MassState<N> &storage)
-        : nr(nr_), slot(0), dead(0), Id(id), M(m), state_(&storage)
-    {
-        storage = MassState<N>();
-        storage.invM = inverseMass(mobile, m);
-        for (int i = 0; i < N; ++i) {
-            storage.pos[i] = position[i];
-            storage.pos2[i] = position[i];
-        }
-    }
-    Mass(const Mass &) = delete;
-    Mass &operator=(const Mass &) = delete;
-
-    MassState<N> &state() { return *state_; }
-    const MassState<N> &state() const { return *state_; }
-
-    // A mobile mass of value 0 moves as if it weighed 1.
-    static float inverseMass(bool mobile, float m)
-    {
-        if (!mobile) return 0;
-        return m == 0 ? 1.0f : 1.0f / m;
-    }
-
-    bool mobile() const { return state_->invM != 0; }
-    // Fixed (false) or free to move (true).
-    void setMobile(bool on) { state_->invM = inverseMass(on, M); }
-
-    // Both pos and pos2: a placed mass starts again from rest along that axis.
-    void place(int axis, float v)
-    {
-        state_->pos[axis] = v;
-        state_->pos2[axis] = v;
-    }
-
-    // One component of the force accumulator, overwritten; it acts during the next step only.
-    void setForce(int axis, float v) { state_->force[axis] = v; }
-    // ... added to (addToForce).
-    void addForce(int axis, float v) { addToForce(state_->force[axis], v); }
-
-    void compute(const Bounds *limits) { state_->integrate(limits); }
-
-private:
-    MassState<N> *state_;
+    uint32_t group;  // the number of the group of its Id (Model::idOf)
+    float M;  // as given at creation
+    // where it stands in the group of its Id; once it has left its group, the slot of the
+    // model's next deleted mass awaiting collection
+    uint32_t groupAt;
 };
 
 }  // namespace velk

@@ -1,5 +1,5 @@
-// velk - the model of one object: its masses and links, their registries and counters, and
-// the per-mass share lists the step adds up (the step itself is in step.h).
+// velk - the model of one object: its masses and links, their registries and counters, their
+// state by field and its step; the only door to any of them.
 #ifndef VELK_MODEL_MODEL_H
 #define VELK_MODEL_MODEL_H
 
@@ -7,16 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "link.h"
 #include "mass.h"
-#include "pool.h"
 #include "records.h"
 #include "registry.h"
 #include "share_lists.h"
 #include "signals.h"
+#include "step.h"
+#include "step_state.h"
 #include "workers.h"
 
 namespace velk {
@@ -30,24 +33,59 @@ constexpr uint32_t highestNr = 0x7ffffffeu;
 template <int N>
 struct SignalItems;
 
+// Why the model turns a change down; none: it was made.
+enum class Refusal {
+    none,
+    indexOutOfRange,  // a number that no item may carry (beyond highestNr)
+    indexAlreadyUsed,  // the number of a live item
+    indexNotFound,  // a number that no live mass carries
+    noNormalLinkIn1D,
+    noSuchLinkKind,
+    nullDirection,  // stored weights with which the link would never act
+    invalidDirection,  // stored weights that no direction gives
+    numberOfLiveItem,  // a counter at or below the number of a live item
+    massesNotNumbered,  // the masses would not be numbered 0 to count-1
+};
+
+// A mass as "save" writes it and the restore messages bring it back, bit for bit.
+template <int N>
+struct SavedMass {
+    uint32_t nr = 0;
+    MassDef<N> def;
+    MassState<N> state;  // invM is the definition's
+};
+
+// A link likewise; its masses by number.
+template <int N>
+struct SavedLink {
+    uint32_t nr = 0;
+    uint32_t kind = plainLink;  // as read: restoring checks it
+    uint32_t mass1 = 0, mass2 = 0;
+    LinkDef<N> def;  // the weights are the stored ones
+    float D2 = 0, L = 0, prevLength = 0;
+};
+
+// The counters that number new items, and whether a mass was deleted since the model was
+// last empty, from which on the masses are no longer numbered 0 to count-1.
+struct Numbers {
+    uint32_t nextMass = 0;
+    uint32_t nextLink = 0;
+    bool massDeleted = false;
+};
+
 // Items leave the registries at once when they are deleted, but their memory is kept until
 // collect(): a handler that is still emitting (and so may be re-entered by the patch) can
 // hold a pointer to an item that a nested message deleted, and must find it marked dead
 // rather than freed.
 //
-// The records (Mass, Link) are what handlers see; what the step reads and writes of them
-// lives in two pools of dense memory, which the step walks in memory order. A record is
-// kept beside its state, by the same slot, in a store of its own.
+// The records (Mass, Link) are what handlers see, read-only; what the step reads and writes
+// lives apart, by field (step_state.h), under the slot of the record, and every change goes
+// through the model's operations.
 template <int N>
-struct Model {
-    IndexMap<Link<N>> linkIndex;  // the live links
-    IDMap<Link<N>> linkIds;
-    IndexMap<Mass<N>> massIndex;  // the live masses
-    IDMap<Mass<N>> massIds;
-    uint32_t nextMassNr = 0;
-    uint32_t nextLinkNr = 0;
-    bool massDeleted = false;  // set by the first deletion of a mass, until clear()
-    SignalBindings signals;  // what a signal object's inlets and outlets are bound to; kept by clear()
+class Model {
+public:
+    // The most threads a step takes (setThreads).
+    static constexpr unsigned maxThreads = maxStepThreads;
 
     Model() = default;
     Model(const Model &) = delete;
@@ -58,182 +96,264 @@ struct Model {
         collect();
     }
 
+    // --- finding
+
     // Numbers come from messages as signed integers; a negative one names no item.
-    Mass<N> *findMass(int32_t nr) const { return nr < 0 ? nullptr : massIndex.find(uint32_t(nr)); }
-    Link<N> *findLink(int32_t nr) const { return nr < 0 ? nullptr : linkIndex.find(uint32_t(nr)); }
+    const Mass<N> *findMass(int32_t nr) const
+    {
+        const uint32_t slot = nr < 0 ? noSlot : massIndex.find(uint32_t(nr));
+        return slot == noSlot ? nullptr : massRecords.at(slot);
+    }
+    const Link<N> *findLink(int32_t nr) const
+    {
+        const uint32_t slot = nr < 0 ? noSlot : linkIndex.find(uint32_t(nr));
+        return slot == noSlot ? nullptr : linkRecords.at(slot);
+    }
+    size_t massCount() const { return size_t(massIndex.size()); }
+    size_t linkCount() const { return size_t(linkIndex.size()); }
+    Numbers numbers() const { return counters; }
+
+    // --- making
 
     // A new mass, numbered and filed; null, and nothing made, once the numbers have run out
     // (beyond highestNr). All or nothing: whatever can fail (run out of memory) comes before
-    // the mass is numbered and its slot is stepped, and undoes what it did.
-    Mass<N> *addMass(Id id, bool mobile, float m, const float *position)
+    // the mass is numbered and stepped, and undoes what it did.
+    const Mass<N> *addMass(const MassDef<N> &def)
     {
-        return addMass(nextMassNr, id, mobile, m, position);
+        return counters.nextMass > highestNr ? nullptr : &addMassNumbered(counters.nextMass, def);
     }
 
-    // ... under a number that no live mass carries; the counter moves past it.
-    Mass<N> *addMass(uint32_t nr, Id id, bool mobile, float m, const float *position)
+    // A new link between two live masses, numbered, filed and attached to both; null, as for
+    // a mass, once the numbers have run out. All or nothing, as a mass: the room that filing
+    // its shares takes is made first.
+    const Link<N> *addLink(const LinkDef<N> &def, const Mass<N> &m1, const Mass<N> &m2)
     {
-        if (!numberable(nr)) return nullptr;
-        const uint32_t slot = massCells.acquire();
-        Mass<N> *mass = nullptr;
-        try {
-            void *room = massRecords.room(slot);
-            mass = new (room) Mass<N>(int32_t(nr), id, mobile, m, position, massCells[slot].state);
-            mass->slot = slot;
-            massIndex.insert(nr, mass);
-            try {
-                massIds.insert(mass);
-            }
-            catch (...) {
-                massIndex.remove(nr);
-                throw;
-            }
-        }
-        catch (...) {
-            if (mass) mass->~Mass();
-            massCells.release(slot);
-            throw;
-        }
-        massCells[slot].setStepped(true);
-        nextMassNr = std::max(nextMassNr, nr + 1);
-        return mass;
+        return counters.nextLink > highestNr ? nullptr : &addLinkNumbered(counters.nextLink, def, m1.slot, m2.slot);
+    }
+    // How many more links can be numbered.
+    uint64_t numbersLeftForLinks() const { return uint64_t(highestNr) + 1 - counters.nextLink; }
+
+    // A mass as it was saved, under its number. The masses are no longer numbered 0 to
+    // count-1 where that leaves a gap.
+    Refusal restoreMass(const SavedMass<N> &saved)
+    {
+        if (saved.nr > highestNr) return Refusal::indexOutOfRange;
+        if (findMass(int32_t(saved.nr))) return Refusal::indexAlreadyUsed;
+        const Mass<N> &m = addMassNumbered(saved.nr, saved.def);
+        MassState<N> state = saved.state;
+        state.invM = massColumns.invM[m.slot];
+        for (int i = 0; i < N; ++i) state.pos[i] = saved.def.pos[i];
+        massColumns.set(m.slot, state);
+        if (massCount() != counters.nextMass) counters.massDeleted = true;
+        return Refusal::none;
     }
 
-    // A new link, numbered, filed and attached to both of its masses; null, as for a mass,
-    // once the numbers have run out. All or nothing, as a mass: the room that filing its
-    // shares takes is made first, so that cannot fail.
-    // stored: the six weights a link once stored, in place of those the direction gives.
-    Link<N> *addLink(Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind, const float *direction,
-                     float pow, float lmin, float lmax, const float *stored = nullptr)
+    // A link as it was saved, under its number, between masses that are there.
+    Refusal restoreLink(const SavedLink<N> &saved)
     {
-        return addLink(nextLinkNr, id, m1, m2, k, d1, kind, direction, pow, lmin, lmax, stored);
+        if (saved.kind == normalLink && N == 1) return Refusal::noNormalLinkIn1D;
+        if (saved.kind > normalLink) return Refusal::noSuchLinkKind;
+        // the weights must be those of a direction that tLink or nLink would take
+        switch (checkStoredWeights<N>(int32_t(saved.kind), saved.def.weights)) {
+        case Direction::valid:
+            break;
+        case Direction::null:
+            return Refusal::nullDirection;
+        case Direction::invalid:
+            return Refusal::invalidDirection;
+        }
+        if (saved.nr > highestNr) return Refusal::indexOutOfRange;
+        if (findLink(int32_t(saved.nr))) return Refusal::indexAlreadyUsed;
+        const Mass<N> *m1 = saved.mass1 <= highestNr ? findMass(int32_t(saved.mass1)) : nullptr;
+        const Mass<N> *m2 = saved.mass2 <= highestNr ? findMass(int32_t(saved.mass2)) : nullptr;
+        if (!m1 || !m2) return Refusal::indexNotFound;
+        LinkDef<N> def = saved.def;
+        def.kind = int32_t(saved.kind);
+        const Link<N> &l = addLinkNumbered(saved.nr, def, m1->slot, m2->slot);
+        linkColumns.D2[l.slot] = saved.D2;
+        linkColumns.L[l.slot] = saved.L;
+        linkColumns.prevLength[l.slot] = saved.prevLength;
+        return Refusal::none;
     }
 
-    // ... under a number that no live link carries; the counter moves past it. Its place
-    // among the shares of its masses follows the number, wherever it was made.
-    Link<N> *addLink(uint32_t nr, Id id, Mass<N> *m1, Mass<N> *m2, float k, float d1, int32_t kind,
-                     const float *direction, float pow, float lmin, float lmax, const float *stored = nullptr)
+    // The counters as they were saved: past every live number, and numbering the masses 0 to
+    // count-1 unless a mass was deleted.
+    Refusal restoreNumbers(const Numbers &saved)
     {
-        if (!numberable(nr)) return nullptr;
-        const uint32_t slot = linkStates.acquire();
-        Link<N> *link = nullptr;
-        try {
-            makeLinkRoom(m1, m2);
-            void *room = linkRecords.room(slot);
-            link = new (room) Link<N>(int32_t(nr), id, m1, m2, k, d1, kind, direction[0], direction[1], direction[2],
-                                      pow, lmin, lmax, linkStates[slot], stored);
-            link->slot = slot;
-            linkIndex.insert(nr, link);
-            try {
-                linkIds.insert(link);
-            }
-            catch (...) {
-                linkIndex.remove(nr);
-                throw;
-            }
-        }
-        catch (...) {
-            if (link) link->~Link();
-            releaseLinkSlot(slot);
-            throw;
-        }
-        link->mass1->links.append(link, linkRecords);
-        if (link->mass2 != link->mass1) link->mass2->links.append(link, linkRecords);
-        attach(link);
-        nextLinkNr = std::max(nextLinkNr, nr + 1);
-        return link;
+        if (saved.nextMass > highestNr + 1 || saved.nextLink > highestNr + 1)
+            return Refusal::indexOutOfRange;
+        uint32_t massesBelow = 0, linksBelow = 0;  // one past the highest live number
+        visitMasses([&](const Mass<N> &m) { massesBelow = std::max(massesBelow, uint32_t(m.nr) + 1); });
+        visitLinks([&](const Link<N> &l) { linksBelow = std::max(linksBelow, uint32_t(l.nr) + 1); });
+        if (saved.nextMass < massesBelow || saved.nextLink < linksBelow) return Refusal::numberOfLiveItem;
+        if (!saved.massDeleted && massCount() != saved.nextMass) return Refusal::massesNotNumbered;
+        counters = saved;
+        return Refusal::none;
     }
+
+    // --- reading an item
+
+    // The Id of an item, also of one deleted while a handler still holds it.
+    Id idOf(const Mass<N> &m) const { return m.dead ? retiredIds[m.group] : massIds.idOf(m); }
+    Id idOf(const Link<N> &l) const { return l.dead ? retiredIds[l.group] : linkIds.idOf(l); }
+    MassState<N> state(const Mass<N> &m) const { return massColumns.get(m.slot); }
+    LinkState<N> state(const Link<N> &l) const { return linkColumns.get(l.slot); }
+    bool mobile(const Mass<N> &m) const { return massColumns.invM[m.slot] != 0; }
+    const Mass<N> &mass1(const Link<N> &l) const { return *massRecords.at(linkColumns.a[l.slot]); }
+    const Mass<N> &mass2(const Link<N> &l) const { return *massRecords.at(linkColumns.b[l.slot]); }
+    // The weights as stored (all 0 for a plain link).
+    LinkWeights weights(const Link<N> &l) const
+    {
+        auto it = storedWeights.find(l.slot);
+        return it == storedWeights.end() ? LinkWeights() : it->second;
+    }
+    SavedMass<N> saved(const Mass<N> &m) const
+    {
+        SavedMass<N> s;
+        s.nr = uint32_t(m.nr);
+        s.def.id = idOf(m);
+        s.def.mobile = mobile(m);
+        s.def.M = m.M;
+        s.state = state(m);
+        for (int i = 0; i < N; ++i) s.def.pos[i] = s.state.pos[i];
+        return s;
+    }
+    SavedLink<N> saved(const Link<N> &l) const
+    {
+        const LinkState<N> st = state(l);
+        SavedLink<N> s;
+        s.nr = uint32_t(l.nr);
+        s.kind = uint32_t(st.kind);
+        s.mass1 = uint32_t(mass1(l).nr);
+        s.mass2 = uint32_t(mass2(l).nr);
+        s.def.id = idOf(l);
+        s.def.kind = st.kind;
+        s.def.K = st.K;
+        s.def.D1 = st.D1;
+        s.def.weights = weights(l);
+        s.def.pow = st.pow;
+        s.def.Lmin = st.Lmin;
+        s.def.Lmax = st.Lmax;
+        s.D2 = st.D2;
+        s.L = st.L;
+        s.prevLength = st.prevLength;
+        return s;
+    }
+
+    // --- changing an item
+
+    // One component of the force accumulator, overwritten; it acts during the next step only.
+    void setForce(const Mass<N> &m, int axis, float v) { massColumns.force[axis][m.slot] = v; }
+    // ... added to (addToForce).
+    void addForce(const Mass<N> &m, int axis, float v) { addToForce(massColumns.force[axis][m.slot], v); }
+    // Both pos and pos2: a placed mass starts again from rest along that axis.
+    void place(const Mass<N> &m, int axis, float v)
+    {
+        massColumns.pos[axis][m.slot] = massColumns.pos2[axis][m.slot] = v;
+    }
+    // Fixed (false) or free to move (true), by the rule of creation.
+    void setMobile(const Mass<N> &m, bool on) { massColumns.invM[m.slot] = MassState<N>::inverseMass(on, m.M); }
+    // Refiled under another Id; failing to make room there (out of memory) changes nothing.
+    void setId(const Mass<N> &m, Id id) { massIds.refile(record(m), id); }
+    void setId(const Link<N> &l, Id id) { linkIds.refile(record(l), id); }
+    void setStiffness(const Link<N> &l, float k) { linkColumns.K[l.slot] = k; }
+    void setDamping(const Link<N> &l, float d1) { linkColumns.D1[l.slot] = d1; }
+    void setSpeedDamping(const Link<N> &l, float d2) { linkColumns.D2[l.slot] = d2; }
+    // The length measured at the previous step is set too, so the next step's D1 term sees
+    // the link as having grown from the new rest length.
+    void setRestLength(const Link<N> &l, float v) { linkColumns.L[l.slot] = linkColumns.prevLength[l.slot] = v; }
+    // The whole state, as a restore or a test sets it.
+    void setState(const Mass<N> &m, const MassState<N> &s) { massColumns.set(m.slot, s); }
+    // Every field but the kind and the weights, which stay what the link was made with.
+    void setState(const Link<N> &l, const LinkState<N> &s)
+    {
+        LinkState<N> kept = s;
+        kept.kind = linkColumns.kind[l.slot];
+        for (int i = 0; i < N; ++i) kept.w[i] = linkColumns.w[i][l.slot];
+        linkColumns.set(l.slot, kept);
+    }
+
+    // --- deleting
 
     // Takes a link out of the registries and the lists of its masses. Allocates nothing.
-    void deleteLink(Link<N> *link)
+    void deleteLink(const Link<N> &link)
     {
-        linkIds.erase(link);
-        linkIndex.remove(uint32_t(link->nr));
-        signals.dropLink(link->nr);
-        link->mass1->links.erase(link, linkRecords);
-        link->mass2->links.erase(link, linkRecords);
-        detach(link);
-        retire(link);
+        Link<N> &l = record(link);
+        linkIds.erase(l);
+        linkIndex.remove(uint32_t(l.nr));
+        bindings.dropLink(l.nr);
+        const uint32_t ends[2] = {linkColumns.a[l.slot], linkColumns.b[l.slot]};
+        for (int e = 0; e < (ends[0] == ends[1] ? 1 : 2); ++e)
+            if (!massRecords.at(ends[e])->dead) lists.remove(ends[e], l.slot);
+        retire(l);
     }
 
     // Deletes a link that announce(link) is told of first, while it still stands; announce
     // may delete it itself (or empty the model), and then it is not deleted twice.
     template <typename Announce>
-    void deleteLink(Link<N> *link, Announce &&announce)
+    void deleteLink(const Link<N> &link, Announce &&announce)
     {
-        announce(*link);
-        if (!link->dead) deleteLink(link);
+        announce(link);
+        if (!link.dead) deleteLink(link);
     }
 
     // Deletes a mass with its links. The mass leaves the registries first, so that nothing
     // done while its links are announced can select it, link to it or delete it twice; then
     // its links go, in order of attachment, each announced by announceLink as deleteLink does,
     // and announceMass(mass) is told last. From the first deletion of a mass on, the masses
-    // are no longer numbered 0 to count-1.
+    // are no longer numbered 0 to count-1. Allocates nothing.
     template <typename AnnounceLink, typename AnnounceMass>
-    void deleteMass(Mass<N> *mass, AnnounceLink &&announceLink, AnnounceMass &&announceMass)
+    void deleteMass(const Mass<N> &mass, AnnounceLink &&announceLink, AnnounceMass &&announceMass)
     {
-        massIds.erase(mass);
-        massIndex.remove(uint32_t(mass->nr));
-        signals.dropMass(mass->nr);
-        mass->dead = true;
-        massCells[mass->slot].setStepped(false);
-        massDeleted = true;
-        while (!mass->links.empty()) deleteLink(mass->links.front(linkRecords), announceLink);
-        announceMass(*mass);
-        retire(mass);
+        Mass<N> &m = record(mass);
+        massIds.erase(m);
+        massIndex.remove(uint32_t(m.nr));
+        bindings.dropMass(m.nr);
+        retire(m);
+        lists.setStepped(m.slot, false);
+        counters.massDeleted = true;
+        // Its list is taken out whole first, while nothing else can change it: a long list
+        // may still name links that are gone, and a step while the links are announced
+        // would compact it.
+        uint32_t few[ShareLists::inlined];
+        std::vector<uint32_t> many;
+        const uint32_t n = lists.takeOut(m.slot, few, many);
+        uint32_t *list = n ? few : many.data();
+        const size_t count = n ? n : many.size();
+        size_t kept = 0;
+        for (size_t k = 0; k < count; ++k) {
+            const uint32_t slot = ShareEntry::linkSlotOf(list[k]);
+            if (!lists.stale(slot) && !linkRecords.at(slot)->dead) list[kept++] = slot;
+        }
+        std::sort(list, list + kept,
+                  [this](uint32_t x, uint32_t y) { return linkRecords.at(x)->attached < linkRecords.at(y)->attached; });
+        for (size_t k = 0; k < kept; ++k) {
+            const Link<N> &l = *linkRecords.at(list[k]);
+            if (!l.dead) deleteLink(l, announceLink);  // a link to itself is listed twice
+        }
+        announceMass(mass);
     }
-    void deleteMass(Mass<N> *mass)
+    void deleteMass(const Mass<N> &mass)
     {
         deleteMass(
-            mass, [](Link<N> &) {}, [](Mass<N> &) {});
+            mass, [](const Link<N> &) {}, [](const Mass<N> &) {});
     }
 
-    // The mass nearest to (x, y) in the plane of the first two axes, by the float sum of the
-    // squared differences; of equally near masses the first in registry order. Null for a
-    // model without masses.
-    template <int n = N, typename = std::enable_if_t<(n >= 2)>>
-    Mass<N> *nearestMass(float x, float y) const
-    {
-        Mass<N> *nearest = nullptr;
-        float best = 0;
-        for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) {
-            Mass<N> *m = it.data();
-            const float dx = m->state().pos[0] - x;
-            const float dy = m->state().pos[1] - y;
-            const float d = dx * dx + dy * dy;
-            if (!nearest || d < best) {
-                nearest = m;
-                best = d;
-            }
-        }
-        return nearest;
-    }
-
-    // Empties the model: links first, then the masses. Every link goes, so the lists of its
-    // masses are emptied whole, which also holds for a mass that a running deletion has
-    // already unfiled; the masses' share lists are left as they are, since no mass that has
-    // them is stepped again. Allocates nothing, so it works when memory has run out.
+    // Empties the model: links first, then the masses. The masses' lists are left as they
+    // are, since no mass that has them is stepped again. Allocates nothing, so it works when
+    // memory has run out.
     void clear()
     {
+        for (typename SlotIndex::iterator it(linkIndex); it; ++it) retire(*linkRecords.at(it.data()));
         linkIds.reset();
-        for (typename IndexMap<Link<N>>::iterator it(linkIndex); it; ++it) {
-            Link<N> *link = it.data();
-            link->mass1->links.clear();
-            link->mass2->links.clear();
-            LinkList<N>::unlistBoth(link);
-            retire(link);
-        }
         linkIndex.clear();
-        massIds.reset();
-        for (typename IndexMap<Mass<N>>::iterator it(massIndex); it; ++it) {
-            massCells[it.data()->slot].setStepped(false);
-            retire(it.data());
+        for (typename SlotIndex::iterator it(massIndex); it; ++it) {
+            lists.setStepped(it.data(), false);
+            retire(*massRecords.at(it.data()));
         }
+        massIds.reset();
         massIndex.clear();
-        nextMassNr = 0;
-        nextLinkNr = 0;
-        massDeleted = false;
+        counters = Numbers();
     }
 
     // Frees what was deleted; only when no handler is running. The slot of a link that a
@@ -242,38 +362,69 @@ struct Model {
     {
         for (uint32_t slot = deadLinks.first, left = deadLinks.count; left > 0; --left) {
             Link<N> *l = linkRecords.at(slot);
-            const uint32_t next = l->nextDead;
+            const uint32_t next = l->groupAt;
             l->~Link();
-            if (staleSlots[slot])
-                heldSlots.push_back(slot);
+            storedWeights.erase(slot);
+            if (lists.stale(slot))
+                lists.hold(slot);
             else
                 releaseLinkSlot(slot);
             slot = next;
         }
         for (uint32_t slot = deadMasses.first, left = deadMasses.count; left > 0; --left) {
             Mass<N> *m = massRecords.at(slot);
-            const uint32_t next = m->nextDead;
-            MassCell<N> &cell = massCells[slot];
-            if (cell.spilled()) dropSpill(cell.spill);
+            const uint32_t next = m->groupAt;
             m->~Mass();
-            massCells.release(slot);
+            lists.releaseMass(slot);
+            massColumns.set(slot, MassState<N>());
+            massSlots.release(slot);
             slot = next;
         }
         deadLinks = {};
         deadMasses = {};
+        retiredIds.clear();
         // compacting costs the length of the long lists: once there are as many stale
         // shares as links, it is paid for by the deletions that made them
-        if (staleList.size() > 1024 && staleList.size() > size_t(linkIndex.size())) compactSpills();
-        if (massIndex.size() == 0 && linkIndex.size() == 0) giveBackMemory();
+        if (lists.worthCompacting(linkCount())) compactLists();
+        if (massCount() == 0 && linkCount() == 0) giveBackMemory();
     }
 
-    // One simulation step ("bang"); defined, with what it computes and why, in step.h,
-    // which is the header to include for a model that steps. alone: on the calling thread
-    // only, whatever the setting of threads (a thread that must not wait for others).
-    void step(const Bounds *limits, bool alone = false);
+    // --- the whole model
+
+    // The mass nearest to (x, y) in the plane of the first two axes, by the float sum of the
+    // squared differences; of equally near masses the first in registry order. Null for a
+    // model without masses.
+    template <int n = N, typename = std::enable_if_t<(n >= 2)>>
+    const Mass<N> *nearestMass(float x, float y) const
+    {
+        const Mass<N> *nearest = nullptr;
+        float best = 0;
+        for (typename SlotIndex::iterator it(massIndex); it; ++it) {
+            const uint32_t slot = it.data();
+            const float dx = massColumns.pos[0][slot] - x;
+            const float dy = massColumns.pos[1][slot] - y;
+            const float d = dx * dx + dy * dy;
+            if (!nearest || d < best) {
+                nearest = massRecords.at(slot);
+                best = d;
+            }
+        }
+        return nearest;
+    }
+
+    // One simulation step ("bang"): the literal step's bits (step.h says what and why).
+    // alone: on the calling thread only, whatever the setting of threads (a thread that must
+    // not wait for others).
+    void step(const Bounds *limits, bool alone = false)
+    {
+        compactLists();
+        const StepParts<N> parts{massColumns, linkColumns, lists, massSlots.used(), linkSlots.used()};
+        velk::step(parts, limits, alone ? 1 : stepThreads(massSlots.used() + linkSlots.used(), threadSetting),
+                   workers);
+    }
 
     // A block of frames samples at audio rate, with a buffer per signal inlet (in) and
-    // outlet (out) of the bindings (signals), each step as step(limits, alone); and a block
+    // outlet (out) of the bindings (signals()), each step as step(limits, alone); and a block
     // that keeps every outlet at what it carried last. Defined in signal_step.h, the header to
     // include for them.
     template <typename Sample>
@@ -282,11 +433,15 @@ struct Model {
     template <typename Sample>
     void holdSignals(Sample *const *out, size_t frames) const;
 
+    // What a signal object's inlets and outlets are bound to (signals.h): the model keeps them
+    // so that deleting an item unbinds what named it; kept by clear().
+    SignalBindings &signals() { return bindings; }
+    const SignalBindings &signals() const { return bindings; }
+
     // The threads that step a model big enough to gain from them, the calling thread among
     // them: 1 never starts one; 0 (the default) means automatic, one less than the cores
     // (at least 1); more than maxThreads is taken as maxThreads. Helpers are started by the
     // first step that uses them and stopped when the setting changes or the model goes.
-    static constexpr unsigned maxThreads = 64;
     void setThreads(unsigned n)
     {
         n = std::min(n, maxThreads);
@@ -298,40 +453,65 @@ struct Model {
     // The helper threads started so far (0 until a step needs them).
     unsigned helperThreads() const { return workers ? workers->size() : 0; }
 
+    // --- walks
+
+    // f(item) for every live mass or link in registry order, for a walk that sends nothing
+    // and changes nothing.
+    template <typename F>
+    void visitMasses(F &&f) const
+    {
+        for (typename SlotIndex::iterator it(massIndex); it; ++it) f(*massRecords.at(it.data()));
+    }
+    template <typename F>
+    void visitLinks(F &&f) const
+    {
+        for (typename SlotIndex::iterator it(linkIndex); it; ++it) f(*linkRecords.at(it.data()));
+    }
+
     // Walks that survive re-entrant deletion. A walk that emits lets the patch send messages
     // back before it goes on; so it runs over a copy of its selection taken when it starts,
     // and passes over what was deleted meanwhile (deleted items stay in memory until collect).
     //
     // The copies, in registry order: every live mass or link, or those of one Id.
-    std::vector<Mass<N> *> masses() const { return copyOf(massIndex); }
-    std::vector<Link<N> *> links() const { return copyOf(linkIndex); }
-    std::vector<Mass<N> *> massesOf(Id id) const { return copyOf(massIds, id); }
-    std::vector<Link<N> *> linksOf(Id id) const { return copyOf(linkIds, id); }
+    std::vector<const Mass<N> *> masses() const { return copyOf(massIndex, massRecords); }
+    std::vector<const Link<N> *> links() const { return copyOf(linkIndex, linkRecords); }
+    std::vector<const Mass<N> *> massesOf(Id id) const { return copyOf(massIds, id); }
+    std::vector<const Link<N> *> linksOf(Id id) const { return copyOf(linkIds, id); }
     // ... every live mass or link in ascending number, as the lists and saving send them
-    std::vector<Mass<N> *> massesByNumber() const { return massIndex.byNumber(); }
-    std::vector<Link<N> *> linksByNumber() const { return linkIndex.byNumber(); }
+    std::vector<const Mass<N> *> massesByNumber() const { return recordsOf(massIndex.byNumber(), massRecords); }
+    std::vector<const Link<N> *> linksByNumber() const { return recordsOf(linkIndex.byNumber(), linkRecords); }
     // ... the links attached to a mass, in order of attachment (a deleted mass has none)
-    std::vector<Link<N> *> linksAttachedTo(const Mass<N> &m) const
+    std::vector<const Link<N> *> linksAttachedTo(const Mass<N> &m) const
     {
-        std::vector<Link<N> *> items;
-        m.links.forEach(linkRecords, [&items](Link<N> *l) { items.push_back(l); });
+        std::vector<const Link<N> *> items;
+        if (m.dead) return items;
+        lists.forEachEntry(m.slot, [&](uint32_t e) {
+            const uint32_t slot = ShareEntry::linkSlotOf(e);
+            if (lists.stale(slot)) return;
+            const Link<N> *l = linkRecords.at(slot);
+            if (!l->dead && (items.empty() || items.back() != l)) items.push_back(l);
+        });
+        std::sort(items.begin(), items.end(),
+                  [](const Link<N> *x, const Link<N> *y) { return x->attached < y->attached; });
+        items.erase(std::unique(items.begin(), items.end()), items.end());
         return items;
     }
 
     // f(item) for each item of a copy that is still live when its turn comes.
     template <typename T, typename F>
-    static void forEachLive(const std::vector<T *> &items, F &&f)
+    static void forEachLive(const std::vector<const T *> &items, F &&f)
     {
-        for (T *item : items)
+        for (const T *item : items)
             if (!item->dead) f(*item);
     }
     // f(m1, m2) for each pair of two copies, in order, whose masses are both live when its
     // turn comes.
     template <typename F>
-    static void forEachLivePair(const std::vector<Mass<N> *> &first, const std::vector<Mass<N> *> &second, F &&f)
+    static void forEachLivePair(const std::vector<const Mass<N> *> &first, const std::vector<const Mass<N> *> &second,
+                                F &&f)
     {
-        for (Mass<N> *m1 : first)
-            for (Mass<N> *m2 : second) {
+        for (const Mass<N> *m1 : first)
+            for (const Mass<N> *m2 : second) {
                 if (m1->dead) break;
                 if (!m2->dead) f(*m1, *m2);
             }
@@ -358,8 +538,18 @@ struct Model {
     }
 
 private:
+    static constexpr uint32_t noSlot = UINT32_MAX;
+    using SlotIndex = IndexMap<uint32_t, noSlot>;
+    static constexpr size_t recordChunk = 1024;
+    using MassRecords = RecordStore<Mass<N>, recordChunk>;
+    using LinkRecords = RecordStore<Link<N>, recordChunk>;
+    using MassGroup = typename IDMap<Mass<N>, MassRecords>::Group;
+    using LinkGroup = typename IDMap<Link<N>, LinkRecords>::Group;
+    friend struct SignalItems<N>;
+
     // Deleted items awaiting collection, in order of deletion, chained by slot through the
-    // items themselves so that deleting allocates nothing.
+    // items themselves (groupAt, once they have left their groups), so that deleting
+    // allocates nothing.
     template <typename T>
     struct DeadList {
         uint32_t first = 0;
@@ -368,301 +558,260 @@ private:
         void add(T *item)
         {
             if (last)
-                last->nextDead = item->slot;
+                last->groupAt = item->slot;
             else
                 first = item->slot;
             last = item;
             ++count;
         }
     };
-    static bool numberable(uint32_t nr) { return nr <= highestNr; }
-    template <typename T>
-    static std::vector<T *> copyOf(const IndexMap<T> &index)
-    {
-        std::vector<T *> items;
-        items.reserve(size_t(index.size()));
-        for (typename IndexMap<T>::iterator it(index); it; ++it) items.push_back(it.data());
-        return items;
-    }
-    template <typename T>
-    static std::vector<T *> copyOf(const IDMap<T> &ids, Id id)
-    {
-        std::vector<T *> items;
-        if (const auto *group = ids.find(id))
-            for (typename IDMap<T>::Group::iterator it(*group); it; ++it) items.push_back(it.data());
-        return items;
-    }
 
-    SignalItems<N> itemsOf(const SignalBinding &b, bool tap) const;  // what a binding names as a block begins
+    MassRecords massRecords;  // by slot
+    LinkRecords linkRecords;
+    SlotIndex linkIndex;  // the live links
+    IDMap<Link<N>, LinkRecords> linkIds{linkRecords};
+    SlotIndex massIndex;  // the live masses
+    IDMap<Mass<N>, MassRecords> massIds{massRecords};
+    Numbers counters;
+    uint32_t nextAttachment = 0;  // the order of attachment of the next link
+
+    Slots massSlots;
+    LinkSlots linkSlots;
+    MassColumns<N> massColumns;
+    LinkColumns<N> linkColumns;
+    ShareLists lists;
+    std::unordered_map<uint32_t, LinkWeights> storedWeights;  // by link slot, of the links that keep any
+    Vector<Id> retiredIds;  // of the items awaiting collection, which keep the number of theirs
 
     DeadList<Link<N>> deadLinks;
     DeadList<Mass<N>> deadMasses;
-    Pool<MassCell<N>> massCells;
-    Pool<LinkState<N>> linkStates;
-    RecordStore<Mass<N>, Pool<MassCell<N>>::chunkSize> massRecords;  // by the slot of the cell
-    RecordStore<Link<N>, Pool<LinkState<N>>::chunkSize> linkRecords;  // by the slot of the state
-    MassState<N> nowhere;  // both ends of a released link slot: fixed, so the link never acts
 
+    SignalBindings bindings;
     unsigned threadSetting = 0;  // as set by setThreads
     std::unique_ptr<Workers> workers;  // made by the first step that splits its work
-    unsigned stepThreads() const;  // how many threads this step uses
-    void stepOnOneThread(const Bounds *limits);
-    void stepOnThreads(const Bounds *limits, unsigned threads);
-    template <int n>
-    friend struct ThreadedStep;
 
-    void retire(Link<N> *l)
+    Mass<N> &record(const Mass<N> &m) { return *massRecords.at(m.slot); }
+    Link<N> &record(const Link<N> &l) { return *linkRecords.at(l.slot); }
+
+    // The registry key of an entry's link, which orders the share lists.
+    auto keyOf() const
     {
-        l->dead = true;
-        deadLinks.add(l);
+        return [this](uint32_t entry) {
+            return SlotIndex::keyOf(uint32_t(linkRecords.at(ShareEntry::linkSlotOf(entry))->nr));
+        };
     }
-    void retire(Mass<N> *m)
+
+    template <typename Store>
+    static auto recordsOf(const std::vector<uint32_t> &slots, const Store &records)
     {
-        m->dead = true;
-        deadMasses.add(m);
+        std::vector<const std::remove_pointer_t<decltype(records.at(0))> *> items(slots.size());
+        for (size_t k = 0; k < slots.size(); ++k) items[k] = records.at(slots[k]);
+        return items;
+    }
+
+    SignalItems<N> itemsOf(const SignalBinding &b, bool tap);  // what a binding names as a block begins
+    template <typename Store>
+    static auto copyOf(const SlotIndex &index, const Store &records)
+    {
+        std::vector<const std::remove_pointer_t<decltype(records.at(0))> *> items;
+        items.reserve(size_t(index.size()));
+        for (typename SlotIndex::iterator it(index); it; ++it) items.push_back(records.at(it.data()));
+        return items;
+    }
+    template <typename T, typename Store>
+    static std::vector<const T *> copyOf(const IDMap<T, Store> &ids, Id id)
+    {
+        std::vector<const T *> items;
+        if (const auto *group = ids.find(id)) group->forEach([&items](const T &item) { items.push_back(&item); });
+        return items;
+    }
+
+    // Out of its group by now, or its groups are about to go: it keeps its Id apart.
+    template <typename T>
+    void retire(T &item, DeadList<T> &dead)
+    {
+        retiredIds.push_back(idOf(item));
+        item.group = uint32_t(retiredIds.size() - 1);
+        item.dead = 1;
+        dead.add(&item);
+    }
+    void retire(Link<N> &l) { retire(l, deadLinks); }
+    void retire(Mass<N> &m) { retire(m, deadMasses); }
+    // Room for the Id of every item that has a record, live or awaiting collection, so that
+    // deleting allocates nothing.
+    void reserveRetired()
+    {
+        const size_t records = massSlots.used() + linkSlots.used() + 1;
+        if (retiredIds.capacity() < records) retiredIds.reserve(std::max(records, 2 * retiredIds.capacity()));
     }
     void releaseLinkSlot(uint32_t slot)
     {
-        linkStates.release(slot);
-        linkStates[slot].a = linkStates[slot].b = &nowhere;
-        if (slot < linkShares.size()) linkShares[slot] = LinkShare<N>();
-        if (slot < slotKeys.size()) slotKeys[slot] = 0;
+        linkColumns.release(slot);
+        linkSlots.release(slot);
+    }
+    void compactLists()
+    {
+        if (lists.tidy()) return;
+        lists.compact(keyOf(), [this](uint32_t slot) { releaseLinkSlot(slot); });
     }
 
-    // Room for at least n in v, growing geometrically.
-    template <typename V>
-    static void makeRoom(V &v, size_t n)
+    // Room for one more slot of masses: the columns, the lists and the records, and the
+    // first block, which is no mass's: slot 0 is where the link slots that no link holds
+    // point, and masses begin with a block of their own, so that a mass numbered n is where
+    // its number puts it in its block. Returns the slot.
+    uint32_t massRoom()
     {
-        if (v.capacity() < n) v.reserve(std::max(n, 2 * v.capacity()));
-    }
-
-    std::vector<LinkShare<N>> linkShares;  // by link slot, filled by the link pass of a step
-
-    std::vector<uint32_t> slotKeys;  // by link slot: the link's key in the registry, its bit-reversed number
-
-    // Files the link's shares with both masses, each list kept in the registry's order; a
-    // link from a mass to itself is pushed as mass1, then as mass2.
-    void attach(Link<N> *link)
-    {
-        slotKeys[link->slot] = IndexMap<Link<N>>::keyOf(uint32_t(link->nr));
-        for (MassCell<N> *cell : {&massCells[link->mass1->slot], &massCells[link->mass2->slot]})
-            cell->lastLink = std::max(cell->lastLink, uint32_t(link->slot) + 1);
-        insertShare(link->mass1->slot, link->slot);
-        insertShare(link->mass2->slot, link->slot | ShareEntry::secondEnd);
-    }
-    bool before(uint32_t x, uint32_t y) const
-    {
-        const uint32_t kx = slotKeys[ShareEntry::slotOf(x)], ky = slotKeys[ShareEntry::slotOf(y)];
-        return kx != ky ? kx < ky : (x & ShareEntry::secondEnd) < (y & ShareEntry::secondEnd);
-    }
-
-    // Masses with more links than fit in their cell keep them here; the cell holds the index.
-    // A long list is not kept sorted while links come: a mass linked to thousands of others
-    // would shift half its list for every new link. It is sorted once, before the next step.
-    // Nor is it scanned when a link goes: the link's slot is marked stale, and the list is
-    // compacted before the next step (or once stale shares are as many as links); the slot
-    // is not given to another link before that.
-    std::vector<Spill> spills;
-    // Every list that deleting appends to has room for all it can take, made while creating.
-    std::vector<uint32_t> freeSpills;  // room for every spill
-    std::vector<uint32_t> unsortedSpills;  // room for one more per share list a link may spill
-    std::vector<uint32_t> dirtySpills;  // room for every spill; a spill is listed once
-    std::vector<uint8_t> staleSlots;  // by link slot: deleted, still named by a long list
-    std::vector<uint32_t> staleList;  // the stale slots; room for every slot
-    std::vector<uint32_t> heldSlots;  // stale slots whose link is freed; room for every slot
-
-    // The room that making a link between m1 and m2 and attaching it takes: every vector by
-    // link slot, and the shares that both masses add.
-    void makeLinkRoom(Mass<N> *m1, Mass<N> *m2)
-    {
-        const size_t slots = linkStates.used();
-        if (linkShares.size() < slots) linkShares.resize(std::max(slots, 2 * linkShares.size()));
-        if (slotKeys.size() < slots) slotKeys.resize(linkShares.size());
-        if (staleSlots.size() < slots) staleSlots.resize(linkShares.size());
-        makeRoom(staleList, slots);
-        makeRoom(heldSlots, slots);
-        makeRoom(unsortedSpills, unsortedSpills.size() + 2);
-        MassCell<N> &c1 = massCells[m1->slot];
-        if (m1 == m2) {
-            makeShareRoom(c1, 2, 0);
-            return;
+        if (massSlots.used() == 0) {
+            grow(massSlots, slotBlock, [this](size_t n, size_t kept) {
+                massColumns.reserve(n * slotBlock, kept * slotBlock);
+                lists.reserveMasses(n, kept);
+            });
+            for (size_t k = 0; k < slotBlock; ++k) massSlots.acquire();
+            massColumns.zeroBlock(0);
+            lists.zeroMassBlock(0);
         }
-        makeShareRoom(c1, 1, 0);
-        const bool firstSpills = c1.count() == MassCell<N>::inlineShares;
-        makeShareRoom(massCells[m2->slot], 1, firstSpills ? 1 : 0);
+        const uint32_t slot = massSlots.next();
+        grow(massSlots, size_t(slot) + 1, [this](size_t n, size_t kept) {
+            massColumns.reserve(n * slotBlock, kept * slotBlock);
+            lists.reserveMasses(n, kept);
+        });
+        massRecords.room(slot);
+        return slot;
     }
-    // Room for extra more shares in a cell; a list that spills now takes the spare-th free
-    // spill from the top, as insertShare will.
-    void makeShareRoom(MassCell<N> &cell, uint32_t extra, uint32_t spare)
+    // Room for a link between the masses of slots a and b, where it goes.
+    LinkSlots::Place linkRoom(uint32_t a, uint32_t b)
     {
-        const uint32_t count = cell.count();
-        if (count + extra <= MassCell<N>::inlineShares) return;
-        if (count > MassCell<N>::inlineShares) {
-            makeRoom(spills[cell.spill].shares, count + extra);
+        const LinkSlots::Place place = linkSlots.place(a, b);
+        grow(linkSlots, size_t(place.slot) + 1,
+             [this](size_t n, size_t kept) { linkColumns.reserve(n * slotBlock, kept * slotBlock); });
+        linkSlots.reserve(linkSlots.used() + slotBlock);
+        lists.reserveLinks(size_t(place.slot) + 1);
+        linkRecords.room(place.slot);
+        return place;
+    }
+    // Room for the blocks of slots up to `slots`, and in the free list for them.
+    template <typename S, typename Reserve>
+    static void grow(S &s, size_t slots, Reserve &&reserve)
+    {
+        const size_t blocks = (slots + slotBlock - 1) / slotBlock;
+        reserve(blocks, s.blocks());
+        s.reserve(blocks * slotBlock);
+    }
+    // A slot given out: a fresh block is made whole first.
+    template <typename Zero>
+    static uint32_t take(Slots &s, Zero &&zero)
+    {
+        const bool fresh = s.next() == s.used();
+        const uint32_t slot = s.acquire();
+        if (fresh && slot % slotBlock == 0) zero(slot);
+        return slot;
+    }
+
+    const Mass<N> &addMassNumbered(uint32_t nr, const MassDef<N> &def)
+    {
+        const uint32_t slot = massRoom();
+        reserveRetired();
+        take(massSlots, [this](uint32_t first) {
+            massColumns.zeroBlock(first);
+            lists.zeroMassBlock(first / slotBlock);
+        });
+        Mass<N> *m = new (massRecords.room(slot)) Mass<N>{int32_t(nr), slot, 0, 0, def.M, 0};
+        try {
+            massIndex.insert(nr, slot);
+            try {
+                massIds.insert(*m, def.id);
+            }
+            catch (...) {
+                massIndex.remove(nr);
+                throw;
+            }
+        }
+        catch (...) {
+            m->~Mass();
+            massSlots.release(slot);
+            throw;
+        }
+        massColumns.set(slot, MassState<N>::of(def));
+        lists.setStepped(slot, true);
+        counters.nextMass = std::max(counters.nextMass, nr + 1);
+        return *m;
+    }
+
+    // Its place among the shares of its masses follows the number, wherever it was made.
+    const Link<N> &addLinkNumbered(uint32_t nr, const LinkDef<N> &def, uint32_t a, uint32_t b)
+    {
+        const LinkSlots::Place place = linkRoom(a, b);
+        const uint32_t slot = place.slot;
+        reserveRetired();
+        // the room that filing its shares takes: one more in each list
+        if (a == b) {
+            lists.reserveEntries(a, 2, 0);
         }
         else {
-            while (freeSpills.size() <= spare) {
-                makeRoom(freeSpills, spills.size() + 1);
-                makeRoom(dirtySpills, spills.size() + 1);
-                spills.emplace_back();
-                freeSpills.insert(freeSpills.begin(), uint32_t(spills.size() - 1));
-            }
-            makeRoom(spills[freeSpills[freeSpills.size() - 1 - spare]].shares, count + extra);
+            lists.reserveEntries(a, 1, 0);
+            lists.reserveEntries(b, 1, lists.spillsWithOneMore(a) ? 1 : 0);
         }
+        if (nextAttachment == UINT32_MAX) renumberAttachments();
+        const bool weighted = def.weights.any();
+        if (weighted) storedWeights.reserve(storedWeights.size() + 1);
+        linkSlots.take(place, a, b);
+        if (place.newBlock) linkColumns.zeroBlock(slot);
+        Link<N> *l = new (linkRecords.room(slot)) Link<N>{int32_t(nr), slot, 0, 0, 0, nextAttachment};
+        try {
+            if (weighted) storedWeights.emplace(slot, def.weights);
+            linkIndex.insert(nr, slot);
+            try {
+                linkIds.insert(*l, def.id);
+            }
+            catch (...) {
+                linkIndex.remove(nr);
+                throw;
+            }
+        }
+        catch (...) {
+            storedWeights.erase(slot);
+            l->~Link();
+            linkSlots.release(slot);
+            throw;
+        }
+        ++nextAttachment;
+        float pa[N], pb[N];
+        massColumns.position(a, pa);
+        massColumns.position(b, pb);
+        linkColumns.a[slot] = a;
+        linkColumns.b[slot] = b;
+        linkColumns.set(slot, LinkState<N>::of(def, pa, pb));
+        lists.insert(a, ShareEntry::of(slot, false), keyOf());
+        lists.insert(b, ShareEntry::of(slot, true), keyOf());
+        counters.nextLink = std::max(counters.nextLink, nr + 1);
+        return *l;
     }
 
-    // A long list into the registry's order.
-    void sortShares(Spill &spill)
+    // The order of attachment from 0 again, kept, once the counter has run through 2^32 links.
+    void renumberAttachments()
     {
-        std::sort(spill.shares.begin(), spill.shares.end(), [this](uint32_t x, uint32_t y) { return before(x, y); });
-        spill.sorted = true;
-    }
-    void sortSpills()
-    {
-        for (uint32_t s : unsortedSpills) {
-            Spill &spill = spills[s];
-            if (spill.sorted) continue;  // sorted on its way back inline, or listed twice
-            sortShares(spill);
-        }
-        unsortedSpills.clear();
+        std::vector<Link<N> *> live;
+        for (typename SlotIndex::iterator it(linkIndex); it; ++it) live.push_back(linkRecords.at(it.data()));
+        std::sort(live.begin(), live.end(),
+                  [](const Link<N> *x, const Link<N> *y) { return x->attached < y->attached; });
+        nextAttachment = 0;
+        for (Link<N> *l : live) l->attached = nextAttachment++;
     }
 
-    const uint32_t *sharesOf(const MassCell<N> &cell) const
-    {
-        return cell.spilled() ? spills[cell.spill].shares.data() : cell.inlined;
-    }
-    uint32_t newSpill(uint32_t owner)
-    {
-        const uint32_t s = freeSpills.back();
-        freeSpills.pop_back();
-        spills[s].owner = owner;
-        return s;
-    }
-    // Frees its memory; a spill listed as dirty stays listed, and is passed over if unused.
-    void dropSpill(uint32_t s)
-    {
-        std::vector<uint32_t>().swap(spills[s].shares);
-        spills[s].sorted = true;
-        spills[s].owner = Spill::noOwner;
-        freeSpills.push_back(s);
-    }
-
-    // Room was made by makeLinkRoom.
-    void insertShare(uint32_t massSlot, uint32_t share)
-    {
-        MassCell<N> &cell = massCells[massSlot];
-        const uint32_t count = cell.count();
-        if (count >= MassCell<N>::inlineShares) {
-            if (count == MassCell<N>::inlineShares) {
-                const uint32_t s = newSpill(massSlot);
-                spills[s].shares.assign(cell.inlined, cell.inlined + count);
-                cell.spill = s;
-            }
-            const uint32_t s = cell.spill;
-            spills[s].shares.push_back(share);
-            if (spills[s].sorted) {
-                spills[s].sorted = false;
-                unsortedSpills.push_back(s);
-            }
-            cell.setCount(count + 1);
-            return;
-        }
-        cell.setCount(count + 1);
-        // insertion sort step: shift later shares up by one
-        uint32_t *list = cell.inlined;
-        uint32_t at = count;
-        while (at > 0 && before(share, list[at - 1])) {
-            list[at] = list[at - 1];
-            --at;
-        }
-        list[at] = share;
-    }
-    // A mass that is being deleted keeps its list as it is: it is never stepped again, and
-    // scanning it once per link would make deleting a mass with n links cost n squared. A
-    // short list loses the link's shares at once; a long one later (compactSpills).
-    void detach(Link<N> *link)
-    {
-        const uint32_t slot = link->slot;
-        for (Mass<N> *m : {link->mass1, link->mass2}) {
-            if (m->dead) continue;
-            MassCell<N> &cell = massCells[m->slot];
-            const uint32_t count = cell.count();
-            if (count > MassCell<N>::inlineShares) {
-                if (!staleSlots[slot]) {
-                    staleSlots[slot] = 1;
-                    staleList.push_back(slot);
-                }
-                const uint32_t s = cell.spill;
-                if (!spills[s].dirty) {
-                    spills[s].dirty = true;
-                    dirtySpills.push_back(s);
-                }
-            }
-            else {
-                uint32_t *list = cell.inlined;
-                uint32_t kept = 0;
-                cell.lastLink = 0;
-                for (uint32_t k = 0; k < count; ++k)
-                    if (ShareEntry::slotOf(list[k]) != slot) {
-                        list[kept++] = list[k];
-                        cell.lastLink = std::max(cell.lastLink, ShareEntry::slotOf(list[k]) + 1);
-                    }
-                cell.setCount(kept);
-            }
-            if (link->mass1 == link->mass2) break;
-        }
-    }
-    // Takes the shares of stale slots out of every long list that may hold them; a list
-    // short enough goes back into its cell. Then the stale slots are free to be given again.
-    void compactSpills()
-    {
-        if (staleList.empty()) return;
-        for (uint32_t s : dirtySpills) {
-            Spill &spill = spills[s];
-            if (!spill.dirty) continue;
-            spill.dirty = false;
-            if (spill.owner == Spill::noOwner) continue;
-            MassCell<N> &cell = massCells[spill.owner];
-            uint32_t kept = 0;
-            cell.lastLink = 0;
-            for (uint32_t share : spill.shares) {
-                const uint32_t slot = ShareEntry::slotOf(share);
-                if (staleSlots[slot]) continue;
-                spill.shares[kept++] = share;
-                cell.lastLink = std::max(cell.lastLink, slot + 1);
-            }
-            spill.shares.resize(kept);
-            cell.setCount(kept);
-            if (kept <= MassCell<N>::inlineShares) {
-                if (!spill.sorted) sortShares(spill);
-                std::copy(spill.shares.begin(), spill.shares.end(), cell.inlined);
-                dropSpill(s);
-            }
-        }
-        dirtySpills.clear();
-        for (uint32_t slot : staleList) staleSlots[slot] = 0;
-        staleList.clear();
-        for (uint32_t slot : heldSlots) releaseLinkSlot(slot);
-        heldSlots.clear();
-    }
-
-    // With no item left and none to collect, the pools and tables go too.
+    // With no item left and none to collect, every pool and table goes too.
     void giveBackMemory()
     {
-        if (massCells.used() + linkStates.used() <= Pool<MassCell<N>>::chunkSize) return;
-        massCells.clear();
-        linkStates.clear();
+        if (massSlots.used() + linkSlots.used() <= recordChunk + slotBlock) return;
+        massSlots.clear();
+        linkSlots.clear();
+        massColumns.clear();
+        linkColumns.clear();
+        lists.clear();
         massRecords.clear();
         linkRecords.clear();
-        std::vector<LinkShare<N>>().swap(linkShares);
-        std::vector<uint32_t>().swap(slotKeys);
-        std::vector<Spill>().swap(spills);
-        std::vector<uint32_t>().swap(freeSpills);
-        std::vector<uint32_t>().swap(unsortedSpills);
-        std::vector<uint32_t>().swap(dirtySpills);
-        std::vector<uint8_t>().swap(staleSlots);
-        std::vector<uint32_t>().swap(staleList);
-        std::vector<uint32_t>().swap(heldSlots);
+        std::unordered_map<uint32_t, LinkWeights>().swap(storedWeights);
+        retiredIds.reset();
+        nextAttachment = 0;
     }
 };
 

@@ -9,41 +9,42 @@
 
 #include "model.h"
 #include "signals.h"
-#include "step.h"
 
 namespace velk {
 
 // A binding as one block reads it: the items it names as the block begins (no message
-// changes them while it runs). One mass or link is taken by the field a tap reads or a force
-// drive adds to; an Id by its group. Nothing, for an unbound binding, a number that names no
-// item since "reset" or an Id without members.
+// changes them while it runs). One mass or link is taken by the field of its state that a tap
+// reads or a drive writes; an Id by its group. Nothing, for an unbound binding, a number that
+// names no item since "reset" or an Id without members.
 template <int N>
 struct SignalItems {
+    using Masses = typename Model<N>::MassGroup;
+    using Links = typename Model<N>::LinkGroup;
+
     // No default values: a block makes 128 of them, and itemsOf sets them all.
     enum class Kind : uint8_t { nothing, field, mass, masses, links };
     Kind kind;
     uint8_t key;
     uint8_t axis;
     float *field;  // of one item: what a tap reads, or the force a drive adds to
-    Mass<N> *mass;  // one mass a position drive places
-    const IdGroup<Mass<N>> *masses;
-    const IdGroup<Link<N>> *links;
+    uint32_t slot;  // of one mass a position drive places
+    const Masses *masses;
+    const Links *links;
 
     // What a tap carries: its value after the step, 0 for nothing.
-    float value() const
+    float value(const MassColumns<N> &m, const LinkColumns<N> &l) const
     {
         switch (kind) {
         case Kind::field:
             return *field;
         case Kind::masses: {
             float sum = 0;
-            for (typename IdGroup<Mass<N>>::iterator it(*masses); it; ++it)
-                sum = sum + *tapped(it.data()->state(), TapKey(key), axis);
+            masses->forEach([&](const Mass<N> &mass) { sum = sum + tapped(m, TapKey(key), axis)[mass.slot]; });
             return sum;
         }
         case Kind::links: {
             float sum = 0;
-            for (typename IdGroup<Link<N>>::iterator it(*links); it; ++it) sum = sum + it.data()->state().prevLength;
+            links->forEach([&](const Link<N> &link) { sum = sum + l.prevLength[link.slot]; });
             return sum;
         }
         default:
@@ -52,38 +53,40 @@ struct SignalItems {
     }
 
     // What a drive does with its sample v before a step.
-    void drive(float v, const Bounds *limits) const
+    void drive(MassColumns<N> &m, float v, const Bounds *limits) const
     {
+        auto place = [&](uint32_t s) { m.pos[axis][s] = m.pos2[axis][s] = v; };
         switch (kind) {
         case Kind::field:  // a force
             addToForce(*field, v);
             break;
         case Kind::mass:  // a position
-            if (limits[axis].admits(v)) mass->place(axis, v);
+            if (limits[axis].admits(v)) place(slot);
             break;
         case Kind::masses:
             if (DriveKey(key) == DriveKey::massPos && !limits[axis].admits(v)) break;
-            for (typename IdGroup<Mass<N>>::iterator it(*masses); it; ++it) {
+            masses->forEach([&](const Mass<N> &mass) {
                 if (DriveKey(key) == DriveKey::massForce)
-                    it.data()->addForce(axis, v);
+                    addToForce(m.force[axis][mass.slot], v);
                 else
-                    it.data()->place(axis, v);
-            }
+                    place(mass.slot);
+            });
             break;
         default:
             break;
         }
     }
 
-    // The field of a mass's state that a tap of the key reads.
-    static float *tapped(MassState<N> &s, TapKey key, int axis)
+    // The column of the masses' state that a tap of the key reads.
+    template <typename Columns>
+    static auto &tapped(Columns &m, TapKey key, int axis)
     {
-        return key == TapKey::massSpeed ? &s.speed[axis] : key == TapKey::massForce ? &s.lastForce[axis] : &s.pos[axis];
+        return key == TapKey::massSpeed ? m.speed[axis] : key == TapKey::massForce ? m.lastForce[axis] : m.pos[axis];
     }
 };
 
 template <int N>
-SignalItems<N> Model<N>::itemsOf(const SignalBinding &b, bool tap) const
+SignalItems<N> Model<N>::itemsOf(const SignalBinding &b, bool tap)
 {
     using Items = SignalItems<N>;
     Items items{};  // nothing
@@ -99,21 +102,21 @@ SignalItems<N> Model<N>::itemsOf(const SignalBinding &b, bool tap) const
         return items;
     }
     if (b.onLinks) {
-        if (Link<N> *l = findLink(b.nr)) {
+        if (const Link<N> *l = findLink(b.nr)) {
             items.kind = Items::Kind::field;
-            items.field = &l->state().prevLength;
+            items.field = &linkColumns.prevLength[l->slot];
         }
         return items;
     }
-    Mass<N> *m = findMass(b.nr);
+    const Mass<N> *m = findMass(b.nr);
     if (!m) return items;
     if (tap || DriveKey(b.key) == DriveKey::massForce) {
         items.kind = Items::Kind::field;
-        items.field = tap ? Items::tapped(m->state(), TapKey(b.key), b.axis) : &m->state().force[b.axis];
+        items.field = tap ? &Items::tapped(massColumns, TapKey(b.key), b.axis)[m->slot] : &massColumns.force[b.axis][m->slot];
     }
     else {
         items.kind = Items::Kind::mass;
-        items.mass = m;
+        items.slot = m->slot;
     }
     return items;
 }
@@ -133,28 +136,28 @@ void Model<N>::stepSignals(const Bounds *limits, const Sample *const *in, Sample
     uint32_t driven[SignalBindings::maxInlets];  // the inlets bound to a drive
     float last[SignalBindings::maxOutlets];
     size_t driveCount = 0;
-    for (size_t k = 0; k < signals.inlets(); ++k)
-        if (signals.drive(k).bound) {
-            drives[driveCount] = itemsOf(signals.drive(k), false);
+    for (size_t k = 0; k < bindings.inlets(); ++k)
+        if (bindings.drive(k).bound) {
+            drives[driveCount] = itemsOf(bindings.drive(k), false);
             driven[driveCount++] = uint32_t(k);
         }
-    const size_t outlets = signals.outlets();
+    const size_t outlets = bindings.outlets();
     for (size_t k = 0; k < outlets; ++k) {
-        taps[k] = itemsOf(signals.tap(k), true);
-        last[k] = signals.held(k);
+        taps[k] = itemsOf(bindings.tap(k), true);
+        last[k] = bindings.held(k);
     }
-    const unsigned steps = signals.stepsPerSample();
+    const unsigned steps = bindings.stepsPerSample();
     for (size_t s = 0; s < frames; ++s) {
         for (unsigned k = 0; k < steps; ++k) {
-            for (size_t d = 0; d < driveCount; ++d) drives[d].drive(float(in[driven[d]][s]), limits);
+            for (size_t d = 0; d < driveCount; ++d) drives[d].drive(massColumns, float(in[driven[d]][s]), limits);
             step(limits, alone);
         }
         for (size_t k = 0; k < outlets; ++k) {
-            last[k] = taps[k].value();
+            last[k] = taps[k].value(massColumns, linkColumns);
             out[k][s] = Sample(last[k]);
         }
     }
-    for (size_t k = 0; k < outlets; ++k) signals.hold(k, last[k]);
+    for (size_t k = 0; k < outlets; ++k) bindings.hold(k, last[k]);
 }
 
 // A block in which the model does not step: every outlet carries what it carried last.
@@ -162,8 +165,8 @@ template <int N>
 template <typename Sample>
 void Model<N>::holdSignals(Sample *const *out, size_t frames) const
 {
-    for (size_t k = 0; k < signals.outlets(); ++k)
-        for (size_t s = 0; s < frames; ++s) out[k][s] = Sample(signals.held(k));
+    for (size_t k = 0; k < bindings.outlets(); ++k)
+        for (size_t s = 0; s < frames; ++s) out[k][s] = Sample(bindings.held(k));
 }
 
 }  // namespace velk

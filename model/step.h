@@ -1,17 +1,13 @@
-// velk - the simulation step of a model, and the kernels that add a mass's shares.
+// velk - the simulation step: every link measured into its share, every mass stepped with the
+// shares it lists; on one thread or several, at the width in use.
 #ifndef VELK_MODEL_STEP_H
 #define VELK_MODEL_STEP_H
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <memory>
-#include <new>
 #include <thread>
-#include <type_traits>
 
 #if defined(__linux__)
 #include <sched.h>  // the cores this process may run on
@@ -19,282 +15,169 @@
 
 #include "bits.h"
 #include "link.h"
-#include "link_pass.h"
 #include "mass.h"
-#include "model.h"
 #include "share_lists.h"
-
-// A 2-D or 3-D mass adds its shares and integrates four lanes at a time where SSE2 is there
-// (every x86-64); elsewhere, and with VELK_SCALAR_SHARES defined, one axis at a time. Both
-// give the same bits.
-#if defined(__SSE2__) && !defined(VELK_SCALAR_SHARES)
-#include <emmintrin.h>
-#define VELK_VECTOR_SHARES 1
-#else
-#define VELK_VECTOR_SHARES 0
-#endif
+#include "step_state.h"
+#include "step_width.h"
+#include "workers.h"
 
 namespace velk {
 
-// x with the given sign bit set (0 or 0x80000000).
-inline float withSignBit(float x, uint32_t bit) { return floatOf(bitsOf(x) | bit); }
-
-#if VELK_VECTOR_SHARES
-// The shares of one mass's list added to F branch-free, with the axes side by side in the
-// lanes of one register and zeros in the lanes past N; a template of its own, so that a model
-// of one axis never makes it. V holds the mass's speed the same way.
-template <int n>
-__m128 addSharesLanes(__m128 F, __m128 V, const uint32_t *list, uint32_t count, const LinkShare<n> *shares)
-{
-    static_assert(n >= 2 && sizeof(LinkShare<n>) >= 16, "a share is read as four floats");
-    const __m128 axes = _mm_castsi128_ps(_mm_set_epi32(0, n > 2 ? -1 : 0, -1, -1));
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t entry = list[k];
-        const __m128 x = _mm_loadu_ps(shares[ShareEntry::slotOf(entry)].h);  // h..., D2, ...
-        const __m128 D2 = _mm_shuffle_ps(x, x, _MM_SHUFFLE(n, n, n, n));
-        const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(int32_t(entry & ShareEntry::secondEnd)));
-        const __m128 h = _mm_and_ps(_mm_xor_ps(x, sign), axes);
-        F = _mm_sub_ps(F, _mm_add_ps(_mm_mul_ps(D2, V), h));
-    }
-    return F;
-}
-
-// Whether the first n lanes of F are neither zero nor not-a-number.
-template <int n>
-bool lanesExact(__m128 F)
-{
-    const __m128 magnitude = _mm_andnot_ps(_mm_set1_ps(-0.0f), F);
-    const int lanes = (1 << n) - 1;
-    return (_mm_movemask_ps(_mm_cmpgt_ps(magnitude, _mm_setzero_ps())) & lanes) == lanes;
-}
-
-// A mass's integration with its axes in the lanes of one register, zeros past N: the same
-// float operations per axis as MassState::integrate, in the same order, so the same bits.
+// What the step works on: the state by field, the share lists, and how many slots of each
+// have been handed out (the passes in lanes go on to the end of the last block, which is
+// zero where no item is).
 template <int N>
-struct MassLanes {
-    __m128 min, max;  // the bounds, zero past N
+struct StepParts {
+    MassColumns<N> &masses;
+    LinkColumns<N> &links;
+    const ShareLists &lists;
+    size_t massSlots, linkSlots;
 
-    explicit MassLanes(const Bounds *limits)
-    {
-        static_assert(N == 2 || N == 3, "the lanes of a 2-D or 3-D mass");
-        min = _mm_set_ps(0, N > 2 ? limits[N - 1].min : 0, limits[1].min, limits[0].min);
-        max = _mm_set_ps(0, N > 2 ? limits[N - 1].max : 0, limits[1].max, limits[0].max);
-    }
-
-    // N floats at p, zeros past them; in 3-D the lane past them is read and masked
-    static __m128 load(const float *p)
-    {
-        if constexpr (N == 2)
-            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
-        else
-            return _mm_and_ps(_mm_loadu_ps(p), _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
-    }
-
-    // m.force is F (its exact sum of shares); then m.integrate(limits).
-    void integrate(MassState<N> &m, __m128 F) const
-    {
-        using State = MassState<N>;
-        constexpr size_t row = N * sizeof(float);
-        static_assert(offsetof(State, speed) == sizeof(float) && offsetof(State, pos) == offsetof(State, speed) + row &&
-                          offsetof(State, pos2) == offsetof(State, pos) + row &&
-                          offsetof(State, force) == offsetof(State, pos2) + row &&
-                          offsetof(State, lastForce) == offsetof(State, force) + row &&
-                          sizeof(State) == offsetof(State, lastForce) + row,
-                      "invM, then speed, pos, pos2, force and lastForce, each a row of N floats");
-        const __m128 P = load(m.pos), P2 = load(m.pos2);
-        __m128 x = _mm_add_ps(P, P);
-        x = _mm_add_ps(_mm_mul_ps(F, _mm_set1_ps(m.invM)), x);
-        x = _mm_sub_ps(x, P2);
-        const __m128 below = _mm_cmplt_ps(x, min);
-        const __m128 above = _mm_cmpge_ps(_mm_sub_ps(x, max), _mm_setzero_ps());
-        x = _mm_or_ps(_mm_and_ps(above, max), _mm_andnot_ps(above, x));
-        x = _mm_or_ps(_mm_and_ps(below, min), _mm_andnot_ps(below, x));
-        const __m128 S = _mm_sub_ps(x, P);
-        if constexpr (N == 2) {
-            // speed pos | pos2 force | lastForce
-            _mm_storeu_ps(m.speed, _mm_movelh_ps(S, x));
-            _mm_storeu_ps(m.pos2, _mm_movelh_ps(P, _mm_setzero_ps()));
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(m.lastForce), _mm_castps_si128(F));
-        }
-        else {
-            // each row spills its zero lane into the next, which the next store writes again
-            _mm_storeu_ps(m.speed, S);
-            _mm_storeu_ps(m.pos, x);
-            _mm_storeu_ps(m.pos2, P);
-            _mm_storel_epi64(reinterpret_cast<__m128i *>(m.force), _mm_setzero_si128());
-            _mm_storeu_ps(m.force + 2, _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(F), 4)));
-        }
-    }
+    size_t massBlocks() const { return (massSlots + slotBlock - 1) / slotBlock; }
+    size_t linkBlocks() const { return (linkSlots + slotBlock - 1) / slotBlock; }
 };
-#endif
 
-// Each share that acted pushed into f, as Link::compute pushes it.
+// LinkState::measure for the link slots [first, first + count), one at a time.
 template <int N>
-void addSharesExactly(float *f, const float *v, const uint32_t *list, uint32_t count, const LinkShare<N> *shares)
+void measureLinksScalar(const MassColumns<N> &masses, LinkColumns<N> &links, size_t first, size_t count)
 {
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t entry = list[k];
-        const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
-        if (!share.active) continue;
-        if (entry & ShareEntry::secondEnd)
-            share.pushSecond(f, v);
-        else
-            share.pushFirst(f, v);
-    }
-}
-
-// f = the mass's force with each share that acted pushed into it, as Link::compute pushes it:
-// the exact sum, where the branch-free one may not be.
-template <int N>
-void addSharesExactly(float *f, const MassState<N> &m, const uint32_t *list, uint32_t count, const LinkShare<N> *shares)
-{
-    for (int i = 0; i < N; ++i) f[i] = m.force[i];
-    addSharesExactly(f, m.speed, list, count, shares);
-}
-
-// f = f - sum of (D2 v +- h), branch-free; false where that may not be exact.
-template <int N>
-bool addShares(float *f, const float *v, const uint32_t *list, uint32_t count, const LinkShare<N> *shares)
-{
-    for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t entry = list[k];
-        const LinkShare<N> &share = shares[ShareEntry::slotOf(entry)];
-        const float sign = withSignBit(1.0f, entry & ShareEntry::secondEnd);
-        for (int i = 0; i < N; ++i) f[i] = f[i] - (share.D2 * v[i] + share.h[i] * sign);
-    }
-    bool exact = true;
-    for (int i = 0; i < N; ++i) exact = exact & (std::fabs(f[i]) > 0.0f);  // neither zero nor not-a-number
-    return exact;
-}
-
-// The shares of one mass's links into its force, in order, then its integration. The
-// force and speed stay in registers while the shares are added.
-//
-// Mass1 of a link gets f - (D2 v + h) and mass2 gets f + (h - D2 v), which is
-// f - (D2 v + (-h)): rounding is symmetric, so fl(h - a) = -fl(a - h). Adding every share
-// in the first form, with the sign of h flipped for mass2, takes no branch on the end; a
-// link that did not act stored h = 0 and D2 = 0 and adds a zero, so there is no branch on
-// that either. The two ways of adding differ only in the sign of a zero and in what a
-// not-a-number carries, and a zero's sign is lost again as soon as a term that is not zero
-// is added. So the branch-free sum has the exact bits whenever it ends neither zero nor
-// not-a-number; when it does, the mass adds its shares once more as the links define it.
-template <int N>
-struct MassStepper {
-#if VELK_VECTOR_SHARES
-    static constexpr bool inLanes = N >= 2;
-#else
-    static constexpr bool inLanes = false;
-#endif
-    const LinkShare<N> *shares;
-    const Bounds *limits;
-#if VELK_VECTOR_SHARES
-    struct NoLanes {
-        explicit NoLanes(const Bounds *) {}
-    };
-    std::conditional_t<inLanes, MassLanes<N>, NoLanes> lanes;
-#endif
-
-    MassStepper(const LinkShare<N> *s, const Bounds *l)
-        : shares(s), limits(l)
-#if VELK_VECTOR_SHARES
-          ,
-          lanes(l)
-#endif
-    {}
-
-    void operator()(MassCell<N> &cell, const uint32_t *list) const
-    {
-        MassState<N> &m = cell.state;
-        const uint32_t count = cell.count();
-#if VELK_VECTOR_SHARES
-        if constexpr (inLanes) {
-            __m128 F = addSharesLanes(lanes.load(m.force), lanes.load(m.speed), list, count, shares);
-            if (!lanesExact<N>(F)) {
-                float f[4] = {};
-                addSharesExactly(f, m, list, count, shares);
-                F = _mm_loadu_ps(f);
-            }
-            lanes.integrate(m, F);
-            return;
-        }
-#endif
-        float f[N], v[N];
+    for (size_t s = first; s < first + count; ++s) {
+        const uint32_t a = links.a[s], b = links.b[s];
+        LinkState<N> state;
+        state.K = links.K[s];
+        state.D1 = links.D1[s];
+        state.D2 = links.D2[s];
+        state.L = links.L[s];
+        state.Lmin = links.Lmin[s];
+        state.Lmax = links.Lmax[s];
+        state.prevLength = links.prevLength[s];
+        state.pow = links.pow[s];
+        state.kind = links.kind[s];
+        float pa[N], pb[N];
         for (int i = 0; i < N; ++i) {
-            f[i] = m.force[i];
-            v[i] = m.speed[i];
+            state.w[i] = links.w[i][s];
+            pa[i] = masses.pos[i][a];
+            pb[i] = masses.pos[i][b];
         }
-        if (!addShares(f, v, list, count, shares)) addSharesExactly(f, m, list, count, shares);
-        for (int i = 0; i < N; ++i) m.force[i] = f[i];
-        m.integrate(limits);
+        LinkShare<N> share;
+        state.measure(pa, masses.invM[a], pb, masses.invM[b], share);
+        links.prevLength[s] = state.prevLength;
+        links.setShare(uint32_t(s), share);
     }
-};
-
-// One simulation step ("bang").
-//
-// What it computes: the literal step, which is every link's Link::compute in the order
-// of the link registry (ascending bit-reversed link number), each pushing its share into
-// the force of mass1 and then mass2, followed by every mass's Mass::compute (integration
-// and bounds) in the order of the mass registry.
-//
-// How: a link's force depends only on the positions of the last step, and a mass moves
-// only once every share is in its force; so the link pass (LinkState::measure, into
-// linkShares by slot) may run in memory order of the link pool, and a mass may be
-// integrated as soon as every link it lists has been measured (lastLink), which is while
-// those shares are still in the cache. Masses do not read one another during
-// integration, so their order does not matter either. A big model splits the link pass
-// and then the mass pass over several threads (ThreadedStep); the bits are the same.
-//
-// Why the bits are the literal step's: the only order that changes a float result is
-// the order of the additions into one mass's force, and each mass adds its shares from
-// its share list, which is kept in the registry's order (attach, insertShare, sortSpills
-// before the step). The shares are added branch-free (MassStepper explains why that is
-// exact, and falls back to the literal additions where it might not be).
-//
-// Invariants on entry: every live mass is stepped() and lists exactly the live links
-// that name it, once per end (compactSpills takes deleted ones out first); released
-// link slots point at `nowhere` and measure to a zero share.
-//
-// Vector lanes: where SSE2 is there the N axes of a share sit in the lanes of one
-// register, D2 in the lane after them (LinkShare's layout), and the lanes past N are
-// masked to zero; the mass's force, speed and positions sit in the same lanes while it
-// integrates. Each lane does the same float operations as the scalar code.
-template <int N>
-void Model<N>::step(const Bounds *limits, bool alone)
-{
-    compactSpills();
-    sortSpills();
-    const unsigned threads = alone ? 1 : stepThreads();
-    if (threads > 1)
-        stepOnThreads(limits, threads);
-    else
-        stepOnOneThread(limits);
 }
 
-// The link pass fused with the mass pass: each mass is integrated as soon as the links it
-// lists are measured, while their shares are still in the cache.
+// The masses of slots [first, first + count), one at a time: each that is stepped adds the
+// shares it lists, each that acted as its link pushes it, then integrates, in place.
 template <int N>
-void Model<N>::stepOnOneThread(const Bounds *limits)
+void stepMassesScalar(MassColumns<N> &masses, const LinkColumns<N> &links, const ShareLists &lists,
+                      const Bounds *limits, size_t first, size_t count)
 {
-    const MassStepper<N> stepMass(linkShares.data(), limits);
-    const size_t massCount = massCells.used();
-    size_t next = 0;  // masses before it are stepped
-    auto settle = [&](size_t measured) {
-        while (next < massCount) {
-            MassCell<N> *cells = massCells.chunk(next / massCells.chunkSize);
-            const size_t end = std::min(massCount, (next / massCells.chunkSize + 1) * massCells.chunkSize);
-            for (size_t i = next % massCells.chunkSize; next < end; ++next, ++i) {
-                MassCell<N> &cell = cells[i];
-                if (cell.lastLink > measured) return;
-                if (cell.stepped()) stepMass(cell, sharesOf(cell));
-            }
+#if VELK_VECTOR_STEP
+    if constexpr (N >= 2) {
+        const lanes::AxesLanes<N> axes(limits);
+        for (uint32_t m = uint32_t(first); m < first + count; ++m)
+            if (lists.stepped(m)) axes.step(masses, links, lists, m);
+        return;
+    }
+#endif
+    const ShareRow *rows = links.shares.data();
+    for (uint32_t m = uint32_t(first); m < first + count; ++m) {
+        const uint8_t flags = lists.countsAndFlags()[m];
+        if (!(flags & ShareLists::steppedBit)) continue;
+        MassState<N> state;
+        state.invM = masses.invM[m];
+        for (int i = 0; i < N; ++i) {
+            state.speed[i] = masses.speed[i][m];
+            state.pos[i] = masses.pos[i][m];
+            state.pos2[i] = masses.pos2[i][m];
+            state.force[i] = masses.force[i][m];
         }
+        auto push = [&](uint32_t e) {
+            const uint32_t share = ShareEntry::shareOf(e);
+            const float *v = rows[share].v;
+            if (!(N < 3 ? bitsOf(v[N + 1 < 4 ? N + 1 : 0]) : links.shareActs[share])) return;
+            const float D2 = v[N];
+            if (e & ShareEntry::secondEnd)
+                for (int i = 0; i < N; ++i) state.force[i] = state.force[i] + (v[i] - D2 * state.speed[i]);
+            else
+                for (int i = 0; i < N; ++i) state.force[i] = state.force[i] - (D2 * state.speed[i] + v[i]);
+        };
+        if (flags & ShareLists::spilledBit)
+            lists.forEachEntry(m, push);
+        else
+            for (uint32_t k = 0, n = flags & ShareLists::countBits; k < n; ++k)
+                push(lists.columns()[ShareLists::at(m, k)]);
+        state.integrate(limits);
+        for (int i = 0; i < N; ++i) {
+            masses.speed[i][m] = state.speed[i];
+            masses.pos[i][m] = state.pos[i];
+            masses.pos2[i][m] = state.pos2[i];
+            masses.force[i][m] = state.force[i];
+            masses.lastForce[i][m] = state.lastForce[i];
+        }
+    }
+}
+
+// Below these many slots in use a pass goes one item at a time: the lanes' setup would cost
+// more than they save.
+#ifndef VELK_VECTOR_LINKS_FROM
+#define VELK_VECTOR_LINKS_FROM 6
+#endif
+#ifndef VELK_VECTOR_MASSES_FROM
+#define VELK_VECTOR_MASSES_FROM 14
+#endif
+inline constexpr size_t vectorLinksFrom = VELK_VECTOR_LINKS_FROM;
+inline constexpr size_t vectorMassesFrom = VELK_VECTOR_MASSES_FROM;  // slots: the first block holds no mass
+
+// The passes at width w, over whole blocks of slots.
+template <int N>
+void measureLinks(const MassColumns<N> &masses, LinkColumns<N> &links, size_t first, size_t count, StepWidth w)
+{
+#if VELK_VECTOR_STEP
+    if (w == StepWidth::avx2) return lanes::measureLinksAvx2(masses, links, first, count);
+    if (w == StepWidth::sse2) return lanes::measureLinksSse2(masses, links, first, count);
+#endif
+    (void)w;
+    measureLinksScalar(masses, links, first, count);
+}
+template <int N>
+void stepMasses(MassColumns<N> &masses, const LinkColumns<N> &links, const ShareLists &lists, const Bounds *limits,
+                size_t first, size_t count, StepWidth w)
+{
+#if VELK_VECTOR_STEP
+    if (w == StepWidth::avx2) return lanes::stepMassesAvx2(masses, links, lists, limits, first, count);
+    if (w == StepWidth::sse2) return lanes::stepMassesSse2(masses, links, lists, limits, first, count);
+#endif
+    (void)w;
+    stepMassesScalar(masses, links, lists, limits, first, count);
+}
+
+// One step on the calling thread: the link pass fused with the mass pass, each block of
+// masses stepped as soon as every link it lists is measured, while the shares are still in
+// the cache. One item at a time, a pass takes only the slots handed out; in lanes, whole
+// blocks.
+template <int N>
+void stepOnOneThread(const StepParts<N> &p, const Bounds *limits)
+{
+    const StepWidth w = stepWidth();
+    const StepWidth linkWidth = p.linkSlots < vectorLinksFrom ? StepWidth::scalar : w;
+    const StepWidth massWidth = p.massSlots < vectorMassesFrom ? StepWidth::scalar : w;
+    const size_t linkEnd = linkWidth == StepWidth::scalar ? p.linkSlots : p.linkBlocks() * slotBlock;
+    const size_t massEnd = massWidth == StepWidth::scalar ? p.massSlots : p.massBlocks() * slotBlock;
+    const size_t massBlocks = p.massBlocks();
+    size_t next = 1;  // blocks of masses before it are stepped; the first holds none
+    auto settle = [&](size_t measured) {
+        const size_t from = next;
+        while (next < massBlocks && p.lists.lastLinkOfBlock(next) <= measured) ++next;
+        if (next > from)
+            stepMasses(p.masses, p.links, p.lists, limits, from * slotBlock,
+                       std::min(next * slotBlock, massEnd) - from * slotBlock, massWidth);
     };
-    for (size_t c = 0; c < linkStates.chunkCount(); ++c) {
-        LinkState<N> *links = linkStates.chunk(c);
-        LinkShare<N> *out = linkShares.data() + c * linkStates.chunkSize;
-        const size_t used = linkStates.chunkUsed(c);
-        measureLinks(links, out, used);
-        settle(c * linkStates.chunkSize + used);
+    constexpr size_t chunk = 1024;  // link slots measured before the masses that are ready
+    for (size_t first = 0; first < linkEnd; first += chunk) {
+        const size_t count = std::min(chunk, linkEnd - first);
+        measureLinks(p.masses, p.links, first, count, linkWidth);
+        settle(first + count);
     }
     settle(SIZE_MAX);
 }
@@ -313,6 +196,9 @@ void Model<N>::stepOnOneThread(const Bounds *limits)
 inline constexpr size_t threadedStepSlots = VELK_THREADED_STEP_SLOTS;
 inline constexpr size_t slotsPerThread = VELK_SLOTS_PER_THREAD;
 
+// The most threads a step takes, the calling thread among them.
+inline constexpr unsigned maxStepThreads = 64;
+
 // The cores the process may run on, asked once: the system may read a file to answer. On
 // Linux those the process is allowed (taskset, a container's share), not all the machine's.
 inline unsigned coreCount()
@@ -327,18 +213,18 @@ inline unsigned coreCount()
     return unsigned(cores);
 }
 
-template <int N>
-unsigned Model<N>::stepThreads() const
+// The threads a step of `slots` link and mass slots takes, with the setting `setting` (0:
+// automatic, one less than the cores).
+inline unsigned stepThreads(size_t slots, unsigned setting)
 {
-    const size_t slots = linkStates.used() + massCells.used();
     if (slots < threadedStepSlots) return 1;
-    unsigned wanted = threadSetting;
-    if (wanted == 0) wanted = std::min(std::max(coreCount(), 2u) - 1, maxThreads);
+    unsigned wanted = setting;
+    if (wanted == 0) wanted = std::min(std::max(coreCount(), 2u) - 1, maxStepThreads);
     return unsigned(std::max<size_t>(1, std::min<size_t>(wanted, slots / slotsPerThread)));
 }
 
 // A step split over threads: first the link pass, then, once every link is measured, the
-// mass pass. The link pool is cut into pieces of whole chunks, and the masses into as many
+// mass pass. The link slots are cut into pieces of whole chunks, and the masses into as many
 // pieces of whole chunks, mass piece k about where link piece k is (in a model built mass
 // by mass, a mass's links were made near it). Each thread has pieces of its own, the same
 // at every step, so that what it reads stays in its cache from one step to the next; it
@@ -350,41 +236,40 @@ unsigned Model<N>::stepThreads() const
 template <int N>
 struct ThreadedStep {
     static constexpr unsigned piecesPerThread = 4;
-    static constexpr unsigned maxPieces = piecesPerThread * Model<N>::maxThreads;
+    static constexpr unsigned maxPieces = piecesPerThread * maxStepThreads;
+    static constexpr size_t chunk = 1024;  // slots; pieces are whole chunks
 
-    Model<N> &model;
+    const StepParts<N> &parts;
     const Bounds *limits;
+    const StepWidth width = stepWidth();
     unsigned pieces;
     std::atomic<unsigned> linkPiecesDone{0};
     std::atomic<bool> linkPieceTaken[maxPieces] = {};
     std::atomic<bool> massPieceTaken[maxPieces] = {};
 
-    ThreadedStep(Model<N> &m, const Bounds *l, unsigned threads)
-        : model(m), limits(l), pieces(std::min(threads * piecesPerThread, maxPieces))
+    ThreadedStep(const StepParts<N> &p, const Bounds *l, unsigned threads)
+        : parts(p), limits(l), pieces(std::min(threads * piecesPerThread, maxPieces))
     {}
 
-    // The first chunk of piece k of a pool of `chunks` chunks; piece k ends where k + 1 begins.
-    size_t firstChunk(size_t chunks, unsigned k) const { return chunks * k / pieces; }
-
+    // Slots [first, end) of piece k, of `blocks` blocks in use.
+    void range(size_t blocks, unsigned k, size_t &first, size_t &end) const
+    {
+        const size_t slots = blocks * slotBlock, chunks = (slots + chunk - 1) / chunk;
+        first = std::min(slots, chunks * k / pieces * chunk);
+        end = std::min(slots, chunks * (k + 1) / pieces * chunk);
+    }
     void measure(unsigned k)
     {
-        Pool<LinkState<N>> &states = model.linkStates;
-        const size_t chunks = states.chunkCount();
-        for (size_t c = firstChunk(chunks, k); c < firstChunk(chunks, k + 1); ++c)
-            measureLinks(states.chunk(c), model.linkShares.data() + c * states.chunkSize, states.chunkUsed(c));
+        size_t first, end;
+        range(parts.linkBlocks(), k, first, end);
+        if (end > first) measureLinks(parts.masses, parts.links, first, end - first, width);
         linkPiecesDone.fetch_add(1, std::memory_order_release);
     }
     void integrate(unsigned k)
     {
-        Pool<MassCell<N>> &cells = model.massCells;
-        const MassStepper<N> stepMass(model.linkShares.data(), limits);
-        const size_t chunks = cells.chunkCount();
-        for (size_t c = firstChunk(chunks, k); c < firstChunk(chunks, k + 1); ++c) {
-            MassCell<N> *chunk = cells.chunk(c);
-            const size_t used = cells.chunkUsed(c);
-            for (size_t i = 0; i < used; ++i)
-                if (chunk[i].stepped()) stepMass(chunk[i], model.sharesOf(chunk[i]));
-        }
+        size_t first, end;
+        range(parts.massBlocks(), k, first, end);
+        if (end > first) stepMasses(parts.masses, parts.links, parts.lists, limits, first, end - first, width);
     }
     // f(k) for every piece whose flag this thread raises first: its own, then the others.
     template <typename F>
@@ -407,21 +292,45 @@ struct ThreadedStep {
     static void run(void *self, unsigned thread) { static_cast<ThreadedStep *>(self)->work(thread); }
 };
 
+// One simulation step ("bang").
+//
+// What it computes: the literal step, which is every link's LinkState::measure in the order
+// of the link registry (ascending bit-reversed link number), each pushing its share into the
+// force of mass1 and then mass2 (LinkShare::pushFirst, pushSecond), followed by every mass's
+// MassState::integrate (integration and bounds) in the order of the mass registry.
+//
+// How: a link's force depends only on the positions of the last step, and a mass moves
+// only once every share is in its force; so the link pass (into the shares by slot) may run
+// in slot order, and a mass may be stepped as soon as every link it lists has been measured
+// (lastLinkOfBlock), which is while those shares are still in the cache. Masses do not read
+// one another when they move, so their order does not matter either. A big model splits the
+// link pass and then the mass pass over several threads (ThreadedStep); the bits are the
+// same.
+//
+// Why the bits are the literal step's: the only order that changes a float result is the
+// order of the additions into one mass's force, and each mass adds its shares from its share
+// list, which is kept in the registry's order (ShareLists); each addition is the one its link
+// would make, in lanes or not.
+//
+// Invariants on entry: the long share lists are compacted and sorted (ShareLists::compact);
+// every live mass is stepped and lists exactly the live links that name it, once per end; a
+// link slot that no link holds joins mass slot 0 (fixed, never stepped) to itself, and
+// measures to a share that does not act.
 template <int N>
-void Model<N>::stepOnThreads(const Bounds *limits, unsigned threads)
+void step(const StepParts<N> &parts, const Bounds *limits, unsigned threads, std::unique_ptr<Workers> &workers)
 {
-    if (!workers) {
+    if (threads > 1 && !workers) {
         try {
             workers = std::make_unique<Workers>();
         }
         catch (const std::bad_alloc &) {
-            stepOnOneThread(limits);
-            return;
+            threads = 1;
         }
     }
+    if (threads <= 1) return stepOnOneThread(parts, limits);
     const unsigned helpers = workers->reserve(threads - 1);
-    ThreadedStep<N> step(*this, limits, helpers + 1);
-    workers->run(&ThreadedStep<N>::run, &step, helpers);
+    ThreadedStep<N> split(parts, limits, helpers + 1);
+    workers->run(&ThreadedStep<N>::run, &split, helpers);
 }
 
 }  // namespace velk

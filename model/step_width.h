@@ -1,45 +1,47 @@
-// velk - the link pass of a step: every link of a run of the pool measured into its share.
-#ifndef VELK_MODEL_LINK_PASS_H
-#define VELK_MODEL_LINK_PASS_H
+// velk - the width at which the step computes: one link or mass at a time (scalar), four
+// (sse2) or eight (avx2) in the lanes of the vector registers, for the whole process.
+#ifndef VELK_MODEL_STEP_WIDTH_H
+#define VELK_MODEL_STEP_WIDTH_H
 
 #include <atomic>
 #include <cstddef>
 #include <initializer_list>
 
-#include "link.h"
-#include "link_pass_x86.h"  // several links at a time, where the processor has vectors
+#include "lanes_x86.h"  // the widths of x86-64, where the processor has vectors
 
 namespace velk {
 
-// How many links the link pass measures at a time: one (scalar), four (sse2) or eight (avx2).
 // Every width gives the same bits.
-enum class LinkPassWidth { scalar, sse2, avx2 };
+enum class StepWidth { scalar, sse2, avx2 };
 
-inline const char *linkPassWidthName(LinkPassWidth w)
+inline const char *stepWidthName(StepWidth w)
 {
     switch (w) {
-    case LinkPassWidth::scalar:
+    case StepWidth::scalar:
         return "scalar";
-    case LinkPassWidth::sse2:
+    case StepWidth::sse2:
         return "sse2";
-    case LinkPassWidth::avx2:
+    case StepWidth::avx2:
         return "avx2";
     }
     return "unknown";
 }
 
+// The lanes of a width: 1 for scalar.
+inline size_t lanesOf(StepWidth w) { return w == StepWidth::avx2 ? 8 : w == StepWidth::sse2 ? 4 : 1; }
+
 namespace detail {
 
-// Whether this build and this processor can measure links at width w.
-inline bool linkPassWidthAvailable(LinkPassWidth w)
+// Whether this build and this processor can step at width w.
+inline bool stepWidthAvailable(StepWidth w)
 {
     switch (w) {
-    case LinkPassWidth::scalar:
+    case StepWidth::scalar:
         return true;
-#if VELK_VECTOR_LINK_PASS
-    case LinkPassWidth::sse2:
+#if VELK_VECTOR_STEP
+    case StepWidth::sse2:
         return true;
-    case LinkPassWidth::avx2:
+    case StepWidth::avx2:
         return lanes::processorHasAvx2();
 #endif
     default:
@@ -47,62 +49,31 @@ inline bool linkPassWidthAvailable(LinkPassWidth w)
     }
 }
 
-inline LinkPassWidth widestLinkPassWidth()
+inline StepWidth widestStepWidth()
 {
-    for (LinkPassWidth w : {LinkPassWidth::avx2, LinkPassWidth::sse2})
-        if (linkPassWidthAvailable(w)) return w;
-    return LinkPassWidth::scalar;
+    for (StepWidth w : {StepWidth::avx2, StepWidth::sse2})
+        if (stepWidthAvailable(w)) return w;
+    return StepWidth::scalar;
 }
 
 // The width in use, for the whole process (for each loaded object file, where objects do not
-// share their code); read by every link pass, so it may be set while models step elsewhere.
-inline std::atomic<LinkPassWidth> &linkPassSetting()
+// share their code); read by every step, so it may be set while models step elsewhere.
+inline std::atomic<StepWidth> &stepWidthSetting()
 {
-    static std::atomic<LinkPassWidth> width{widestLinkPassWidth()};
+    static std::atomic<StepWidth> width{widestStepWidth()};
     return width;
 }
 
 }  // namespace detail
 
-inline LinkPassWidth linkPassWidth() { return detail::linkPassSetting().load(std::memory_order_relaxed); }
+inline StepWidth stepWidth() { return detail::stepWidthSetting().load(std::memory_order_relaxed); }
 
 // false, and nothing changes, where this build or processor cannot do w
-inline bool setLinkPassWidth(LinkPassWidth w)
+inline bool setStepWidth(StepWidth w)
 {
-    if (!detail::linkPassWidthAvailable(w)) return false;
-    detail::linkPassSetting().store(w, std::memory_order_relaxed);
+    if (!detail::stepWidthAvailable(w)) return false;
+    detail::stepWidthSetting().store(w, std::memory_order_relaxed);
     return true;
-}
-
-// links[i].measure(out[i]) for i < count. Each link reads only the positions of its masses
-// and writes only its own share and its prevLength, so links may be measured in any order
-// and several at a time.
-template <int N>
-void measureLinksScalar(LinkState<N> *links, LinkShare<N> *out, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) links[i].measure(out[i]);
-}
-
-// The same at the width in use: the lanes do measure's operations in measure's order, so the
-// bits are the same.
-template <int N>
-void measureLinks(LinkState<N> *links, LinkShare<N> *out, size_t count)
-{
-#if VELK_VECTOR_LINK_PASS
-    // fewer links than a register's lanes: the vector setup would cost more than it saves
-    if (count < 4) return measureLinksScalar(links, out, count);
-    switch (linkPassWidth()) {
-    case LinkPassWidth::avx2:
-        lanes::measureLinksAvx2(links, out, count);
-        return;
-    case LinkPassWidth::sse2:
-        lanes::measureLinksSse2(links, out, count);
-        return;
-    default:
-        break;
-    }
-#endif
-    measureLinksScalar(links, out, count);
 }
 
 }  // namespace velk

@@ -2,12 +2,14 @@
 #ifndef VELK_OBJECT_CLASS_SETUP_H
 #define VELK_OBJECT_CLASS_SETUP_H
 
-#include <cstring>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "messages.h"
+#include "velkN.h"
 
 namespace velk {
 
@@ -32,63 +34,23 @@ void velkN<N, Signal>::registerClass()
                        &velkN::__init__, &velkN::__free__, FLEXTTPN_VAR, FLEXTTPN_NULL);
 }
 
-namespace table {
-
-template <class Obj>
-Obj *self(flext_base *b)
-{
-    return static_cast<Obj *>(b);
-}
-
-using NoneHandler = bool (*)(flext_base *);
-using ListHandler = bool (*)(flext_base *, int, t_atom *);
-
-// One row of the message table, bound for the class: matched either only by a message without
-// atoms (none) or by a message with any atoms (list), in the classes of at least minN axes.
-struct Entry : messages::Signature {
-    NoneHandler none;
-    ListHandler list;
-
-    // Whether the atoms have the count and the shape that the handler reads.
-    bool fits(int argc, const t_atom *argv) const
-    {
-        if (fewest != messages::anyCount && (argc < fewest || argc > most)) return false;
-        for (int i = 0; shape[i] && i < argc; ++i) {
-            if (shape[i] == 's' && !isSymbol(argv[i])) return false;
-            if (shape[i] == 'n' && !isNumber(argv[i])) return false;
-        }
-        return true;
-    }
-};
-
-}  // namespace table
-
-// The entry of a selector of the table.
 template <int N, bool Signal>
-const table::Entry &velkN<N, Signal>::entryOf(const char *sel)
+void velkN<N, Signal>::reportSyntax(const Row &row) const
 {
-    for (const table::Entry &e : messageTable())
-        if (std::strcmp(e.sel, sel) == 0) return e;
-    throw std::logic_error(std::string("no message ") + sel);
-}
-
-template <int N, bool Signal>
-void velkN<N, Signal>::reportSyntax(const char *sel) const
-{
-    const table::Entry &e = entryOf(sel);
-    if (e.syntax == messages::Syntax::bare)
-        report("%s : %s", e.sel, e.usage);
+    if (row.syntax == messages::Syntax::bare)
+        report("%s : %s", row.sel, row.usage);
     else
-        report("%s - %s Syntax : %s", className, e.sel, e.usage);
+        report("%s - %s Syntax : %s", className, row.sel, row.usage);
 }
 
 // Every handler answers true: a message that reached one counts as handled, reported or not.
+// Each is handed its row of the table, found by its place there, never by name.
 // A message whose atoms do not fit the row's syntax is reported and goes no further.
 // Running out of memory is reported here, for every handler, and never leaves through Pd:
 // the handler stops where it was, and what it made so far is whole (the model's creations are
 // all or nothing). A handler of an axis the class lacks is never registered, and its call is
 // not even compiled.
-#define VELK_GUARDED(sel, minN, call)                                                                                  \
+#define VELK_GUARDED(minN, call)                                                                                       \
     velkN *o = table::self<velkN>(b);                                                                                  \
     if (o->beingFreed()) return true;                                                                                  \
     Running running(*o);                                                                                               \
@@ -96,29 +58,34 @@ void velkN<N, Signal>::reportSyntax(const char *sel) const
         if constexpr (N >= (minN)) o->call;                                                                            \
     }                                                                                                                  \
     catch (const std::bad_alloc &) {                                                                                   \
-        o->reportOutOfMemory(sel);                                                                                     \
+        o->reportOutOfMemory(row);                                                                                     \
     }                                                                                                                  \
     catch (const std::length_error &) {                                                                                \
-        o->reportOutOfMemory(sel);                                                                                     \
+        o->reportOutOfMemory(row);                                                                                     \
     }                                                                                                                  \
     return true;
-#define VELK_HANDLER_none(sel, minN, call) [](flext_base *b) { VELK_GUARDED(sel, minN, call) }, nullptr
+#define VELK_HANDLER_none(sel, minN, call)                                                                             \
+    [](flext_base *b) {                                                                                                \
+        const Row &row = messageTable()[messages::rowOf::sel];                                                         \
+        VELK_GUARDED(minN, call)                                                                                       \
+    },                                                                                                                 \
+        nullptr
 #define VELK_HANDLER_list(sel, minN, call)                                                                             \
     nullptr, [](flext_base *b, int argc, t_atom *argv) {                                                               \
-        static const table::Entry &entry = entryOf(sel);                                                               \
-        if (entry.usage && !entry.fits(argc, argv)) {                                                                  \
-            table::self<velkN>(b)->reportSyntax(sel);                                                                  \
+        const Row &row = messageTable()[messages::rowOf::sel];                                                         \
+        if (row.usage && !row.fits(argc, argv)) {                                                                      \
+            table::self<velkN>(b)->reportSyntax(row);                                                                  \
             return true;                                                                                               \
         }                                                                                                              \
-        VELK_GUARDED(sel, minN, call)                                                                                  \
+        VELK_GUARDED(minN, call)                                                                                       \
     }
 #define VELK_ENTRY(sel, minN, kind, fewest, most, shape, syntax, usage, call)                                          \
-    table::Entry{{sel, minN, messages::Kind::kind, fewest, most, shape, messages::Syntax::syntax, usage},              \
+    table::Entry{{#sel, minN, messages::Kind::kind, fewest, most, shape, messages::Syntax::syntax, usage},             \
                  VELK_HANDLER_##kind(sel, minN, call)},
 
 // The whole message table (object/messages.h), in registration order, with the signal
-// classes' own rows last. It also tells the reports of messages that match no entry which
-// selectors take no arguments.
+// classes' own rows last: each row where messages::rowOf puts it. It also tells the reports of
+// messages that match no entry which selectors take no arguments.
 template <int N, bool Signal>
 const std::vector<table::Entry> &velkN<N, Signal>::messageTable()
 {
@@ -129,6 +96,8 @@ const std::vector<table::Entry> &velkN<N, Signal>::messageTable()
         if constexpr (Signal) rows.insert(rows.end(), {VELK_SIGNAL_MESSAGES(VELK_ENTRY)});
         return rows;
     }();
+    static_assert(messages::rowOf::count == std::size(messages::rows) + std::size(messages::signalRows),
+                  "a row per selector");
     return entries;
 }
 

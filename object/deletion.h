@@ -2,6 +2,8 @@
 #ifndef VELK_OBJECT_DELETION_H
 #define VELK_OBJECT_DELETION_H
 
+#include "velkN.h"
+
 namespace velk {
 
 // Announced once, while the link still stands; a receiver may delete it meanwhile, and
@@ -29,30 +31,30 @@ void velkN<N, Signal>::announceLinkDeleted(const LinkT &l)
 }
 
 template <int N, bool Signal>
-void velkN<N, Signal>::m_delete_link(int, const t_atom *argv)
+void velkN<N, Signal>::m_delete_link(const Row &row, int, const t_atom *argv)
 {
-    LinkT *l = model.findLink(readItemNumber(argv[0]));
+    const LinkT *l = model.findLink(readItemNumber(argv[0]));
     if (!l) {
-        reportIndexNotFound("deleteLink");
+        reportIndexNotFound(row);
         return;
     }
-    model.deleteLink(l, [this](const LinkT &link) { announceLinkDeleted(link); });
-    reportLostBindings("deleteLink");
+    model.deleteLink(*l, [this](const LinkT &link) { announceLinkDeleted(link); });
+    reportLostBindings(row);
 }
 
 // Its links are announced one by one as they go, and the mass last (Model::deleteMass).
 template <int N, bool Signal>
-void velkN<N, Signal>::m_delete_mass(int, const t_atom *argv)
+void velkN<N, Signal>::m_delete_mass(const Row &row, int, const t_atom *argv)
 {
-    MassT *m = model.findMass(readItemNumber(argv[0]));
+    const MassT *m = model.findMass(readItemNumber(argv[0]));
     if (!m) {
-        reportIndexNotFound("deleteMass");
+        reportIndexNotFound(row);
         return;
     }
     model.deleteMass(
-        m, [this](const LinkT &link) { announceLinkDeleted(link); },
+        *m, [this](const LinkT &link) { announceLinkDeleted(link); },
         [this](const MassT &mass) { outmass(out[selMassDeleted], mass); });
-    reportLostBindings("deleteMass");
+    reportLostBindings(row);
 }
 
 }  // namespace velk

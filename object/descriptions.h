@@ -2,18 +2,21 @@
 #ifndef VELK_OBJECT_DESCRIPTIONS_H
 #define VELK_OBJECT_DESCRIPTIONS_H
 
+#include "velkN.h"
+
 namespace velk {
 
 // nr Id mobile M x [y [z]]
 template <int N, bool Signal>
 void velkN<N, Signal>::outmass(const t_symbol *sel, const MassT &m)
 {
+    const MassState<N> s = model.state(m);
     t_atom atoms[4 + N];
     SetInt(atoms[0], m.nr);
-    SetSymbol(atoms[1], symbolOfId(m.Id));
-    SetInt(atoms[2], m.state().invM != 0 ? 1 : 0);
+    SetSymbol(atoms[1], symbolOfId(model.idOf(m)));
+    SetInt(atoms[2], s.invM != 0 ? 1 : 0);
     SetFloat(atoms[3], m.M);
-    for (int i = 0; i < N; ++i) SetFloat(atoms[4 + i], m.state().pos[i]);
+    for (int i = 0; i < N; ++i) SetFloat(atoms[4 + i], s.pos[i]);
     ToOutAnything(controlOutlet(), sel, 4 + N, atoms);
 }
 
@@ -21,37 +24,39 @@ void velkN<N, Signal>::outmass(const t_symbol *sel, const MassT &m)
 template <int N, bool Signal>
 void velkN<N, Signal>::outlink(const t_symbol *sel, const LinkT &l)
 {
+    const LinkState<N> s = model.state(l);
     t_atom atoms[15];
     int n = 0;
     SetInt(atoms[n++], l.nr);
-    SetSymbol(atoms[n++], symbolOfId(l.Id));
-    SetInt(atoms[n++], l.mass1->nr);
-    SetInt(atoms[n++], l.mass2->nr);
-    SetFloat(atoms[n++], l.state().K);
-    SetFloat(atoms[n++], l.state().D1);
-    if (l.state().kind == tangentialLink || l.state().kind == normalLink) {
-        for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir1()[i]);
-        if (l.state().kind == normalLink && N == 3)
-            for (int i = 0; i < N; ++i) SetFloat(atoms[n++], l.dir2()[i]);
+    SetSymbol(atoms[n++], symbolOfId(model.idOf(l)));
+    SetInt(atoms[n++], model.mass1(l).nr);
+    SetInt(atoms[n++], model.mass2(l).nr);
+    SetFloat(atoms[n++], s.K);
+    SetFloat(atoms[n++], s.D1);
+    if (s.kind == tangentialLink || s.kind == normalLink) {
+        const LinkWeights w = model.weights(l);
+        for (int i = 0; i < N; ++i) SetFloat(atoms[n++], w.dir1[i]);
+        if (s.kind == normalLink && N == 3)
+            for (int i = 0; i < N; ++i) SetFloat(atoms[n++], w.dir2[i]);
     }
     int tail = 0;
-    if (l.state().Lmax != 1e10f)
+    if (s.Lmax != 1e10f)
         tail = 3;
-    else if (l.state().Lmin != 0)
+    else if (s.Lmin != 0)
         tail = 2;
-    else if (l.state().pow != 1)
+    else if (s.pow != 1)
         tail = 1;
-    const float optional[3] = {l.state().pow, l.state().Lmin, l.state().Lmax};
+    const float optional[3] = {s.pow, s.Lmin, s.Lmax};
     for (int i = 0; i < tail; ++i) SetFloat(atoms[n++], optional[i]);
     ToOutAnything(controlOutlet(), sel, n, atoms);
 }
 
 template <int N, bool Signal>
-void velkN<N, Signal>::m_info_dumpl()
+void velkN<N, Signal>::m_info_dumpl(const Row &)
 {
     // Taken before the first reply: receivers may change the model while the list goes out.
-    const std::vector<MassT *> masses = model.masses();
-    const std::vector<LinkT *> links = model.links();
+    const std::vector<const MassT *> masses = model.masses();
+    const std::vector<const LinkT *> links = model.links();
     Model<N>::forEachLive(masses, [this](const MassT &m) { outmass(out[selMass], m); });
     Model<N>::forEachLive(links, [this](const LinkT &l) { outlink(out[selLink], l); });
 }

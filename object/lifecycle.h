@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "velkN.h"
+
 namespace velk {
 
 // A control class accepts creation arguments and ignores them; a signal class reads the
@@ -46,6 +48,57 @@ void velkN<N, Signal>::report(const char *format, ...) const
     // the text as it is, never as a format: Max's object_error() formats what it is given
     object_error(const_cast<t_object *>(reinterpret_cast<const t_object *>(thisHdr())), "%s", text);
 #endif
+}
+
+template <int N, bool Signal>
+void velkN<N, Signal>::reportIndexNotFound(const Row &row) const
+{
+    report("%s - %s : Index not found", className, row.sel);
+}
+
+template <int N, bool Signal>
+void velkN<N, Signal>::reportOutOfMemory(const Row &row) const
+{
+    report("%s - %s : Out of memory", className, row.sel);
+}
+
+// Why the model turned a change down, in the words of the object's reports.
+template <int N, bool Signal>
+void velkN<N, Signal>::reportRefusal(const Row &row, Refusal why) const
+{
+    const char *text = "";
+    switch (why) {
+    case Refusal::none:
+        return;
+    case Refusal::indexOutOfRange:
+        text = "Index out of range";
+        break;
+    case Refusal::indexAlreadyUsed:
+        text = "Index already used";
+        break;
+    case Refusal::indexNotFound:
+        text = "Index not found";
+        break;
+    case Refusal::noNormalLinkIn1D:
+        text = "No normal Link in 1D";
+        break;
+    case Refusal::noSuchLinkKind:
+        text = "No such link kind";
+        break;
+    case Refusal::nullDirection:
+        text = "Null direction";
+        break;
+    case Refusal::invalidDirection:
+        text = "Invalid direction";
+        break;
+    case Refusal::numberOfLiveItem:
+        text = "Number of a live item";
+        break;
+    case Refusal::massesNotNumbered:
+        text = "Masses not numbered 0 to count-1";
+        break;
+    }
+    report("%s - %s : %s", className, row.sel, text);
 }
 
 // In Max the region is left while the answer goes out, and the thread has its own float
@@ -90,7 +143,7 @@ void velkN<N, Signal>::Exit()
 
 // On the audio thread a big model is stepped by that thread alone.
 template <int N, bool Signal>
-void velkN<N, Signal>::m_bang()
+void velkN<N, Signal>::m_bang(const Row &)
 {
     model.step(limits, host::onAudioThread());
 }
@@ -100,18 +153,18 @@ void velkN<N, Signal>::m_bang()
 // threads: reported with the syntax, and the setting stays. Helpers compute only while
 // "bang" runs, which returns when they are done: to the patch the object stays one thread.
 template <int N, bool Signal>
-void velkN<N, Signal>::m_threads(int, const t_atom *argv)
+void velkN<N, Signal>::m_threads(const Row &row, int, const t_atom *argv)
 {
     const float n = readNumber(argv[0]);
     if (!(n >= 0)) {
-        reportSyntax("threads");
+        reportSyntax(row);
         return;
     }
     model.setThreads(n >= float(Model<N>::maxThreads) ? Model<N>::maxThreads : unsigned(n));
 }
 
 template <int N, bool Signal>
-void velkN<N, Signal>::m_reset()
+void velkN<N, Signal>::m_reset(const Row &)
 {
     model.clear();
     grabbing = false;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "velkN.h"
+
 namespace velk {
 
 enum class Quantity { massPos, massForce, massSpeed, linkPos, linkLength };
@@ -36,51 +38,54 @@ inline const StatisticKey statisticKeys[] = {
 
 inline bool isLinkQuantity(Quantity q) { return q == Quantity::linkPos || q == Quantity::linkLength; }
 
+// The quantity of a mass's state: its N values.
 template <int N>
-const float *massValues(const Mass<N> &m, Quantity q)
+const float *massValues(const MassState<N> &s, Quantity q)
 {
-    if (q == Quantity::massForce) return m.state().lastForce;
-    if (q == Quantity::massSpeed) return m.state().speed;
-    return m.state().pos;
+    if (q == Quantity::massForce) return s.lastForce;
+    if (q == Quantity::massSpeed) return s.speed;
+    return s.pos;
 }
 
 // The values of one item, as float atoms; returns how many.
 template <int N>
-int writeValues(const Mass<N> &m, Quantity q, t_atom *dst)
+int writeValues(const Model<N> &model, const Mass<N> &m, Quantity q, t_atom *dst)
 {
-    const float *v = massValues(m, q);
+    const MassState<N> s = model.state(m);
+    const float *v = massValues(s, q);
     for (int i = 0; i < N; ++i) flext::SetFloat(dst[i], v[i]);
     return N;
 }
 
 template <int N>
-int writeValues(const Link<N> &l, Quantity q, t_atom *dst)
+int writeValues(const Model<N> &model, const Link<N> &l, Quantity q, t_atom *dst)
 {
     if (q == Quantity::linkLength) {
-        flext::SetFloat(dst[0], l.state().prevLength);
+        flext::SetFloat(dst[0], model.state(l).prevLength);
         return 1;
     }
-    for (int i = 0; i < N; ++i) flext::SetFloat(dst[i], l.mass1->state().pos[i]);
-    for (int i = 0; i < N; ++i) flext::SetFloat(dst[N + i], l.mass2->state().pos[i]);
+    const MassState<N> a = model.state(model.mass1(l)), b = model.state(model.mass2(l));
+    for (int i = 0; i < N; ++i) flext::SetFloat(dst[i], a.pos[i]);
+    for (int i = 0; i < N; ++i) flext::SetFloat(dst[N + i], b.pos[i]);
     return 2 * N;
 }
 
-// Running sums over one registry in a single pass: mean S/c, population deviation
-// sqrt(Q/c - mean^2), the root in double. Rounding can make the variance slightly negative
-// when all values are (nearly) equal: that is a deviation of 0. An empty registry gives 0.
-template <int N, typename T, typename Values>
-void statistic(const IndexMap<T> &index, bool deviation, int width, Values values, float *result)
+// Running sums over one kind of item, visited in registry order (visit(f) calls f with the
+// values of each) in a single pass: mean S/c, population deviation sqrt(Q/c - mean^2), the
+// root in double. Rounding can make the variance slightly negative when all values are
+// (nearly) equal: that is a deviation of 0. No items give 0.
+template <int N, typename Visit>
+void statistic(Visit &&visit, bool deviation, int width, float *result)
 {
     float S[N] = {}, Q[N] = {};
     uint32_t c = 0;
-    for (typename IndexMap<T>::iterator it(index); it; ++it) {
-        const float *v = values(*it.data());
+    visit([&](const float *v) {
         ++c;
         for (int j = 0; j < width; ++j) {
             S[j] = S[j] + v[j];
             if (deviation) Q[j] = Q[j] + v[j] * v[j];
         }
-    }
+    });
     for (int j = 0; j < width; ++j) {
         if (c == 0) {
             result[j] = 0;
@@ -97,7 +102,7 @@ void statistic(const IndexMap<T> &index, bool deviation, int width, Values value
 }
 
 template <int N, bool Signal>
-void velkN<N, Signal>::m_get(int argc, const t_atom *argv)
+void velkN<N, Signal>::m_get(const Row &row, int argc, const t_atom *argv)
 {
     if (argc == 0) return;
     const t_symbol *key = isSymbol(argv[0]) ? symbolOf(argv[0]) : nullptr;
@@ -108,10 +113,10 @@ void velkN<N, Signal>::m_get(int argc, const t_atom *argv)
     for (const StatisticKey &k : statisticKeys)
         if (key == out[k.key]) stat = &k;
     if (!item && !(stat && argc == 1)) {
-        report("%s - %s : Syntax error", className, "get");
+        report("%s - %s : Syntax error", className, row.sel);
         report("%s - %s : Keys massesPos massesForces massesSpeeds linksPos linksLenghts massesPosMean massesPosStd "
                "massesForcesMean massesForcesStd massesSpeedsMean massesSpeedsStd linksLenghtsMean linksLenghtsStd",
-               className, "get");
+               className, row.sel);
         return;
     }
 
@@ -121,12 +126,21 @@ void velkN<N, Signal>::m_get(int argc, const t_atom *argv)
         int width = 1;
         if (isLinkQuantity(stat->quantity))
             statistic<N>(
-                model.linkIndex, stat->deviation, 1, [](const LinkT &l) { return &l.state().prevLength; }, result);
+                [this](auto &&add) {
+                    model.visitLinks([&](const LinkT &l) {
+                        const float length = model.state(l).prevLength;
+                        add(&length);
+                    });
+                },
+                stat->deviation, 1, result);
         else {
             width = N;
             const Quantity q = stat->quantity;
             statistic<N>(
-                model.massIndex, stat->deviation, N, [q](const MassT &m) { return massValues(m, q); }, result);
+                [this, q](auto &&add) {
+                    model.visitMasses([&](const MassT &m) { add(massValues(model.state(m), q)); });
+                },
+                stat->deviation, N, result);
         }
         for (int j = 0; j < width; ++j) SetFloat(atoms[j], result[j]);
         ToOutAnything(infosOutlet(), out[stat->key], width, atoms);
@@ -138,11 +152,11 @@ void velkN<N, Signal>::m_get(int argc, const t_atom *argv)
     const Quantity q = item->quantity;
     auto replyNr = [&](OutSelector sel, const auto &it) {
         SetInt(atoms[0], it.nr);
-        ToOutAnything(infosOutlet(), out[sel], 1 + writeValues(it, q, atoms + 1), atoms);
+        ToOutAnything(infosOutlet(), out[sel], 1 + writeValues(model, it, q, atoms + 1), atoms);
     };
     auto replyId = [&](const auto &it) {
-        SetSymbol(atoms[0], symbolOfId(it.Id));
-        ToOutAnything(infosOutlet(), out[item->byId], 1 + writeValues(it, q, atoms + 1), atoms);
+        SetSymbol(atoms[0], symbolOfId(model.idOf(it)));
+        ToOutAnything(infosOutlet(), out[item->byId], 1 + writeValues(model, it, q, atoms + 1), atoms);
     };
     // Receivers may change the model between replies: loops run over copies of their
     // selection and pass over what was deleted meanwhile.
@@ -163,9 +177,9 @@ void velkN<N, Signal>::m_get(int argc, const t_atom *argv)
                 model.forEachMassOf(symbolOf(a), replyId);
         }
         else if (links) {
-            if (LinkT *l = model.findLink(readItemNumber(a))) replyNr(item->byNumber, *l);
+            if (const LinkT *l = model.findLink(readItemNumber(a))) replyNr(item->byNumber, *l);
         }
-        else if (MassT *m = model.findMass(readItemNumber(a)))
+        else if (const MassT *m = model.findMass(readItemNumber(a)))
             replyNr(item->byNumber, *m);
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "text_numbers.h"
+#include "velkN.h"
 
 namespace velk {
 
@@ -183,51 +184,9 @@ private:
     bool ok = true;
 };
 
-// What save sends of a mass and of a link, copied from the model before the first line.
-template <int N>
-struct Mass {
-    uint32_t nr;
-    Id id;
-    bool mobile;
-    float M;
-    float vectors[5][N];  // pos pos2 speed force lastForce
-
-    explicit Mass(const velk::Mass<N> &m) : nr(uint32_t(m.nr)), id(m.Id), mobile(m.state().invM != 0), M(m.M)
-    {
-        const MassState<N> &s = m.state();
-        const float *from[5] = {s.pos, s.pos2, s.speed, s.force, s.lastForce};
-        for (int k = 0; k < 5; ++k) std::copy(from[k], from[k] + N, vectors[k]);
-    }
-};
-
-template <int N>
-struct Link {
-    uint32_t nr;
-    Id id;
-    uint32_t kind, mass1, mass2;
-    float values[8];  // K D1 D2 L prevLength pow Lmin Lmax
-    float weights[6];  // dir1 dir2
-
-    explicit Link(const velk::Link<N> &l)
-        : nr(uint32_t(l.nr)), id(l.Id), kind(uint32_t(l.state().kind)), mass1(uint32_t(l.mass1->nr)),
-          mass2(uint32_t(l.mass2->nr))
-    {
-        const LinkState<N> &s = l.state();
-        const float v[8] = {s.K, s.D1, s.D2, s.L, s.prevLength, s.pow, s.Lmin, s.Lmax};
-        std::copy(v, v + 8, values);
-        std::copy(l.dir1(), l.dir1() + 3, weights);
-        std::copy(l.dir2(), l.dir2() + 3, weights + 3);
-    }
-};
-
-template <typename Saved, typename T>
-std::vector<Saved> copies(const std::vector<T *> &items)
-{
-    std::vector<Saved> out;
-    out.reserve(items.size());
-    for (const T *item : items) out.emplace_back(*item);
-    return out;
-}
+// A whole number as a count of 32 bits: beyond 2^32 - 1, 2^32 - 1, which is beyond every
+// number and counter the model takes.
+inline uint32_t count(uint64_t v) { return v > UINT32_MAX ? UINT32_MAX : uint32_t(v); }
 
 }  // namespace saved
 
@@ -236,14 +195,17 @@ std::vector<Saved> copies(const std::vector<T *> &items)
 // with any message (reset, deletions, restores, a step), and what follows is still the model
 // as it was when "save" came.
 template <int N, bool Signal>
-void velkN<N, Signal>::m_save()
+void velkN<N, Signal>::m_save(const Row &)
 {
     Bounds bounds[N];
     std::copy(limits, limits + N, bounds);
-    const uint32_t nextMass = model.nextMassNr, nextLink = model.nextLinkNr;
-    const bool deleted = model.massDeleted;
-    const std::vector<saved::Mass<N>> masses = saved::copies<saved::Mass<N>>(model.massesByNumber());
-    const std::vector<saved::Link<N>> links = saved::copies<saved::Link<N>>(model.linksByNumber());
+    const Numbers numbers = model.numbers();
+    std::vector<SavedMass<N>> masses;
+    std::vector<SavedLink<N>> links;
+    masses.reserve(model.massCount());
+    links.reserve(model.linkCount());
+    for (const MassT *m : model.massesByNumber()) masses.push_back(model.saved(*m));
+    for (const LinkT *l : model.linksByNumber()) links.push_back(model.saved(*l));
 
     {
         saved::Writer line(out[selExactMark]);
@@ -253,42 +215,45 @@ void velkN<N, Signal>::m_save()
         }
         ToOutAnything(controlOutlet(), out[selRestoreLimits], line.count(), line.atoms());
     }
-    for (const saved::Mass<N> &m : masses) {
+    for (const SavedMass<N> &m : masses) {
         saved::Writer line(out[selExactMark]);
         line.whole(m.nr);
-        line.symbol(symbolOfId(m.id));
-        line.whole(m.mobile ? 1 : 0);
-        line.number(m.M);
-        for (const float *v : m.vectors) line.numbers(v, N);
+        line.symbol(symbolOfId(m.def.id));
+        line.whole(m.def.mobile ? 1 : 0);
+        line.number(m.def.M);
+        const MassState<N> &s = m.state;
+        for (const float *v : {s.pos, s.pos2, s.speed, s.force, s.lastForce}) line.numbers(v, N);
         ToOutAnything(controlOutlet(), out[selRestoreMass], line.count(), line.atoms());
     }
-    for (const saved::Link<N> &l : links) {
+    for (const SavedLink<N> &l : links) {
         saved::Writer line(out[selExactMark]);
         line.whole(l.nr);
-        line.symbol(symbolOfId(l.id));
+        line.symbol(symbolOfId(l.def.id));
         line.whole(l.kind);
         line.whole(l.mass1);
         line.whole(l.mass2);
-        line.numbers(l.values, 8);
-        line.numbers(l.weights, 6);
+        const LinkDef<N> &d = l.def;
+        for (float v : {d.K, d.D1, l.D2, l.L, l.prevLength, d.pow, d.Lmin, d.Lmax}) line.number(v);
+        line.numbers(d.weights.dir1, 3);
+        line.numbers(d.weights.dir2, 3);
         ToOutAnything(controlOutlet(), out[selRestoreLink], line.count(), line.atoms());
     }
     saved::Writer line(out[selExactMark]);
-    line.whole(nextMass);
-    line.whole(nextLink);
-    line.whole(deleted ? 1 : 0);
+    line.whole(numbers.nextMass);
+    line.whole(numbers.nextLink);
+    line.whole(numbers.massDeleted ? 1 : 0);
     ToOutAnything(controlOutlet(), out[selRestoreNumbers], line.count(), line.atoms());
 }
 
 // Xmin Xmax [Ymin Ymax [Zmin Zmax]]
 template <int N, bool Signal>
-void velkN<N, Signal>::m_restore_limits(int argc, const t_atom *argv)
+void velkN<N, Signal>::m_restore_limits(const Row &row, int argc, const t_atom *argv)
 {
     saved::Reader in(argc, argv, out[selExactMark]);
     float v[2 * N];
     in.numbers(v, 2 * N);
     if (!in.good()) {
-        reportSyntax("restoreLimits");
+        reportSyntax(row);
         return;
     }
     for (int i = 0; i < N; ++i) limits[i] = Bounds{v[2 * i], v[2 * i + 1]};
@@ -296,129 +261,60 @@ void velkN<N, Signal>::m_restore_limits(int argc, const t_atom *argv)
 
 // nr Id mobile M pos pos2 speed force lastForce, each vector N values
 template <int N, bool Signal>
-void velkN<N, Signal>::m_restore_mass(int argc, const t_atom *argv)
+void velkN<N, Signal>::m_restore_mass(const Row &row, int argc, const t_atom *argv)
 {
     saved::Reader in(argc, argv, out[selExactMark]);
-    const uint64_t nr = in.whole();
-    const t_symbol *id = in.symbol();
-    const bool mobile = in.flag();
-    const float M = in.number();
-    float pos[N], pos2[N], speed[N], force[N], lastForce[N];
-    for (float *v : {pos, pos2, speed, force, lastForce}) in.numbers(v, N);
+    SavedMass<N> saved;
+    saved.nr = saved::count(in.whole());
+    saved.def.id = in.symbol();
+    saved.def.mobile = in.flag();
+    saved.def.M = in.number();
+    MassState<N> &s = saved.state;
+    for (float *v : {s.pos, s.pos2, s.speed, s.force, s.lastForce}) in.numbers(v, N);
+    for (int i = 0; i < N; ++i) saved.def.pos[i] = s.pos[i];
     if (!in.good()) {
-        reportSyntax("restoreMass");
+        reportSyntax(row);
         return;
     }
-    if (nr > highestNr) {
-        reportOutOfRange("restoreMass");
-        return;
-    }
-    if (model.findMass(int32_t(nr))) {
-        report("%s - %s : Index already used", className, "restoreMass");
-        return;
-    }
-    MassT *m = model.addMass(uint32_t(nr), id, mobile, M, pos);
-    for (int i = 0; i < N; ++i) {
-        m->state().pos2[i] = pos2[i];
-        m->state().speed[i] = speed[i];
-        m->state().force[i] = force[i];
-        m->state().lastForce[i] = lastForce[i];
-    }
-    // a gap in the numbers: lists by mass number would put masses in the wrong places
-    if (uint32_t(model.massIndex.size()) != model.nextMassNr) model.massDeleted = true;
+    reportRefusal(row, model.restoreMass(saved));
 }
 
 // nr Id kind mass1 mass2 K D1 D2 L prevLength pow Lmin Lmax dir1(3) dir2(3)
 template <int N, bool Signal>
-void velkN<N, Signal>::m_restore_link(int argc, const t_atom *argv)
+void velkN<N, Signal>::m_restore_link(const Row &row, int argc, const t_atom *argv)
 {
     saved::Reader in(argc, argv, out[selExactMark]);
-    const uint64_t nr = in.whole();
-    const t_symbol *id = in.symbol();
-    const uint64_t kind = in.whole();
-    const uint64_t nr1 = in.whole();
-    const uint64_t nr2 = in.whole();
-    float f[8], weights[6];
-    in.numbers(f, 8);
-    in.numbers(weights, 6);
+    SavedLink<N> saved;
+    saved.nr = saved::count(in.whole());
+    saved.def.id = in.symbol();
+    saved.kind = saved::count(in.whole());
+    saved.mass1 = saved::count(in.whole());
+    saved.mass2 = saved::count(in.whole());
+    LinkDef<N> &d = saved.def;
+    for (float *v : {&d.K, &d.D1, &saved.D2, &saved.L, &saved.prevLength, &d.pow, &d.Lmin, &d.Lmax}) *v = in.number();
+    in.numbers(d.weights.dir1, 3);
+    in.numbers(d.weights.dir2, 3);
     if (!in.good()) {
-        reportSyntax("restoreLink");
+        reportSyntax(row);
         return;
     }
-    if (kind == normalLink && N == 1) {
-        report("%s - %s : No normal Link in 1D", className, "restoreLink");
-        return;
-    }
-    if (kind > normalLink) {
-        report("%s - %s : No such link kind", className, "restoreLink");
-        return;
-    }
-    // the weights must be those of a direction that tLink or nLink would take
-    switch (LinkT::checkWeights(int32_t(kind), weights, weights + 3)) {
-    case LinkT::Direction::valid:
-        break;
-    case LinkT::Direction::null:
-        report("%s - %s : Null direction", className, "restoreLink");
-        return;
-    case LinkT::Direction::invalid:
-        report("%s - %s : Invalid direction", className, "restoreLink");
-        return;
-    }
-    if (nr > highestNr) {
-        reportOutOfRange("restoreLink");
-        return;
-    }
-    if (model.findLink(int32_t(nr))) {
-        report("%s - %s : Index already used", className, "restoreLink");
-        return;
-    }
-    MassT *m1 = nr1 <= highestNr ? model.findMass(int32_t(nr1)) : nullptr;
-    MassT *m2 = nr2 <= highestNr ? model.findMass(int32_t(nr2)) : nullptr;
-    if (!m1 || !m2) {
-        reportIndexNotFound("restoreLink");
-        return;
-    }
-    // any valid direction: the stored weights replace what it gives
-    const float someDirection[3] = {1, 1, 1};
-    LinkT *l =
-        model.addLink(uint32_t(nr), id, m1, m2, f[0], f[1], int32_t(kind), someDirection, f[5], f[6], f[7], weights);
-    l->state().D2 = f[2];
-    l->state().L = f[3];
-    l->state().prevLength = f[4];
+    reportRefusal(row, model.restoreLink(saved));
 }
 
 // nextMassNr nextLinkNr massDeleted
 template <int N, bool Signal>
-void velkN<N, Signal>::m_restore_numbers(int argc, const t_atom *argv)
+void velkN<N, Signal>::m_restore_numbers(const Row &row, int argc, const t_atom *argv)
 {
     saved::Reader in(argc, argv, out[selExactMark]);
-    const uint64_t nextMass = in.whole();
-    const uint64_t nextLink = in.whole();
-    const bool deleted = in.flag();
+    Numbers saved;
+    saved.nextMass = saved::count(in.whole());
+    saved.nextLink = saved::count(in.whole());
+    saved.massDeleted = in.flag();
     if (!in.good()) {
-        reportSyntax("restoreNumbers");
+        reportSyntax(row);
         return;
     }
-    if (nextMass > highestNr + uint64_t(1) || nextLink > highestNr + uint64_t(1)) {
-        reportOutOfRange("restoreNumbers");
-        return;
-    }
-    uint32_t massesBelow = 0, linksBelow = 0;  // one past the highest live number
-    for (typename IndexMap<MassT>::iterator it(model.massIndex); it; ++it)
-        massesBelow = std::max(massesBelow, uint32_t(it.data()->nr) + 1);
-    for (typename IndexMap<LinkT>::iterator it(model.linkIndex); it; ++it)
-        linksBelow = std::max(linksBelow, uint32_t(it.data()->nr) + 1);
-    if (nextMass < massesBelow || nextLink < linksBelow) {
-        report("%s - %s : Number of a live item", className, "restoreNumbers");
-        return;
-    }
-    if (!deleted && uint32_t(model.massIndex.size()) != nextMass) {
-        report("%s - %s : Masses not numbered 0 to count-1", className, "restoreNumbers");
-        return;
-    }
-    model.nextMassNr = uint32_t(nextMass);
-    model.nextLinkNr = uint32_t(nextLink);
-    model.massDeleted = deleted;
+    reportRefusal(row, model.restoreNumbers(saved));
 }
 
 }  // namespace velk

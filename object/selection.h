@@ -2,6 +2,8 @@
 #ifndef VELK_OBJECT_SELECTION_H
 #define VELK_OBJECT_SELECTION_H
 
+#include "velkN.h"
+
 namespace velk {
 
 // A symbol selects every member of its group, in group order, and an unknown Id nothing;
@@ -9,15 +11,15 @@ namespace velk {
 // The group is copied first (Model::forEachMassOf): f may move items to another Id.
 template <int N, bool Signal>
 template <typename F>
-bool velkN<N, Signal>::forMasses(const char *sel, const t_atom &a, F &&f)
+bool velkN<N, Signal>::forMasses(const Row &row, const t_atom &a, F &&f)
 {
     if (isSymbol(a)) {
         model.forEachMassOf(symbolOf(a), f);
         return true;
     }
-    MassT *m = model.findMass(readItemNumber(a));
+    const MassT *m = model.findMass(readItemNumber(a));
     if (!m) {
-        reportIndexNotFound(sel);
+        reportIndexNotFound(row);
         return false;
     }
     f(*m);
@@ -26,15 +28,15 @@ bool velkN<N, Signal>::forMasses(const char *sel, const t_atom &a, F &&f)
 
 template <int N, bool Signal>
 template <typename F>
-bool velkN<N, Signal>::forLinks(const char *sel, const t_atom &a, F &&f)
+bool velkN<N, Signal>::forLinks(const Row &row, const t_atom &a, F &&f)
 {
     if (isSymbol(a)) {
         model.forEachLinkOf(symbolOf(a), f);
         return true;
     }
-    LinkT *l = model.findLink(readItemNumber(a));
+    const LinkT *l = model.findLink(readItemNumber(a));
     if (!l) {
-        reportIndexNotFound(sel);
+        reportIndexNotFound(row);
         return false;
     }
     f(*l);
@@ -43,10 +45,10 @@ bool velkN<N, Signal>::forLinks(const char *sel, const t_atom &a, F &&f)
 
 // Axis numbers count from 1; one outside the object's dimensions touches nothing.
 template <int N, bool Signal>
-bool velkN<N, Signal>::axisInRange(const char *sel, int32_t axis) const
+bool velkN<N, Signal>::axisInRange(const Row &row, int32_t axis) const
 {
     if (axis >= 1 && axis <= N) return true;
-    report("%s - %s : Axis out of range", className, sel);
+    report("%s - %s : Axis out of range", className, row.sel);
     return false;
 }
 

@@ -9,7 +9,10 @@
 #define VELK_OBJECT_SIGNALS_H
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+
+#include "velkN.h"
 
 namespace velk {
 
@@ -60,7 +63,7 @@ void velkN<N, Signal>::addSignals(int argc, const t_atom *argv)
         fits = fits && counts[k] == n;
     }
     if (!fits) report("%s : (Ninlets (Noutlets)), signal inlets 1 to 64 and outlets 0 to 64", className);
-    model.signals.setCounts(size_t(counts[0]), size_t(counts[1]));
+    model.signals().setCounts(size_t(counts[0]), size_t(counts[1]));
     this->AddInSignal("signal 1 (drive), bang, reset, etc.");
     for (int k = 2; k <= counts[0]; ++k) this->AddInSignal(("signal " + std::to_string(k) + " (drive)").c_str());
     for (int k = 1; k <= counts[1]; ++k) this->AddOutSignal(("signal " + std::to_string(k) + " (tap)").c_str());
@@ -110,26 +113,26 @@ void velkN<N, Signal>::withoutFlextEnable(t_classid c)
 // syntax), the port and the axis (their ranges), then the item (a number that names none).
 // False when reported, and then nothing is bound.
 template <int N, bool Signal>
-bool velkN<N, Signal>::readBinding(const char *sel, int argc, const t_atom *argv, bool tap, size_t &port,
+bool velkN<N, Signal>::readBinding(const Row &row, int argc, const t_atom *argv, bool tap, size_t &port,
                                    SignalBinding &b)
 {
     const char *name = GetString(symbolOf(argv[1]));
     const SignalKey *key = signalKey(tap, [name](const SignalKey &k) { return std::strcmp(k.name, name) == 0; });
     if (!key || (key->onLinks && argc == 4)) {
-        reportSyntax(sel);
+        reportSyntax(row);
         return false;
     }
     b.key = key->key;
     b.onLinks = key->onLinks;
     const int32_t n = readInteger(argv[0]);
-    const size_t ports = tap ? model.signals.outlets() : model.signals.inlets();
+    const size_t ports = tap ? model.signals().outlets() : model.signals().inlets();
     if (n < 1 || size_t(n) > ports) {
-        report("%s - %s : %s out of range", className, sel, tap ? "Outlet" : "Inlet");
+        report("%s - %s : %s out of range", className, row.sel, tap ? "Outlet" : "Inlet");
         return false;
     }
     port = size_t(n - 1);
     const int32_t axis = argc == 4 ? readInteger(argv[3]) : 1;
-    if (!b.onLinks && !axisInRange(sel, axis)) return false;
+    if (!b.onLinks && !axisInRange(row, axis)) return false;
     b.axis = uint8_t(b.onLinks ? 0 : axis - 1);
     if (isSymbol(argv[2])) {
         b.byId = true;
@@ -138,60 +141,60 @@ bool velkN<N, Signal>::readBinding(const char *sel, int argc, const t_atom *argv
     }
     b.nr = readItemNumber(argv[2]);
     if (b.onLinks ? !model.findLink(b.nr) : !model.findMass(b.nr)) {
-        reportIndexNotFound(sel);
+        reportIndexNotFound(row);
         return false;
     }
     return true;
 }
 
 template <int N, bool Signal>
-void velkN<N, Signal>::m_tap(int argc, const t_atom *argv)
+void velkN<N, Signal>::m_tap(const Row &row, int argc, const t_atom *argv)
 {
     size_t outlet;
     SignalBinding b;
-    if (readBinding("tap", argc, argv, true, outlet, b)) model.signals.bindTap(outlet, b);
+    if (readBinding(row, argc, argv, true, outlet, b)) model.signals().bindTap(outlet, b);
 }
 
 template <int N, bool Signal>
-void velkN<N, Signal>::m_drive(int argc, const t_atom *argv)
+void velkN<N, Signal>::m_drive(const Row &row, int argc, const t_atom *argv)
 {
     size_t inlet;
     SignalBinding b;
-    if (readBinding("drive", argc, argv, false, inlet, b)) model.signals.bindDrive(inlet, b);
+    if (readBinding(row, argc, argv, false, inlet, b)) model.signals().bindDrive(inlet, b);
 }
 
 template <int N, bool Signal>
-void velkN<N, Signal>::m_untap(int, const t_atom *argv)
+void velkN<N, Signal>::m_untap(const Row &row, int, const t_atom *argv)
 {
     const int32_t n = readInteger(argv[0]);
-    if (n < 1 || size_t(n) > model.signals.outlets())
-        report("%s - untap : Outlet out of range", className);
+    if (n < 1 || size_t(n) > model.signals().outlets())
+        report("%s - %s : Outlet out of range", className, row.sel);
     else
-        model.signals.unbindTap(size_t(n - 1));
+        model.signals().unbindTap(size_t(n - 1));
 }
 
 template <int N, bool Signal>
-void velkN<N, Signal>::m_undrive(int, const t_atom *argv)
+void velkN<N, Signal>::m_undrive(const Row &row, int, const t_atom *argv)
 {
     const int32_t n = readInteger(argv[0]);
-    if (n < 1 || size_t(n) > model.signals.inlets())
-        report("%s - undrive : Inlet out of range", className);
+    if (n < 1 || size_t(n) > model.signals().inlets())
+        report("%s - %s : Inlet out of range", className, row.sel);
     else
-        model.signals.unbindDrive(size_t(n - 1));
+        model.signals().unbindDrive(size_t(n - 1));
 }
 
 // Truncated; more than 64 are taken as 64. Less than 1, or not-a-number, is reported with the
 // syntax and changes nothing.
 template <int N, bool Signal>
-void velkN<N, Signal>::m_steps_per_sample(int, const t_atom *argv)
+void velkN<N, Signal>::m_steps_per_sample(const Row &row, int, const t_atom *argv)
 {
     constexpr unsigned most = 64;
     const float n = readNumber(argv[0]);
     if (!(n >= 1)) {
-        reportSyntax("stepsPerSample");
+        reportSyntax(row);
         return;
     }
-    model.signals.setStepsPerSample(n >= float(most) ? most : unsigned(n));
+    model.signals().setStepsPerSample(n >= float(most) ? most : unsigned(n));
 }
 
 // "tap outlet key No/Id axis" or "drive inlet key No/Id axis", as it would be sent to bind it
@@ -215,14 +218,14 @@ void velkN<N, Signal>::outBinding(const t_symbol *sel, size_t port, const Signal
 // Every bound tap in outlet order, then every bound drive in inlet order, on the control
 // outlet. A receiver may bind or unbind meanwhile: each binding is read as its turn comes.
 template <int N, bool Signal>
-void velkN<N, Signal>::m_bindings_dumpl()
+void velkN<N, Signal>::m_bindings_dumpl(const Row &)
 {
-    for (size_t k = 0; k < model.signals.outlets(); ++k) {
-        const SignalBinding b = model.signals.tap(k);
+    for (size_t k = 0; k < model.signals().outlets(); ++k) {
+        const SignalBinding b = model.signals().tap(k);
         if (b.bound) outBinding(out[selTap], k, b);
     }
-    for (size_t k = 0; k < model.signals.inlets(); ++k) {
-        const SignalBinding b = model.signals.drive(k);
+    for (size_t k = 0; k < model.signals().inlets(); ++k) {
+        const SignalBinding b = model.signals().drive(k);
         if (b.bound) outBinding(out[selDrive], k, b);
     }
 }
@@ -230,10 +233,10 @@ void velkN<N, Signal>::m_bindings_dumpl()
 // Once for each binding that a deletion unbound: its outlet carries 0 from then on, and its
 // inlet acts on nothing.
 template <int N, bool Signal>
-void velkN<N, Signal>::reportLostBindings(const char *sel)
+void velkN<N, Signal>::reportLostBindings(const Row &row)
 {
-    model.signals.takeLost([&](bool tap, size_t k) {
-        report("%s - %s : Signal %s %d unbound", className, sel, tap ? "outlet" : "inlet", int(k + 1));
+    model.signals().takeLost([&](bool tap, size_t k) {
+        report("%s - %s : Signal %s %d unbound", className, row.sel, tap ? "outlet" : "inlet", int(k + 1));
     });
 }
 

@@ -7,8 +7,9 @@
 // on the control outlet), creation.h, deletion.h, driving.h (masses), tuning.h (links),
 // queries.h ("get"), list_outputs.h, saving.h ("save" and the restore messages), signals.h (the
 // signal classes' inlets and outlets, taps and drives, and their perform routine). The whole
-// message table is messages.h (selectors, syntax, calls); class_setup.h binds it to the class.
-// host_threads.h says what the object does where the host sends messages from several threads.
+// message table is messages.h (selectors, syntax, calls); table.h is a row of it as the class
+// binds it, and class_setup.h binds it to the class. Each handler is handed its row. Every
+// header compiles on its own. host_threads.h says what the object does where the host sends messages from several threads.
 #ifndef VELK_OBJECT_VELKN_H
 #define VELK_OBJECT_VELKN_H
 
@@ -23,6 +24,7 @@
 #include "atoms.h"
 #include "host_threads.h"
 #include "messages.h"
+#include "table.h"
 
 namespace velk {
 
@@ -127,10 +129,6 @@ inline const char *const outSelectorNames[outSelectorCount] = {
     "drive",
 };
 
-namespace table {
-struct Entry;
-}
-
 // The class with N axes: the control class, or the signal class, whose name ends in "~".
 template <int N, bool Signal>
 struct ClassName {
@@ -168,6 +166,7 @@ class velkN : public HostBase<velkN<N, Signal>, Signal> {
 public:
     using MassT = Mass<N>;
     using LinkT = Link<N>;
+    using Row = table::Entry;  // a row of the message table, as the class binds it
 
     static constexpr const char *className = ClassName<N, Signal>::text;
 
@@ -180,7 +179,6 @@ public:
 private:
     static void setup(t_classid c);
     static const std::vector<table::Entry> &messageTable();
-    static const table::Entry &entryOf(const char *sel);
     static const t_symbol *out[outSelectorCount];
     static std::vector<const t_symbol *> withoutArguments;  // the selectors of kind none
 
@@ -217,7 +215,7 @@ private:
     int running = 0;  // handlers on the stacks: outlets call into the patch, which may call back
 
     // The message outlets come after the signal outlets, which a control class has none of.
-    int infosOutlet() const { return int(model.signals.outlets()); }
+    int infosOutlet() const { return int(model.signals().outlets()); }
     int controlOutlet() const { return infosOutlet() + 1; }
 
     // The links whose deletion is being announced, the latest first, chained through the
@@ -240,105 +238,103 @@ private:
         }
     };
 
-    // --- reports: on the host's error output, with the object attached where the host can
+    // --- reports: on the host's error output, with the object attached where the host can;
+    // each names the selector of the row being handled
     void report(const char *format, ...) const;
-    void reportSyntax(const char *sel) const;  // the usage of the selector's row
-    void reportIndexNotFound(const char *sel) const { report("%s - %s : Index not found", className, sel); }
-    // a number beyond the highest that a mass or a link may carry (highestNr)
-    void reportOutOfRange(const char *sel) const { report("%s - %s : Index out of range", className, sel); }
-    void reportOutOfMemory(const char *sel) const { report("%s - %s : Out of memory", className, sel); }
+    void reportSyntax(const Row &row) const;  // the row's usage
+    void reportIndexNotFound(const Row &row) const;
+    void reportOutOfMemory(const Row &row) const;
+    void reportRefusal(const Row &row, Refusal why) const;
 
     // --- the whole model
-    void m_bang();
-    void m_reset();
-    void m_threads(int argc, const t_atom *argv);
+    void m_bang(const Row &row);
+    void m_reset(const Row &row);
+    void m_threads(const Row &row, int argc, const t_atom *argv);
 
     // --- descriptions
     void outmass(const t_symbol *sel, const MassT &m);
     void outlink(const t_symbol *sel, const LinkT &l);
-    void m_info_dumpl();
+    void m_info_dumpl(const Row &row);
 
     // --- creation
-    void m_mass(int argc, const t_atom *argv);
-    void m_link(int argc, const t_atom *argv);
-    void m_ilink(int argc, const t_atom *argv);
-    void m_tlink(int argc, const t_atom *argv);
-    void m_nlink(int argc, const t_atom *argv);
-    void createLinks(const char *sel, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
+    void m_mass(const Row &row, int argc, const t_atom *argv);
+    void m_link(const Row &row, int argc, const t_atom *argv);
+    void m_ilink(const Row &row, int argc, const t_atom *argv);
+    void m_tlink(const Row &row, int argc, const t_atom *argv);
+    void m_nlink(const Row &row, int argc, const t_atom *argv);
+    void createLinks(const Row &row, int argc, const t_atom *argv, int32_t kind, bool byIdOnly,
                      const t_symbol *numbered, const t_symbol *grouped);
-    bool createLink(const t_symbol *sel, const t_symbol *id, MassT *m1, MassT *m2, float k, float d1, int32_t kind,
-                    const float *direction, float pow, float lmin, float lmax);
 
     // --- deletion
-    void m_delete_link(int argc, const t_atom *argv);
-    void m_delete_mass(int argc, const t_atom *argv);
+    void m_delete_link(const Row &row, int argc, const t_atom *argv);
+    void m_delete_mass(const Row &row, int argc, const t_atom *argv);
     void announceLinkDeleted(const LinkT &l);
 
     // --- selection by a No/Id argument; false when a number names no item (reported)
     template <typename F>
-    bool forMasses(const char *sel, const t_atom &a, F &&f);
+    bool forMasses(const Row &row, const t_atom &a, F &&f);
     template <typename F>
-    bool forLinks(const char *sel, const t_atom &a, F &&f);
-    bool axisInRange(const char *sel, int32_t axis) const;
+    bool forLinks(const Row &row, const t_atom &a, F &&f);
+    bool axisInRange(const Row &row, int32_t axis) const;
 
     // --- driving masses
-    void m_force(int argc, const t_atom *argv, int axis, const char *sel);
-    void m_pos(int argc, const t_atom *argv, int axis, const char *sel);
-    void m_forceN(int argc, const t_atom *argv);
-    void m_posN(int argc, const t_atom *argv);
-    void m_limit(int argc, const t_atom *argv, int axis, int bound, const char *sel);
-    void m_limitN(int argc, const t_atom *argv, int bound, const char *sel);
-    void m_set_mobile(int argc, const t_atom *argv, bool mobile, const char *sel);
-    void m_setMassId(int argc, const t_atom *argv);
-    void m_grab_mass(int argc, const t_atom *argv);
+    void m_force(const Row &row, int argc, const t_atom *argv, int axis);
+    void m_pos(const Row &row, int argc, const t_atom *argv, int axis);
+    void m_forceN(const Row &row, int argc, const t_atom *argv);
+    void m_posN(const Row &row, int argc, const t_atom *argv);
+    void m_limit(const Row &row, int argc, const t_atom *argv, int axis, int bound);
+    void m_limitN(const Row &row, int argc, const t_atom *argv, int bound);
+    void m_set_mobile(const Row &row, int argc, const t_atom *argv, bool mobile);
+    void m_setMassId(const Row &row, int argc, const t_atom *argv);
+    void m_grab_mass(const Row &row, int argc, const t_atom *argv);
 
     // --- tuning links
     template <typename F>
-    void tuneLinks(int argc, const t_atom *argv, const char *sel, F &&set);
-    void m_setK(int argc, const t_atom *argv);
-    void m_setD(int argc, const t_atom *argv);
-    void m_setL(int argc, const t_atom *argv);
-    void m_setD2(int argc, const t_atom *argv);
-    void m_setLinkId(int argc, const t_atom *argv);
+    void tuneLinks(const Row &row, const t_atom *argv, F &&set);
+    void m_setK(const Row &row, int argc, const t_atom *argv);
+    void m_setD(const Row &row, int argc, const t_atom *argv);
+    void m_setL(const Row &row, int argc, const t_atom *argv);
+    void m_setD2(const Row &row, int argc, const t_atom *argv);
+    void m_setLinkId(const Row &row, int argc, const t_atom *argv);
 
     // --- queries
-    void m_get(int argc, const t_atom *argv);
+    void m_get(const Row &row, int argc, const t_atom *argv);
 
     // --- list outputs
-    bool fitsOneMessage(const char *sel, size_t atoms) const;
+    bool fitsOneMessage(const Row &row, size_t atoms) const;
     template <typename F>
-    void listOut(const char *sel, const t_symbol *reply, int perMass, F &&write);
-    void m_mass_dumpl();
-    void m_mass_dump_xl();
-    void m_mass_dump_yl();
-    void m_mass_dump_zl();
-    void m_force_dumpl();
-    void m_speed_dumpl();
+    void listOut(const Row &row, const t_symbol *reply, int perMass, F &&write);
+    void m_mass_dumpl(const Row &row);
+    void m_mass_dump_xl(const Row &row);
+    void m_mass_dump_yl(const Row &row);
+    void m_mass_dump_zl(const Row &row);
+    void m_force_dumpl(const Row &row);
+    void m_speed_dumpl(const Row &row);
     template <typename F>
-    void linkListOut(const char *sel, const t_symbol *reply, int perLink, F &&write);
-    void m_link_pos_dumpl();
-    void m_link_length_dumpl();
+    void linkListOut(const Row &row, const t_symbol *reply, int perLink, F &&write);
+    void m_link_pos_dumpl(const Row &row);
+    void m_link_length_dumpl(const Row &row);
 
     // --- signals: inlets and outlets, taps, drives and the perform routine (signals.h)
     void addSignals(int argc, const t_atom *argv);
     static void withoutFlextEnable(t_classid c);
     void perform();
-    bool readBinding(const char *sel, int argc, const t_atom *argv, bool tap, size_t &port, SignalBinding &b);
-    void m_tap(int argc, const t_atom *argv);
-    void m_untap(int argc, const t_atom *argv);
-    void m_drive(int argc, const t_atom *argv);
-    void m_undrive(int argc, const t_atom *argv);
-    void m_steps_per_sample(int argc, const t_atom *argv);
-    void m_bindings_dumpl();
+    bool readBinding(const Row &row, int argc, const t_atom *argv, bool tap, size_t &port, SignalBinding &b);
+    void m_tap(const Row &row, int argc, const t_atom *argv);
+    void m_untap(const Row &row, int argc, const t_atom *argv);
+    void m_drive(const Row &row, int argc, const t_atom *argv);
+    void m_undrive(const Row &row, int argc, const t_atom *argv);
+    void m_steps_per_sample(const Row &row, int argc, const t_atom *argv);
+    void m_bindings_dumpl(const Row &row);
     void outBinding(const t_symbol *sel, size_t port, const SignalBinding &b);
-    void reportLostBindings(const char *sel);
+    void reportLostBindings(const Row &row);
 
     // --- saving and restoring
-    void m_save();
-    void m_restore_limits(int argc, const t_atom *argv);
-    void m_restore_mass(int argc, const t_atom *argv);
-    void m_restore_link(int argc, const t_atom *argv);
-    void m_restore_numbers(int argc, const t_atom *argv);
+    void m_save(const Row &row);
+    void m_restore_limits(const Row &row, int argc, const t_atom *argv);
+    void m_restore_mass(const Row &row, int argc, const t_atom *argv);
+    void m_restore_link(const Row &row, int argc, const t_atom *argv);
+    void m_restore_numbers(const Row &row, int argc, const t_atom *argv);
 };
 
 template <int N, bool Signal>

@@ -229,7 +229,7 @@ TEST(OutOfMemory, ILinkStopsWholeAndTheObjectWorksOn)
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string wrapper = std::string(dir) + "/pd-limited";
     {
-        // 192 MB: Pd and the objects need about 20; the million links would take about 440
+        // 192 MB: Pd and the objects need about 20; the 2.25 million links would take about 230
         std::ofstream w(wrapper);
         w << "#!/bin/sh\nulimit -v 196608 || exit 97\nexec '" << options.paths.pd_binary << "' \"$@\"\n";
     }
@@ -239,7 +239,7 @@ TEST(OutOfMemory, ILinkStopsWholeAndTheObjectWorksOn)
     int o = 0;
     Patch p = routedPatch("velk2D", "Reset Mass Link", o);
     std::vector<std::string> msgs;
-    for (int k = 0; k < 2000; ++k) msgs.push_back(k < 1000 ? "mass a 1 1 0 0" : "mass b 1 1 1 0");
+    for (int k = 0; k < 3000; ++k) msgs.push_back(k < 1500 ? "mass a 1 1 0 0" : "mass b 1 1 1 0");
     msgs.insert(msgs.end(),
                 {"iLink l a b 1 0", "bang", "get linksLenghtsMean", "get linksLenghtsStd", "reset", "mass a 1 1 0 0",
                  "mass a 1 1 1 0", "link l 0 1 1 0", "forceX 0 1", "bang", "get massesPos", "get linksLenghts"});
@@ -251,9 +251,9 @@ TEST(OutOfMemory, ILinkStopsWholeAndTheObjectWorksOn)
     EXPECT_EQ(r.console(), (Lines{"error: velk2D - iLink : Out of memory"})) << r.describe();
     EXPECT_EQ(r.from("Reset"), (Lines{"list"}));
     const Lines masses = r.from("Mass");
-    ASSERT_EQ(masses.size(), 2002u) << r.describe();
-    EXPECT_EQ(masses[2000], "list 0 a 1 1 0 0");
-    EXPECT_EQ(masses[2001], "list 1 a 1 1 1 0");
+    ASSERT_EQ(masses.size(), 3002u) << r.describe();
+    EXPECT_EQ(masses[3000], "list 0 a 1 1 0 0");
+    EXPECT_EQ(masses[3001], "list 1 a 1 1 1 0");
     EXPECT_EQ(r.from("Link"), (Lines{"list 0 l 0 1 1 0"}));
     EXPECT_EQ(r.from("out0"), (Lines{"linksLenghtsMean 1", "linksLenghtsStd 0", "massesPos 0 1 0", "massesPos 1 1 0",
                                      "linksLenghts 0 1"}));

@@ -70,7 +70,6 @@ class AllocationFailure : public ::testing::Test {
 protected:
     static constexpr int N = T::value;
     velk_test::Symbols sym;
-    const float none[3] = {0, 0, 0};
 
     // Interned before any allocation is counted: interning allocates.
     AllocationFailure()
@@ -78,23 +77,27 @@ protected:
         for (const char *id : {"a", "b", "c", "hub", "l", "new", "g", "z", "post"}) sym(id);
     }
 
-    Mass<N> *mass(Model<N> &model, const char *id, float x, bool mobile = true)
+    const Mass<N> *mass(Model<N> &model, const char *id, float x, bool mobile = true)
     {
+        velk::MassDef<N> def;
+        def.id = sym(id);
+        def.mobile = mobile;
+        def.M = 1.5f;
         const auto p = velk_test::point<N>(x, x * 0.5f - 1, 2 - x);
-        return model.addMass(sym(id), mobile, 1.5f, p.data());
+        for (int i = 0; i < N; ++i) def.pos[i] = p[size_t(i)];
+        return model.addMass(def);
     }
-    Link<N> *link(Model<N> &model, const char *id, int a, int b, int kind = velk::plainLink)
+    const Link<N> *link(Model<N> &model, const char *id, int a, int b, int kind = velk::plainLink)
     {
-        const float dir[3] = {1, 2, N == 3 ? 3.0f : 0.0f};
-        return model.addLink(sym(id), model.findMass(a), model.findMass(b), 0.5f, 0.1f,
-                             N == 1 && kind == velk::normalLink ? velk::plainLink : kind, kind ? dir : none, 1, 0,
-                             1e10f);
+        velk::LinkDef<N> def;
+        def.id = sym(id);
+        def.kind = N == 1 && kind == velk::normalLink ? velk::plainLink : kind;
+        def.K = 0.5f;
+        def.D1 = 0.1f;
+        def.direct(1, 2, N == 3 ? 3.0f : 0.0f);
+        return model.addLink(def, *model.findMass(a), *model.findMass(b));
     }
-    void deleteMass(Model<N> &model, int nr)
-    {
-        Mass<N> *m = model.findMass(nr);
-        model.deleteMass(m);
-    }
+    void deleteMass(Model<N> &model, int nr) { model.deleteMass(*model.findMass(nr)); }
 
     // Masses 0-5 in a, 6-9 in b, 10-12 in c (mass 5 deleted); masses 0 and 2 hold exactly
     // as many links as fit in their cells, mass 1 one fewer, mass 10 many (some of them
@@ -107,7 +110,7 @@ protected:
         for (int to : {2, 3, 4, 12, 6, 7, 8}) link(model, "l", 1, to, velk::tangentialLink);
         for (k = 0; k < 30; ++k) link(model, k % 2 ? "c" : "l", 10, (const int[]){9, 10, 11, 12, 2, 3}[k % 6], k % 3);
         link(model, "l", 2, 4);
-        for (int nr : {16, 20, 33, 44}) model.deleteLink(model.findLink(nr));
+        for (int nr : {16, 20, 33, 44}) model.deleteLink(*model.findLink(nr));
         deleteMass(model, 5);
         model.collect();
     }
@@ -116,69 +119,74 @@ protected:
     void checkWhole(const Model<N> &model, const std::vector<const char *> &ids)
     {
         std::set<const Mass<N> *> masses;
-        for (Mass<N> *m : model.masses()) {
+        for (const Mass<N> *m : model.masses()) {
             EXPECT_FALSE(m->dead);
             EXPECT_EQ(model.findMass(m->nr), m);
-            EXPECT_LT(uint32_t(m->nr), model.nextMassNr);
+            EXPECT_LT(uint32_t(m->nr), model.numbers().nextMass);
             masses.insert(m);
         }
         int listed = 0;
         for (const Mass<N> *m : masses) listed += int(model.linksAttachedTo(*m).size());
         int ends = 0;
-        for (Link<N> *l : model.links()) {
+        auto attached = [&](const Mass<N> &m, const Link<N> *l) {
+            const auto v = model.linksAttachedTo(m);
+            return std::find(v.begin(), v.end(), l) != v.end();
+        };
+        for (const Link<N> *l : model.links()) {
+            const Mass<N> *m1 = &model.mass1(*l), *m2 = &model.mass2(*l);
             EXPECT_FALSE(l->dead);
             EXPECT_EQ(model.findLink(l->nr), l);
-            EXPECT_LT(uint32_t(l->nr), model.nextLinkNr);
-            EXPECT_TRUE(masses.count(l->mass1) && masses.count(l->mass2));
-            EXPECT_TRUE(l->mass1->links.contains(l));
-            EXPECT_TRUE(l->mass2->links.contains(l));
-            ends += l->mass1 == l->mass2 ? 1 : 2;
+            EXPECT_LT(uint32_t(l->nr), model.numbers().nextLink);
+            EXPECT_TRUE(masses.count(m1) && masses.count(m2));
+            EXPECT_TRUE(attached(*m1, l));
+            EXPECT_TRUE(attached(*m2, l));
+            ends += m1 == m2 ? 1 : 2;
         }
         EXPECT_EQ(listed, ends);  // no list holds a link that is not filed
         size_t inGroups = 0, linksInGroups = 0;
         for (const char *id : ids) {
-            for (Mass<N> *m : model.massesOf(sym(id))) {
+            for (const Mass<N> *m : model.massesOf(sym(id))) {
                 EXPECT_TRUE(masses.count(m));
-                EXPECT_EQ(m->Id, sym(id));
+                EXPECT_EQ(model.idOf(*m), sym(id));
                 ++inGroups;
             }
-            for (Link<N> *l : model.linksOf(sym(id))) {
+            for (const Link<N> *l : model.linksOf(sym(id))) {
                 EXPECT_EQ(model.findLink(l->nr), l);
-                EXPECT_EQ(l->Id, sym(id));
+                EXPECT_EQ(model.idOf(*l), sym(id));
                 ++linksInGroups;
             }
         }
         EXPECT_EQ(inGroups, masses.size());
-        EXPECT_EQ(linksInGroups, size_t(model.linkIndex.size()));
+        EXPECT_EQ(linksInGroups, model.linkCount());
     }
 
     // One more mass and link, forces, three steps; then everything the model holds, as bits.
     std::vector<uint32_t> playOn(Model<N> &model)
     {
-        Mass<N> *m = mass(model, "post", 20);
+        const Mass<N> *m = mass(model, "post", 20);
         link(model, "post", m->nr, 0);
         link(model, "post", 10, m->nr, velk::tangentialLink);
         const auto limits = velk_test::openLimits<N>();
         for (int s = 0; s < 3; ++s) {
-            for (Mass<N> *x : model.masses()) x->state().force[N - 1] = float(x->nr % 4) - 1.5f;
+            for (const Mass<N> *x : model.masses()) model.setForce(*x, N - 1, float(x->nr % 4) - 1.5f);
             model.step(limits.data());
         }
-        std::vector<uint32_t> bits = {model.nextMassNr, model.nextLinkNr, uint32_t(model.massDeleted)};
-        for (Mass<N> *x : model.masses()) {
+        const velk::Numbers numbers = model.numbers();
+        std::vector<uint32_t> bits = {numbers.nextMass, numbers.nextLink, uint32_t(numbers.massDeleted)};
+        for (const Mass<N> *x : model.masses()) {
+            const velk::MassState<N> s = model.state(*x);
             bits.push_back(uint32_t(x->nr));
-            bits.push_back(uint32_t(std::hash<std::string>()(velk_test::Symbols::textOf(x->Id))));
-            bits.push_back(bitsOf(x->state().invM));
+            bits.push_back(uint32_t(std::hash<std::string>()(velk_test::Symbols::textOf(model.idOf(*x)))));
+            bits.push_back(bitsOf(s.invM));
             for (int i = 0; i < N; ++i)
-                for (float v : {x->state().pos[i], x->state().pos2[i], x->state().speed[i], x->state().force[i],
-                                x->state().lastForce[i]})
-                    bits.push_back(bitsOf(v));
+                for (float v : {s.pos[i], s.pos2[i], s.speed[i], s.force[i], s.lastForce[i]}) bits.push_back(bitsOf(v));
             for (const Link<N> *l : model.linksAttachedTo(*x)) bits.push_back(uint32_t(l->nr));
         }
-        for (Link<N> *l : model.links()) {
-            for (int v : {l->nr, l->mass1->nr, l->mass2->nr, l->state().kind}) bits.push_back(uint32_t(v));
-            for (float v :
-                 {l->state().K, l->state().D1, l->state().L, l->state().prevLength, l->dir1()[0], l->dir2()[2]})
-                bits.push_back(bitsOf(v));
+        for (const Link<N> *l : model.links()) {
+            const velk::LinkState<N> s = model.state(*l);
+            const velk::LinkWeights w = model.weights(*l);
+            for (int v : {l->nr, model.mass1(*l).nr, model.mass2(*l).nr, s.kind}) bits.push_back(uint32_t(v));
+            for (float v : {s.K, s.D1, s.L, s.prevLength, w.dir1[0], w.dir2[2]}) bits.push_back(bitsOf(v));
         }
         return bits;
     }
@@ -202,11 +210,11 @@ protected:
             SCOPED_TRACE(::testing::Message() << what << ", allocation " << k << " of " << allocations << " fails");
             Model<N> failing;
             scene(failing);
-            const int massesBefore = failing.massIndex.size(), linksBefore = failing.linkIndex.size();
+            const int massesBefore = int(failing.massCount()), linksBefore = int(failing.linkCount());
             const bool failed = runFailing(k, [&] { make(failing, -1); });
             EXPECT_EQ(failed, k < allocations);
-            const int made = failing.massIndex.size() - massesBefore + failing.linkIndex.size() - linksBefore;
-            EXPECT_EQ(failing.nextMassNr + failing.nextLinkNr - made, 13u + 46u);
+            const int made = int(failing.massCount()) - massesBefore + int(failing.linkCount()) - linksBefore;
+            EXPECT_EQ(failing.numbers().nextMass + failing.numbers().nextLink - uint32_t(made), 13u + 46u);
             checkWhole(failing, ids);
             failing.collect();
             checkWhole(failing, ids);
@@ -214,8 +222,8 @@ protected:
             Model<N> clean;
             scene(clean);
             make(clean, made / perItem);
-            ASSERT_EQ(failing.nextLinkNr, clean.nextLinkNr);
-            ASSERT_EQ(failing.nextMassNr, clean.nextMassNr);
+            ASSERT_EQ(failing.numbers().nextLink, clean.numbers().nextLink);
+            ASSERT_EQ(failing.numbers().nextMass, clean.numbers().nextMass);
             EXPECT_EQ(playOn(failing), playOn(clean));
             checkWhole(failing, ids);
         }
@@ -264,12 +272,12 @@ TYPED_TEST(AllocationFailure, LinkOfEveryKindAndEveryShareList)
             1);
 }
 
-// Enough items to open a new chunk of records and states, under Ids whose groups grow on
-// the way: every store, pool, table and group that grows fails in turn.
+// Enough items to open a new chunk of records and to grow the state's columns, under Ids whose
+// groups grow on the way: every store, column, table and group that grows fails in turn.
 TYPED_TEST(AllocationFailure, ItemsThatOpenNewChunks)
 {
     using M = Model<TestFixture::N>;
-    constexpr int chunk = int(velk::Pool<velk::MassCell<TestFixture::N>>::chunkSize);
+    constexpr int chunk = 1024;  // a chunk of records, and columns doubled more than once
     this->everyFailure(
         "masses up to a new chunk",
         [this](M &m, int most) {
@@ -320,7 +328,7 @@ TYPED_TEST(AllocationFailure, DeletingAndClearingAllocateNothing)
         0,
         [&] {
             this->deleteMass(*model, 10);  // the long list
-            model->deleteLink(model->findLink(3));
+            model->deleteLink(*model->findLink(3));
             this->deleteMass(*model, 0);
             model->collect();
             model->step(limits.data());
@@ -350,8 +358,8 @@ TYPED_TEST(AllocationFailure, ABlockOfSamplesAllocatesNothing)
     const auto limits = velk_test::openLimits<N>();
     Model<N> model;
     this->scene(model);
-    model.massIds.refile(model.findMass(1), this->sym("c"));  // c: 10, 11, 12, then 1
-    model.signals.setCounts(3, 5);
+    model.setId(*model.findMass(1), this->sym("c"));  // c: 10, 11, 12, then 1
+    model.signals().setCounts(3, 5);
     auto binding = [&](uint8_t key, int nr, const char *id = nullptr, bool onLinks = false) {
         velk::SignalBinding b;
         b.key = key;
@@ -362,14 +370,14 @@ TYPED_TEST(AllocationFailure, ABlockOfSamplesAllocatesNothing)
         b.axis = uint8_t(N - 1);
         return b;
     };
-    model.signals.bindDrive(0, binding(uint8_t(velk::DriveKey::massForce), 0, "c"));
-    model.signals.bindDrive(1, binding(uint8_t(velk::DriveKey::massPos), 7));
-    model.signals.bindDrive(2, binding(uint8_t(velk::DriveKey::massForce), 10));
-    model.signals.bindTap(0, binding(uint8_t(velk::TapKey::massPos), 10));
-    model.signals.bindTap(1, binding(uint8_t(velk::TapKey::massSpeed), 0, "a"));
-    model.signals.bindTap(2, binding(uint8_t(velk::TapKey::linkLength), 0, "l", true));
-    model.signals.bindTap(3, binding(uint8_t(velk::TapKey::linkLength), 1, nullptr, true));
-    model.signals.setStepsPerSample(2);
+    model.signals().bindDrive(0, binding(uint8_t(velk::DriveKey::massForce), 0, "c"));
+    model.signals().bindDrive(1, binding(uint8_t(velk::DriveKey::massPos), 7));
+    model.signals().bindDrive(2, binding(uint8_t(velk::DriveKey::massForce), 10));
+    model.signals().bindTap(0, binding(uint8_t(velk::TapKey::massPos), 10));
+    model.signals().bindTap(1, binding(uint8_t(velk::TapKey::massSpeed), 0, "a"));
+    model.signals().bindTap(2, binding(uint8_t(velk::TapKey::linkLength), 0, "l", true));
+    model.signals().bindTap(3, binding(uint8_t(velk::TapKey::linkLength), 1, nullptr, true));
+    model.signals().setStepsPerSample(2);
     std::vector<float> in(64, 0.125f), out[5];
     for (auto &o : out) o.assign(64, 0);
     const float *inlets[3] = {in.data(), in.data(), in.data()};

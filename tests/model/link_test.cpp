@@ -1,4 +1,5 @@
-// velk model tests - a link: construction weights, the zero-direction check and the force law.
+// velk model tests - a link: construction weights, the zero-direction check and the force law
+// (LinkState::measure pushed into both ends as the literal step does, on links of a model).
 //
 // Reference values that are not plain literals are computed here in the order the model
 // documents (32-bit floats, square roots and pow in double), independently of the code under
@@ -7,17 +8,20 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
+#include "tests/support/literal_step.h"
 #include "tests/support/model_support.h"
 
 namespace {
 
 using velk::Link;
+using velk::LinkState;
 using velk::Mass;
+using velk::MassState;
 using velk::normalLink;
 using velk::plainLink;
 using velk::tangentialLink;
-using velk_test::massAt;
 using velk_test::openLimits;
 using Vec3 = std::array<float, 3>;
 
@@ -95,12 +99,67 @@ float refF(float l, float L, float K, float pw, float D1, float prevLength)
     return float((double(s) * P + double(damping)) / double(l));
 }
 
-// A link with the defaults of the creators: pow 1, window [0, 1e10].
+// Two masses of a model, at pa and pb cut to N axes, and links between them made with the
+// defaults of the creators (pow 1, window [0, 1e10]) unless told otherwise.
 template <int N>
 struct Ends {
-    velk_test::LoneStates<N> states;
-    Mass<N> a, b;
-    Ends(Vec3 pa, Vec3 pb) : a(massAt<N>(states, pa[0], pa[1], pa[2])), b(massAt<N>(states, pb[0], pb[1], pb[2])) {}
+    velk::Model<N> model;
+    const Mass<N> *a, *b;
+
+    Ends(Vec3 pa, Vec3 pb, bool mobileA = true, bool mobileB = true) : a(mass(pa, mobileA)), b(mass(pb, mobileB)) {}
+    const Mass<N> *mass(Vec3 p, bool mobile)
+    {
+        velk::MassDef<N> def;
+        def.mobile = mobile;
+        for (int i = 0; i < N; ++i) def.pos[i] = p[size_t(i)];
+        return model.addMass(def);
+    }
+    // A link of the kind along the direction, weighted as the one normalisation of a
+    // direction weighs it whether valid or not, or by the stored weights (dir1, then dir2).
+    const Link<N> &link(int kind, Vec3 dir, float K = 1, float D1 = 0, float pow = 1, float Lmin = 0,
+                        float Lmax = 1e10f, const float *stored = nullptr, velk::Id id = nullptr)
+    {
+        velk::LinkDef<N> def;
+        def.id = id;
+        def.kind = kind;
+        def.K = K;
+        def.D1 = D1;
+        def.pow = pow;
+        def.Lmin = Lmin;
+        def.Lmax = Lmax;
+        def.weights = velk::DirectedWeights<N>::of(kind, dir[0], dir[1], dir[2]).weights;
+        if (stored)
+            for (int i = 0; i < 3; ++i) {
+                def.weights.dir1[i] = stored[i];
+                def.weights.dir2[i] = stored[3 + i];
+            }
+        return *model.addLink(def, *a, *b);
+    }
+    LinkState<N> state(const Link<N> &l) const { return model.state(l); }
+    MassState<N> first() const { return model.state(*a); }
+    MassState<N> second() const { return model.state(*b); }
+    const float *dir1(const Link<N> &l) { return (weights = model.weights(l)).dir1; }
+    const float *dir2(const Link<N> &l) { return (weights = model.weights(l)).dir2; }
+    // f(state) of a link, a mass
+    template <typename F>
+    void set(const Link<N> &l, F &&f)
+    {
+        LinkState<N> s = model.state(l);
+        f(s);
+        model.setState(l, s);
+    }
+    template <typename F>
+    void set(const Mass<N> *m, F &&f)
+    {
+        MassState<N> s = model.state(*m);
+        f(s);
+        model.setState(*m, s);
+    }
+    // The link alone: measured, then pushed into mass1 and mass2.
+    void compute(const Link<N> &l) { velk_bench::computeLink(model, l); }
+
+private:
+    velk::LinkWeights weights;
 };
 
 bool allFinite(const float *v, int n)
@@ -128,30 +187,28 @@ TYPED_TEST(LinkTest, ConstructionStoresParametersAndStartsAtRestLength)
         SCOPED_TRACE(::testing::Message() << "kind " << kind);
         Ends<N> e({0, 0, 0}, far);
         const velk::Id id = sym("springs");
-        const Link<N> l(9, id, &e.a, &e.b, 0.25f, 0.125f, kind, kind ? 1.0f : 0.0f, 0, 0, 1.5f, 0.5f, 20,
-                        e.states.link());
-        EXPECT_EQ(l.nr, 9);
-        EXPECT_EQ(l.Id, id);
-        EXPECT_EQ(l.mass1, &e.a);
-        EXPECT_EQ(l.mass2, &e.b);
-        EXPECT_EQ(l.state().K, 0.25f);
-        EXPECT_EQ(l.state().D1, 0.125f);
-        EXPECT_EQ(l.state().D2, 0);
-        EXPECT_EQ(l.state().pow, 1.5f);
-        EXPECT_EQ(l.state().Lmin, 0.5f);
-        EXPECT_EQ(l.state().Lmax, 20.0f);
-        EXPECT_EQ(l.state().kind, kind);
+        const Link<N> &l = e.link(kind, {kind ? 1.0f : 0.0f, 0, 0}, 0.25f, 0.125f, 1.5f, 0.5f, 20, nullptr, id);
+        EXPECT_EQ(l.nr, 0);
+        EXPECT_EQ(e.model.idOf(l), id);
+        EXPECT_EQ(&e.model.mass1(l), e.a);
+        EXPECT_EQ(&e.model.mass2(l), e.b);
+        EXPECT_EQ(e.state(l).K, 0.25f);
+        EXPECT_EQ(e.state(l).D1, 0.125f);
+        EXPECT_EQ(e.state(l).D2, 0);
+        EXPECT_EQ(e.state(l).pow, 1.5f);
+        EXPECT_EQ(e.state(l).Lmin, 0.5f);
+        EXPECT_EQ(e.state(l).Lmax, 20.0f);
+        EXPECT_EQ(e.state(l).kind, kind);
         const float length = kind == plainLink ? plainLength[N - 1] : alongX[N - 1];
-        EXPECT_EQ(l.state().L, length);
-        EXPECT_EQ(l.state().prevLength, length);
+        EXPECT_EQ(e.state(l).L, length);
+        EXPECT_EQ(e.state(l).prevLength, length);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(l.dir1()[i], kind == tangentialLink && i == 0 ? 1.0f : 0.0f) << i;
-            EXPECT_EQ(l.dir2()[i], 0) << i;
+            EXPECT_EQ(e.dir1(l)[i], kind == tangentialLink && i == 0 ? 1.0f : 0.0f) << i;
+            EXPECT_EQ(e.dir2(l)[i], 0) << i;
         }
-        // made on its own: in no list of its masses (a model attaches what it files)
-        EXPECT_TRUE(e.a.links.empty());
-        EXPECT_TRUE(e.b.links.empty());
-        EXPECT_FALSE(e.a.links.contains(&l));
+        // attached to both of its masses
+        EXPECT_EQ(e.model.linksAttachedTo(*e.a), std::vector<const Link<N> *>{&l});
+        EXPECT_EQ(e.model.linksAttachedTo(*e.b), std::vector<const Link<N> *>{&l});
     }
 }
 
@@ -177,12 +234,12 @@ TYPED_TEST(LinkTest, StoredWeightsReplaceTheDirection)
         if (N == 1 && c.kind == normalLink) continue;
         SCOPED_TRACE(::testing::Message() << "kind " << c.kind << ", dir1[0] " << c.stored[0]);
         Ends<N> e({0, 0, 0}, {3, 4, 12});
-        const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, c.kind, 1, 1, 1, 1, 0, 1e10f, e.states.link(), c.stored);
+        const Link<N> &l = e.link(c.kind, {1, 1, 1}, 1, 0, 1, 0, 1e10f, c.stored);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(velk_test::bitsOf(l.dir1()[i]), velk_test::bitsOf(c.stored[i])) << i;
-            EXPECT_EQ(velk_test::bitsOf(l.dir2()[i]), velk_test::bitsOf(c.stored[3 + i])) << i;
+            EXPECT_EQ(velk_test::bitsOf(e.dir1(l)[i]), velk_test::bitsOf(c.stored[i])) << i;
+            EXPECT_EQ(velk_test::bitsOf(e.dir2(l)[i]), velk_test::bitsOf(c.stored[3 + i])) << i;
         }
-        for (int i = 0; i < N; ++i) EXPECT_EQ(l.state().w[i], c.weights[i]) << i;
+        for (int i = 0; i < N; ++i) EXPECT_EQ(e.state(l).w[i], c.weights[i]) << i;
     }
 }
 
@@ -219,21 +276,20 @@ TYPED_TEST(LinkTest, TangentialWeightsAreTheNormalisedDirection)
         if (c.minN > N) continue;
         SCOPED_TRACE(::testing::Message() << "direction " << c.dir[0] << " " << c.dir[1] << " " << c.dir[2]);
         Ends<N> e(pa, pb);
-        const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, c.dir[0], c.dir[1], c.dir[2], 1, 0, 1e10f,
-                        e.states.link());
+        const Link<N> &l = e.link(tangentialLink, {c.dir[0], c.dir[1], c.dir[2]}, 1, 0, 1, 0, 1e10f);
         const Vec3 ref = refTangential(c.dir[0], c.dir[1], c.dir[2]);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(l.dir1()[i], ref[size_t(i)]) << "axis " << i;
+            EXPECT_EQ(e.dir1(l)[i], ref[size_t(i)]) << "axis " << i;
             if (c.exact) {
-                EXPECT_EQ(l.dir1()[i], c.expected[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(e.dir1(l)[i], c.expected[size_t(i)]) << "axis " << i;
             }
-            EXPECT_EQ(l.dir2()[i], 0);
+            EXPECT_EQ(e.dir2(l)[i], 0);
         }
         float d[N];
-        for (int i = 0; i < N; ++i) d[i] = e.a.state().pos[i] - e.b.state().pos[i];
+        for (int i = 0; i < N; ++i) d[i] = e.first().pos[i] - e.second().pos[i];
         const float length = refLength<N>(d, ref.data());
-        EXPECT_EQ(l.state().L, length);
-        EXPECT_EQ(l.state().prevLength, length);
+        EXPECT_EQ(e.state(l).L, length);
+        EXPECT_EQ(e.state(l).prevLength, length);
     }
 }
 
@@ -252,18 +308,18 @@ TEST(NormalLink2D, WeightsSwapTheNormalsComponents)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "normal " << c.x << " " << c.y);
         Ends<2> e({0, 0, 0}, {3, 4, 0});
-        const Link<2> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, c.x, c.y, 0, 1, 0, 1e10f, e.states.link());
+        const Link<2> &l = e.link(normalLink, {c.x, c.y, 0}, 1, 0, 1, 0, 1e10f);
         const Vec3 ref = refNormalDir1(c.x, c.y);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(l.dir1()[i], ref[size_t(i)]) << "axis " << i;
+            EXPECT_EQ(e.dir1(l)[i], ref[size_t(i)]) << "axis " << i;
             if (c.exact) {
-                EXPECT_EQ(l.dir1()[i], c.expected[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(e.dir1(l)[i], c.expected[size_t(i)]) << "axis " << i;
             }
-            EXPECT_EQ(l.dir2()[i], 0);
+            EXPECT_EQ(e.dir2(l)[i], 0);
         }
         const float d[2] = {-3, -4};
-        EXPECT_EQ(l.state().L, refLength<2>(d, ref.data()));
-        EXPECT_EQ(l.state().prevLength, l.state().L);
+        EXPECT_EQ(e.state(l).L, refLength<2>(d, ref.data()));
+        EXPECT_EQ(e.state(l).prevLength, e.state(l).L);
     }
 }
 
@@ -291,12 +347,12 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "normal " << c.n[0] << " " << c.n[1] << " " << c.n[2]);
         Ends<3> e({0, 0, 0}, {3, 4, 12});
-        const Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, c.n[0], c.n[1], c.n[2], 1, 0, 1e10f, e.states.link());
+        const Link<3> &l = e.link(normalLink, {c.n[0], c.n[1], c.n[2]}, 1, 0, 1, 0, 1e10f);
         Vec3 w;
         if (c.exact) {
             for (int i = 0; i < 3; ++i) {
-                EXPECT_EQ(l.dir1()[i], c.dir1[size_t(i)]) << "axis " << i;
-                EXPECT_EQ(l.dir2()[i], c.dir2[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(e.dir1(l)[i], c.dir1[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(e.dir2(l)[i], c.dir2[size_t(i)]) << "axis " << i;
             }
             w = c.weights;
         }
@@ -304,14 +360,14 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
             const Vec3 d1 = refNormalDir1(c.n[0], c.n[1]);
             const Vec3 d2 = refNormalDir2(c.n[0], c.n[1], c.n[2]);
             for (int i = 0; i < 3; ++i) {
-                EXPECT_EQ(l.dir1()[i], d1[size_t(i)]) << "axis " << i;
-                EXPECT_EQ(l.dir2()[i], d2[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(e.dir1(l)[i], d1[size_t(i)]) << "axis " << i;
+                EXPECT_EQ(e.dir2(l)[i], d2[size_t(i)]) << "axis " << i;
                 w[size_t(i)] = d1[size_t(i)] + d2[size_t(i)];
             }
         }
         const float d[3] = {-3, -4, -12};
-        EXPECT_EQ(l.state().L, refLength<3>(d, w.data()));
-        EXPECT_EQ(l.state().prevLength, l.state().L);
+        EXPECT_EQ(e.state(l).L, refLength<3>(d, w.data()));
+        EXPECT_EQ(e.state(l).prevLength, e.state(l).L);
     }
 }
 
@@ -323,7 +379,7 @@ TEST(NormalLink3D, WeightsFollowTheNormal)
 TYPED_TEST(LinkTest, CheckDirectionAgreesWithTheWeights)
 {
     constexpr int N = TypeParam::value;
-    using D = typename Link<N>::Direction;
+    using D = velk::Direction;
     const D ok = D::valid, null = D::null, bad = D::invalid;
     struct Case {
         int minN;
@@ -379,15 +435,14 @@ TYPED_TEST(LinkTest, CheckDirectionAgreesWithTheWeights)
         SCOPED_TRACE(::testing::Message()
                      << "kind " << c.kind << " direction " << c.dir[0] << " " << c.dir[1] << " " << c.dir[2]);
         const D expected = c.expected[N - 1];
-        EXPECT_EQ(int(Link<N>::checkDirection(c.kind, c.dir[0], c.dir[1], c.dir[2])), int(expected));
+        EXPECT_EQ(int(velk::DirectedWeights<N>::of(c.kind, c.dir[0], c.dir[1], c.dir[2]).status), int(expected));
         Ends<N> e({0, 0, 0}, {1, 2, 3});
-        const Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0, 1e10f,
-                        e.states.link());
-        const bool finite = allFinite(l.dir1(), 3) && allFinite(l.dir2(), 3);
+        const Link<N> &l = e.link(c.kind, {c.dir[0], c.dir[1], c.dir[2]}, 1, 0, 1, 0, 1e10f);
+        const bool finite = allFinite(e.dir1(l), 3) && allFinite(e.dir2(l), 3);
         if (expected == ok) {
             EXPECT_TRUE(finite);
             // and a saved link with these weights is restored
-            EXPECT_EQ(int(Link<N>::checkWeights(c.kind, l.dir1(), l.dir2())), int(ok));
+            EXPECT_EQ(int(velk::checkStoredWeights<N>(c.kind, e.model.weights(l))), int(ok));
         }
         if (expected == null) {
             EXPECT_FALSE(finite);
@@ -402,7 +457,7 @@ TYPED_TEST(LinkTest, CheckDirectionAgreesWithTheWeights)
 TYPED_TEST(LinkTest, CheckWeightsTakesTheWeightsAsADirection)
 {
     constexpr int N = TypeParam::value;
-    using D = typename Link<N>::Direction;
+    using D = velk::Direction;
     const D ok = D::valid, null = D::null, bad = D::invalid;
     struct Case {
         int minN;
@@ -433,7 +488,10 @@ TYPED_TEST(LinkTest, CheckWeightsTakesTheWeightsAsADirection)
         SCOPED_TRACE(::testing::Message()
                      << "kind " << c.kind << " weights " << c.weights[0] << " " << c.weights[1] << " " << c.weights[2]
                      << " / " << c.weights[3] << " " << c.weights[4] << " " << c.weights[5]);
-        EXPECT_EQ(int(Link<N>::checkWeights(c.kind, c.weights, c.weights + 3)), int(c.expected[N - 1]));
+        velk::LinkWeights w;
+        std::copy(c.weights, c.weights + 3, w.dir1);
+        std::copy(c.weights + 3, c.weights + 6, w.dir2);
+        EXPECT_EQ(int(velk::checkStoredWeights<N>(c.kind, w)), int(c.expected[N - 1]));
     }
 }
 
@@ -442,12 +500,12 @@ TYPED_TEST(LinkTest, ZeroDirectionAddsNotANumber)
 {
     constexpr int N = TypeParam::value;
     Ends<N> e({0, 0, 0}, {1, 2, 3});
-    Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, 0, 0, 0, 1, 0, 1e10f, e.states.link());
-    EXPECT_TRUE(std::isnan(l.state().L));
-    l.compute();
+    const Link<N> &l = e.link(tangentialLink, {0, 0, 0}, 1, 0, 1, 0, 1e10f);
+    EXPECT_TRUE(std::isnan(e.state(l).L));
+    e.compute(l);
     for (int i = 0; i < N; ++i) {
-        EXPECT_TRUE(std::isnan(e.a.state().force[i])) << i;
-        EXPECT_TRUE(std::isnan(e.b.state().force[i])) << i;
+        EXPECT_TRUE(std::isnan(e.first().force[i])) << i;
+        EXPECT_TRUE(std::isnan(e.second().force[i])) << i;
     }
 }
 
@@ -459,26 +517,22 @@ TYPED_TEST(LinkTest, WorkedExampleThroughOneModelStep)
 {
     constexpr int N = TypeParam::value;
     const auto limits = openLimits<N>();
-    velk::Model<N> model;
-    const auto p1 = velk_test::point<N>(0), p2 = velk_test::point<N>(3);
-    auto *m1 = model.addMass(nullptr, true, 1, p1.data());
-    auto *m2 = model.addMass(nullptr, true, 1, p2.data());
-    const float none[3] = {0, 0, 0};
-    auto *l = model.addLink(nullptr, m1, m2, 1, 0, plainLink, none, 1, 0, 1e10f);
-    ASSERT_EQ(l->state().L, 3.0f);
-    l->setRestLength(2);  // as "setL" does
+    Ends<N> e({0, 0, 0}, {3, 0, 0});
+    const Link<N> &l = e.link(plainLink, {0, 0, 0});
+    ASSERT_EQ(e.state(l).L, 3.0f);
+    e.model.setRestLength(l, 2);  // as "setL" does
 
-    model.step(limits.data());
-    EXPECT_EQ(m1->state().lastForce[0], 1.0f);
-    EXPECT_EQ(m2->state().lastForce[0], -1.0f);
-    EXPECT_EQ(m1->state().pos[0], 1.0f);
-    EXPECT_EQ(m2->state().pos[0], 2.0f);
-    EXPECT_EQ(m1->state().speed[0], 1.0f);
-    EXPECT_EQ(m2->state().speed[0], -1.0f);
-    EXPECT_EQ(l->state().prevLength, 3.0f);
+    e.model.step(limits.data());
+    EXPECT_EQ(e.first().lastForce[0], 1.0f);
+    EXPECT_EQ(e.second().lastForce[0], -1.0f);
+    EXPECT_EQ(e.first().pos[0], 1.0f);
+    EXPECT_EQ(e.second().pos[0], 2.0f);
+    EXPECT_EQ(e.first().speed[0], 1.0f);
+    EXPECT_EQ(e.second().speed[0], -1.0f);
+    EXPECT_EQ(e.state(l).prevLength, 3.0f);
     for (int i = 1; i < N; ++i) {
-        EXPECT_EQ(m1->state().lastForce[i], 0) << i;
-        EXPECT_EQ(m2->state().pos[i], 0) << i;
+        EXPECT_EQ(e.first().lastForce[i], 0) << i;
+        EXPECT_EQ(e.second().pos[i], 0) << i;
     }
 }
 
@@ -511,18 +565,18 @@ TYPED_TEST(LinkTest, ForceLawExactCases)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Ends<N> e({c.x1, 0, 0}, {c.x2, 0, 0});
-        Link<N> l(0, nullptr, &e.a, &e.b, c.K, c.D1, c.kind, c.dirX, 0, 0, c.pow, 0, 1e10f, e.states.link());
-        l.state().L = c.L;
-        l.state().prevLength = c.prevLength;
-        l.compute();
-        EXPECT_EQ(e.a.state().force[0], c.force1);
-        EXPECT_EQ(e.b.state().force[0], -c.force1);
+        const Link<N> &l = e.link(c.kind, {c.dirX, 0, 0}, c.K, c.D1, c.pow, 0, 1e10f);
+        e.set(l, [&](LinkState<N> &s) { s.L = c.L; });
+        e.set(l, [&](LinkState<N> &s) { s.prevLength = c.prevLength; });
+        e.compute(l);
+        EXPECT_EQ(e.first().force[0], c.force1);
+        EXPECT_EQ(e.second().force[0], -c.force1);
         // An infinite F times a zero separation is not a number; other rows leave Y and Z alone.
         for (int i = 1; i < N && std::isfinite(c.force1); ++i) {
-            EXPECT_EQ(e.a.state().force[i], 0) << i;
-            EXPECT_EQ(e.b.state().force[i], 0) << i;
+            EXPECT_EQ(e.first().force[i], 0) << i;
+            EXPECT_EQ(e.second().force[i], 0) << i;
         }
-        EXPECT_EQ(l.state().prevLength, std::fabs(c.x1 - c.x2));
+        EXPECT_EQ(e.state(l).prevLength, std::fabs(c.x1 - c.x2));
     }
 }
 
@@ -569,23 +623,22 @@ TYPED_TEST(LinkTest, ForceLawMatchesReference)
                          << "kind " << k.kind << " dir " << k.dir[0] << " " << k.dir[1] << " " << k.dir[2] << "; L "
                          << p.L << " K " << p.K << " D1 " << p.D1 << " pow " << p.pow);
             Ends<N> e(pa, pb);
-            Link<N> l(0, nullptr, &e.a, &e.b, p.K, p.D1, k.kind, k.dir[0], k.dir[1], k.dir[2], p.pow, 0, 1e10f,
-                      e.states.link());
-            l.state().L = p.L;
-            l.state().prevLength = p.prevLength;
-            l.compute();
+            const Link<N> &l = e.link(k.kind, {k.dir[0], k.dir[1], k.dir[2]}, p.K, p.D1, p.pow, 0, 1e10f);
+            e.set(l, [&](LinkState<N> &s) { s.L = p.L; });
+            e.set(l, [&](LinkState<N> &s) { s.prevLength = p.prevLength; });
+            e.compute(l);
 
             float d[N];
-            for (int i = 0; i < N; ++i) d[i] = e.a.state().pos[i] - e.b.state().pos[i];
+            for (int i = 0; i < N; ++i) d[i] = e.first().pos[i] - e.second().pos[i];
             const float len = k.kind == plainLink ? refLength<N>(d) : refLength<N>(d, w);
             const float F = refF(len, p.L, p.K, p.pow, p.D1, p.prevLength);
             for (int i = 0; i < N; ++i) {
                 float h = F * d[i];
                 if (k.kind != plainLink) h = h * w[i];
-                EXPECT_EQ(e.a.state().force[i], 0 - (0 * e.a.state().speed[i] + h)) << "axis " << i;
-                EXPECT_EQ(e.b.state().force[i], 0 + (h - 0 * e.b.state().speed[i])) << "axis " << i;
+                EXPECT_EQ(e.first().force[i], 0 - (0 * e.first().speed[i] + h)) << "axis " << i;
+                EXPECT_EQ(e.second().force[i], 0 + (h - 0 * e.second().speed[i])) << "axis " << i;
             }
-            EXPECT_EQ(l.state().prevLength, len);
+            EXPECT_EQ(e.state(l).prevLength, len);
         }
     }
 }
@@ -613,19 +666,18 @@ TYPED_TEST(LinkTest, D2DampsEachEndsSpeedOnEveryAxisForEveryKind)
         for (bool moving : {false, true}) {
             SCOPED_TRACE(::testing::Message() << "kind " << k.kind << (moving ? " moving" : " at rest"));
             Ends<N> e({0, 0, 0}, {2, 1, 0.5f});
-            Link<N> l(0, nullptr, &e.a, &e.b, 3, 0.75f, k.kind, k.dir[0], k.dir[1], k.dir[2], 1, 0, 1e10f,
-                      e.states.link());
-            l.state().D2 = 0.5f;
+            const Link<N> &l = e.link(k.kind, {k.dir[0], k.dir[1], k.dir[2]}, 3, 0.75f, 1, 0, 1e10f);
+            e.set(l, [&](LinkState<N> &s) { s.D2 = 0.5f; });
             for (int i = 0; i < N; ++i) {
-                e.a.state().speed[i] = moving ? v1[size_t(i)] : 0;
-                e.b.state().speed[i] = moving ? v2[size_t(i)] : 0;
-                e.a.state().force[i] = 1;
-                e.b.state().force[i] = 1;
+                e.set(e.a, [&](MassState<N> &s) { s.speed[i] = moving ? v1[size_t(i)] : 0; });
+                e.set(e.b, [&](MassState<N> &s) { s.speed[i] = moving ? v2[size_t(i)] : 0; });
+                e.set(e.a, [&](MassState<N> &s) { s.force[i] = 1; });
+                e.set(e.b, [&](MassState<N> &s) { s.force[i] = 1; });
             }
-            l.compute();
+            e.compute(l);
             for (int i = 0; i < N; ++i) {
-                EXPECT_EQ(e.a.state().force[i], moving ? 1 - 0.5f * v1[size_t(i)] : 1.0f) << "axis " << i;
-                EXPECT_EQ(e.b.state().force[i], moving ? 1 - 0.5f * v2[size_t(i)] : 1.0f) << "axis " << i;
+                EXPECT_EQ(e.first().force[i], moving ? 1 - 0.5f * v1[size_t(i)] : 1.0f) << "axis " << i;
+                EXPECT_EQ(e.second().force[i], moving ? 1 - 0.5f * v2[size_t(i)] : 1.0f) << "axis " << i;
             }
         }
     }
@@ -647,32 +699,32 @@ TYPED_TEST(LinkTest, LengthWindow)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "window " << c.Lmin << " " << c.Lmax);
         Ends<N> e({0, 0, 0}, {3, 0, 0});  // length 3
-        Link<N> l(0, nullptr, &e.a, &e.b, 1, 0, plainLink, 0, 0, 0, 1, c.Lmin, c.Lmax, e.states.link());
-        l.state().L = 2;
-        l.state().prevLength = 7;
-        l.state().D2 = 0.5f;
+        const Link<N> &l = e.link(plainLink, {0, 0, 0}, 1, 0, 1, c.Lmin, c.Lmax);
+        e.set(l, [&](LinkState<N> &s) { s.L = 2; });
+        e.set(l, [&](LinkState<N> &s) { s.prevLength = 7; });
+        e.set(l, [&](LinkState<N> &s) { s.D2 = 0.5f; });
         for (int i = 0; i < N; ++i) {
-            e.a.state().speed[i] = 0.5f;
-            e.b.state().speed[i] = -0.5f;
+            e.set(e.a, [&](MassState<N> &s) { s.speed[i] = 0.5f; });
+            e.set(e.b, [&](MassState<N> &s) { s.speed[i] = -0.5f; });
         }
-        l.compute();
+        e.compute(l);
         // Inside: h = (1/3) * -3 = -1 on X; D2 adds -0.25 to mass1 and +0.25 to mass2 everywhere.
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(e.a.state().force[i], !c.acts ? 0.0f : i == 0 ? 0.75f : -0.25f) << "axis " << i;
-            EXPECT_EQ(e.b.state().force[i], !c.acts ? 0.0f : i == 0 ? -0.75f : 0.25f) << "axis " << i;
+            EXPECT_EQ(e.first().force[i], !c.acts ? 0.0f : i == 0 ? 0.75f : -0.25f) << "axis " << i;
+            EXPECT_EQ(e.second().force[i], !c.acts ? 0.0f : i == 0 ? -0.75f : 0.25f) << "axis " << i;
         }
-        EXPECT_EQ(l.state().prevLength, 3.0f);
+        EXPECT_EQ(e.state(l).prevLength, 3.0f);
 
         // Back inside the window at the same length: with D1 = 1 a stale prevLength of 7 would
         // add D1 * (3 - 7); the recorded one adds nothing.
         if (!c.acts) {
-            l.state().Lmin = 0;
-            l.state().Lmax = 1e10f;
-            l.state().D1 = 1;
-            l.state().D2 = 0;
-            l.compute();
-            EXPECT_EQ(e.a.state().force[0], 1.0f);
-            EXPECT_EQ(e.b.state().force[0], -1.0f);
+            e.set(l, [&](LinkState<N> &s) { s.Lmin = 0; });
+            e.set(l, [&](LinkState<N> &s) { s.Lmax = 1e10f; });
+            e.set(l, [&](LinkState<N> &s) { s.D1 = 1; });
+            e.set(l, [&](LinkState<N> &s) { s.D2 = 0; });
+            e.compute(l);
+            EXPECT_EQ(e.first().force[0], 1.0f);
+            EXPECT_EQ(e.second().force[0], -1.0f);
         }
     }
 }
@@ -688,19 +740,22 @@ TYPED_TEST(LinkTest, FixedEnds)
     const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "mobile " << c.mobile1 << " " << c.mobile2);
-        velk_test::LoneStates<N> states;
-        auto a = massAt<N>(states, 0, 0, 0, 1, c.mobile1);
-        auto b = massAt<N>(states, 3, 0, 0, 1, c.mobile2);
-        Link<N> l(0, nullptr, &a, &b, 1, 0, plainLink, 0, 0, 0, 1, 0, 1e10f, states.link());
-        l.state().L = 2;
-        l.state().prevLength = 42;
-        l.state().D2 = 0.5f;
-        for (int i = 0; i < N; ++i) a.state().speed[i] = b.state().speed[i] = 1;
-        l.compute();
+        Ends<N> e({0, 0, 0}, {3, 0, 0}, c.mobile1, c.mobile2);
+        const Link<N> &l = e.link(plainLink, {0, 0, 0});
+        e.set(l, [&](LinkState<N> &s) {
+            s.L = 2;
+            s.prevLength = 42;
+            s.D2 = 0.5f;
+        });
+        for (const Mass<N> *m : {e.a, e.b})
+            e.set(m, [&](MassState<N> &s) {
+                for (int i = 0; i < N; ++i) s.speed[i] = 1;
+            });
+        e.compute(l);
         const bool acts = c.mobile1 || c.mobile2;
-        EXPECT_EQ(l.state().prevLength, acts ? 3.0f : 42.0f);
-        EXPECT_EQ(a.state().force[0], acts ? 0.5f : 0.0f);  // -(0.5 + -1)
-        EXPECT_EQ(b.state().force[0], acts ? -1.5f : 0.0f);  // -1 - 0.5
+        EXPECT_EQ(e.state(l).prevLength, acts ? 3.0f : 42.0f);
+        EXPECT_EQ(e.first().force[0], acts ? 0.5f : 0.0f);  // -(0.5 + -1)
+        EXPECT_EQ(e.second().force[0], acts ? -1.5f : 0.0f);  // -1 - 0.5
     }
 }
 
@@ -726,17 +781,20 @@ TYPED_TEST(LinkTest, ZeroLengthExertsNothing)
         if (c.minN > N) continue;
         SCOPED_TRACE(c.what);
         Ends<N> e(c.pa, c.pb);
-        Link<N> l(0, nullptr, &e.a, &e.b, 1, 1, c.kind, c.dir[0], c.dir[1], c.dir[2], 1, 0, 1e10f, e.states.link());
-        EXPECT_EQ(l.state().L, 0);
-        l.state().L = 1;
-        l.state().prevLength = 5;
-        l.state().D2 = 1;
-        for (int i = 0; i < N; ++i) e.a.state().speed[i] = e.b.state().speed[i] = 1;
-        l.compute();
-        EXPECT_EQ(l.state().prevLength, 0);
+        const Link<N> &l = e.link(c.kind, {c.dir[0], c.dir[1], c.dir[2]}, 1, 1, 1, 0, 1e10f);
+        EXPECT_EQ(e.state(l).L, 0);
+        e.set(l, [&](LinkState<N> &s) { s.L = 1; });
+        e.set(l, [&](LinkState<N> &s) { s.prevLength = 5; });
+        e.set(l, [&](LinkState<N> &s) { s.D2 = 1; });
+        for (const Mass<N> *m : {e.a, e.b})
+            e.set(m, [&](MassState<N> &s) {
+                for (int i = 0; i < N; ++i) s.speed[i] = 1;
+            });
+        e.compute(l);
+        EXPECT_EQ(e.state(l).prevLength, 0);
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(e.a.state().force[i], 0) << i;
-            EXPECT_EQ(e.b.state().force[i], 0) << i;
+            EXPECT_EQ(e.first().force[i], 0) << i;
+            EXPECT_EQ(e.second().force[i], 0) << i;
         }
     }
 }
@@ -747,29 +805,29 @@ TEST(LinkWeights3D, SelectAndReverseAxesInTheForce)
 {
     {
         Ends<3> e({0, 0, 0}, {3, 1, 4});
-        Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, tangentialLink, 0, 2, 0, 1, 0, 1e10f, e.states.link());
-        EXPECT_EQ(l.state().L, 1.0f);
-        l.setRestLength(2);  // compressed to 1 along Y: pushed apart along Y only
-        l.compute();
+        const Link<3> &l = e.link(tangentialLink, {0, 2, 0}, 1, 0, 1, 0, 1e10f);
+        EXPECT_EQ(e.state(l).L, 1.0f);
+        e.model.setRestLength(l, 2);  // compressed to 1 along Y: pushed apart along Y only
+        e.compute(l);
         const Vec3 f1{0, -1, 0};
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(e.a.state().force[i], f1[size_t(i)]) << i;
-            EXPECT_EQ(e.b.state().force[i], -f1[size_t(i)]) << i;
+            EXPECT_EQ(e.first().force[i], f1[size_t(i)]) << i;
+            EXPECT_EQ(e.second().force[i], -f1[size_t(i)]) << i;
         }
     }
     {
         Ends<3> e({0, 0, 0}, {7, 3, 4});
-        Link<3> l(0, nullptr, &e.a, &e.b, 1, 0, normalLink, -1, 0, 0, 1, 0, 1e10f, e.states.link());
-        EXPECT_EQ(l.state().L, 5.0f);  // |(-3 * -1, -4 * 1)|
-        l.setRestLength(4);  // stretched by 1: F = 1/5
-        l.compute();
+        const Link<3> &l = e.link(normalLink, {-1, 0, 0}, 1, 0, 1, 0, 1e10f);
+        EXPECT_EQ(e.state(l).L, 5.0f);  // |(-3 * -1, -4 * 1)|
+        e.model.setRestLength(l, 4);  // stretched by 1: F = 1/5
+        e.compute(l);
         const float F = 0.2f;
-        EXPECT_EQ(e.a.state().force[0], 0);
-        EXPECT_EQ(e.a.state().force[1], -((F * -3.0f) * -1.0f));
-        EXPECT_EQ(e.a.state().force[2], -((F * -4.0f) * 1.0f));
-        EXPECT_LT(e.a.state().force[1], 0);  // pushed away from mass2 along Y although stretched
-        EXPECT_GT(e.a.state().force[2], 0);  // pulled towards it along Z
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.b.state().force[i], -e.a.state().force[i]) << i;
+        EXPECT_EQ(e.first().force[0], 0);
+        EXPECT_EQ(e.first().force[1], -((F * -3.0f) * -1.0f));
+        EXPECT_EQ(e.first().force[2], -((F * -4.0f) * 1.0f));
+        EXPECT_LT(e.first().force[1], 0);  // pushed away from mass2 along Y although stretched
+        EXPECT_GT(e.first().force[2], 0);  // pulled towards it along Z
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(e.second().force[i], -e.first().force[i]) << i;
     }
 }
 

@@ -1,4 +1,5 @@
-// velk model tests - a mass: construction, the integration step, bounds and distance.
+// velk model tests - a mass: construction, and the integration step and its bounds, on the
+// state itself (MassState::integrate, the definition every way of stepping is held to).
 #include <cmath>
 #include <limits>
 
@@ -8,9 +9,21 @@ namespace {
 
 using velk::Bounds;
 using velk::Mass;
+using velk::MassState;
 using velk_test::bitsOf;
-using velk_test::massAt;
 using velk_test::openLimits;
+
+// The state of a new mass at (x, y, z) cut to N axes.
+template <int N>
+MassState<N> stateAt(float x, float y = 0, float z = 0, float m = 1, bool mobile = true)
+{
+    velk::MassDef<N> def;
+    def.mobile = mobile;
+    def.M = m;
+    const auto p = velk_test::point<N>(x, y, z);
+    for (int i = 0; i < N; ++i) def.pos[i] = p[size_t(i)];
+    return MassState<N>::of(def);
+}
 
 template <typename T>
 class MassTest : public ::testing::Test {};
@@ -33,20 +46,36 @@ TYPED_TEST(MassTest, ConstructionKeepsMAndDerivesTheInverseMass)
     const float position[3] = {1.5f, -2, 7};
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "mobile " << c.mobile << " M " << c.M);
-        velk_test::LoneStates<N> states;
-        const Mass<N> m(17, nullptr, c.mobile, c.M, position, states.mass());
+        velk::Model<N> model;
+        velk_test::Symbols sym;
+        velk::MassDef<N> def;
+        def.id = sym("m");
+        def.mobile = c.mobile;
+        def.M = c.M;
+        for (int i = 0; i < N; ++i) def.pos[i] = position[i];
+        velk::SavedMass<N> saved;
+        saved.nr = 17;
+        saved.def = def;
+        saved.state = MassState<N>::of(def);
+        ASSERT_EQ(model.restoreMass(saved), velk::Refusal::none);
+        const Mass<N> &m = *model.findMass(17);
+        const MassState<N> s = model.state(m);
         EXPECT_EQ(m.nr, 17);
+        EXPECT_EQ(model.idOf(m), sym("m"));
         EXPECT_EQ(m.M, c.M);
-        EXPECT_EQ(m.state().invM, c.invM);
-        EXPECT_EQ(m.mobile(), c.mobile);
-        for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(m.state().pos[i], position[i]);
-            EXPECT_EQ(m.state().pos2[i], position[i]);
-            EXPECT_EQ(m.state().speed[i], 0);
-            EXPECT_EQ(m.state().force[i], 0);
-            EXPECT_EQ(m.state().lastForce[i], 0);
-        }
-        EXPECT_TRUE(m.links.empty());
+        EXPECT_EQ(s.invM, c.invM);
+        EXPECT_EQ(model.mobile(m), c.mobile);
+        const MassState<N> made = model.state(*model.addMass(def));
+        for (const MassState<N> &x : {s, made})
+            for (int i = 0; i < N; ++i) {
+                EXPECT_EQ(x.pos[i], position[i]);
+                EXPECT_EQ(x.pos2[i], position[i]);
+                EXPECT_EQ(x.speed[i], 0);
+                EXPECT_EQ(x.force[i], 0);
+                EXPECT_EQ(x.lastForce[i], 0);
+            }
+        EXPECT_EQ(made.invM, c.invM);
+        EXPECT_TRUE(model.linksAttachedTo(m).empty());
     }
 }
 
@@ -54,16 +83,15 @@ TYPED_TEST(MassTest, MassAtRestWithoutForceStaysPut)
 {
     constexpr int N = TypeParam::value;
     const auto limits = openLimits<N>();
-    velk_test::LoneStates<N> states;
-    auto m = massAt<N>(states, 0.3f, -4.1f, 2.7f);
+    auto m = stateAt<N>(0.3f, -4.1f, 2.7f);
     const auto start = velk_test::point<N>(0.3f, -4.1f, 2.7f);
     for (int step = 0; step < 3; ++step) {
-        m.compute(limits.data());
+        m.integrate(limits.data());
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(m.state().pos[i], start[size_t(i)]);
-            EXPECT_EQ(m.state().pos2[i], start[size_t(i)]);
-            EXPECT_EQ(m.state().speed[i], 0);
-            EXPECT_EQ(m.state().lastForce[i], 0);
+            EXPECT_EQ(m.pos[i], start[size_t(i)]);
+            EXPECT_EQ(m.pos2[i], start[size_t(i)]);
+            EXPECT_EQ(m.speed[i], 0);
+            EXPECT_EQ(m.lastForce[i], 0);
         }
     }
 }
@@ -73,28 +101,27 @@ TYPED_TEST(MassTest, UnitForceOnMassTwoMovesHalfAUnitAndKeepsGoing)
 {
     constexpr int N = TypeParam::value;
     const auto limits = openLimits<N>();
-    velk_test::LoneStates<N> states;
-    auto m = massAt<N>(states, 1, -2, 3, 2);
-    m.state().force[0] = 1;
+    auto m = stateAt<N>(1, -2, 3, 2);
+    m.force[0] = 1;
 
-    m.compute(limits.data());
-    EXPECT_EQ(m.state().pos[0], 1.5f);
-    EXPECT_EQ(m.state().pos2[0], 1.0f);
-    EXPECT_EQ(m.state().speed[0], 0.5f);
-    EXPECT_EQ(m.state().lastForce[0], 1.0f);
-    for (int i = 0; i < N; ++i) EXPECT_EQ(m.state().force[i], 0) << "axis " << i;
+    m.integrate(limits.data());
+    EXPECT_EQ(m.pos[0], 1.5f);
+    EXPECT_EQ(m.pos2[0], 1.0f);
+    EXPECT_EQ(m.speed[0], 0.5f);
+    EXPECT_EQ(m.lastForce[0], 1.0f);
+    for (int i = 0; i < N; ++i) EXPECT_EQ(m.force[i], 0) << "axis " << i;
     for (int i = 1; i < N; ++i) {
-        EXPECT_EQ(m.state().pos[i], i == 1 ? -2.0f : 3.0f);
-        EXPECT_EQ(m.state().speed[i], 0);
-        EXPECT_EQ(m.state().lastForce[i], 0);
+        EXPECT_EQ(m.pos[i], i == 1 ? -2.0f : 3.0f);
+        EXPECT_EQ(m.speed[i], 0);
+        EXPECT_EQ(m.lastForce[i], 0);
     }
 
     // No force now: the displacement of the last step carries on, and lastForce hands back to 0.
-    m.compute(limits.data());
-    EXPECT_EQ(m.state().pos[0], 2.0f);
-    EXPECT_EQ(m.state().pos2[0], 1.5f);
-    EXPECT_EQ(m.state().speed[0], 0.5f);
-    EXPECT_EQ(m.state().lastForce[0], 0);
+    m.integrate(limits.data());
+    EXPECT_EQ(m.pos[0], 2.0f);
+    EXPECT_EQ(m.pos2[0], 1.5f);
+    EXPECT_EQ(m.speed[0], 0.5f);
+    EXPECT_EQ(m.lastForce[0], 0);
 }
 
 // One step from rest under a unit force on every axis: the displacement is invM.
@@ -114,17 +141,15 @@ TYPED_TEST(MassTest, FirstStepDisplacementFollowsTheInverseMass)
     const auto limits = openLimits<N>();
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "mobile " << c.mobile << " M " << c.M);
-        velk_test::LoneStates<N> states;
-        auto m = massAt<N>(states, 1, 2, 3, c.M, c.mobile);
-        for (int i = 0; i < N; ++i) m.state().force[i] = 1;
-        m.compute(limits.data());
+        auto m = stateAt<N>(1, 2, 3, c.M, c.mobile);
+        for (int i = 0; i < N; ++i) m.force[i] = 1;
+        m.integrate(limits.data());
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(m.state().speed[i], c.displacement);
-            EXPECT_EQ(m.state().pos[i], float(i + 1) + c.displacement);
-            EXPECT_EQ(m.state().lastForce[i], 1.0f);  // forces on fixed masses still show here
-            EXPECT_EQ(m.state().force[i], 0);
+            EXPECT_EQ(m.speed[i], c.displacement);
+            EXPECT_EQ(m.pos[i], float(i + 1) + c.displacement);
+            EXPECT_EQ(m.lastForce[i], 1.0f);  // forces on fixed masses still show here
+            EXPECT_EQ(m.force[i], 0);
         }
-        EXPECT_EQ(m.M, c.M);
     }
 }
 
@@ -147,18 +172,17 @@ TYPED_TEST(MassTest, StepCombinesTheTermsInAFixedOrder)
     const auto limits = openLimits<N>();
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << "pos " << c.pos << " pos2 " << c.pos2);
-        velk_test::LoneStates<N> states;
-        auto m = massAt<N>(states, 0);
+        auto m = stateAt<N>(0);
         for (int i = 0; i < N; ++i) {
-            m.state().pos[i] = c.pos;
-            m.state().pos2[i] = c.pos2;
-            m.state().force[i] = c.force;
+            m.pos[i] = c.pos;
+            m.pos2[i] = c.pos2;
+            m.force[i] = c.force;
         }
-        m.compute(limits.data());
+        m.integrate(limits.data());
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(m.state().pos[i], c.expected);
-            EXPECT_EQ(m.state().pos2[i], c.pos);
-            EXPECT_EQ(m.state().speed[i], c.expected - c.pos);
+            EXPECT_EQ(m.pos[i], c.expected);
+            EXPECT_EQ(m.pos2[i], c.pos);
+            EXPECT_EQ(m.speed[i], c.expected - c.pos);
         }
     }
 }
@@ -170,31 +194,29 @@ TYPED_TEST(MassTest, FixedMassIgnoresForceButKeepsItsDrift)
     constexpr int N = TypeParam::value;
     auto limits = openLimits<N>();
     limits[0].max = 2.2f;
-
-    velk_test::LoneStates<N> states;
-    auto standing = massAt<N>(states, 1, 1, 1, 1, false);
-    auto drifting = massAt<N>(states, 1, 1, 1, 1, false);
-    drifting.state().pos2[0] = 0.5f;  // made fixed while moving by +0.5 per step on X
+    auto standing = stateAt<N>(1, 1, 1, 1, false);
+    auto drifting = stateAt<N>(1, 1, 1, 1, false);
+    drifting.pos2[0] = 0.5f;  // made fixed while moving by +0.5 per step on X
 
     const float expectedX[] = {1.5f, 2.0f, 2.2f, 2.2f};
     const float expectedSpeed[] = {0.5f, 0.5f, 2.2f - 2.0f, 0.0f};
     for (int step = 0; step < 4; ++step) {
         SCOPED_TRACE(::testing::Message() << "step " << step);
         for (int i = 0; i < N; ++i) {
-            standing.state().force[i] = 100;
-            drifting.state().force[i] = -100;
+            standing.force[i] = 100;
+            drifting.force[i] = -100;
         }
-        standing.compute(limits.data());
-        drifting.compute(limits.data());
+        standing.integrate(limits.data());
+        drifting.integrate(limits.data());
         for (int i = 0; i < N; ++i) {
-            EXPECT_EQ(standing.state().pos[i], 1.0f);
-            EXPECT_EQ(standing.state().speed[i], 0);
-            EXPECT_EQ(standing.state().lastForce[i], 100.0f);
-            EXPECT_EQ(drifting.state().lastForce[i], -100.0f);
+            EXPECT_EQ(standing.pos[i], 1.0f);
+            EXPECT_EQ(standing.speed[i], 0);
+            EXPECT_EQ(standing.lastForce[i], 100.0f);
+            EXPECT_EQ(drifting.lastForce[i], -100.0f);
         }
-        EXPECT_EQ(drifting.state().pos[0], expectedX[step]);
-        EXPECT_EQ(drifting.state().speed[0], expectedSpeed[step]);
-        for (int i = 1; i < N; ++i) EXPECT_EQ(drifting.state().pos[i], 1.0f);
+        EXPECT_EQ(drifting.pos[0], expectedX[step]);
+        EXPECT_EQ(drifting.speed[0], expectedSpeed[step]);
+        for (int i = 1; i < N; ++i) EXPECT_EQ(drifting.pos[i], 1.0f);
     }
 }
 
@@ -212,21 +234,20 @@ TYPED_TEST(MassTest, ClampedMassComesToRestOnTheBound)
                 limits[size_t(axis)].min = -bound;
             else
                 limits[size_t(axis)].max = bound;
-            velk_test::LoneStates<N> states;
-            auto m = massAt<N>(states, 0);
-            m.state().pos[axis] = s * 1.5f;
-            m.state().pos2[axis] = s * 0.75f;
+            auto m = stateAt<N>(0);
+            m.pos[axis] = s * 1.5f;
+            m.pos2[axis] = s * 0.75f;
 
-            m.compute(limits.data());
-            EXPECT_EQ(m.state().pos[axis], s * bound);
-            EXPECT_EQ(m.state().speed[axis], s * 0.5f);
-            m.compute(limits.data());  // 2*2 - 1.5 = 2.5 overshoots again and is clamped
-            EXPECT_EQ(m.state().pos[axis], s * bound);
-            EXPECT_EQ(m.state().speed[axis], 0);
-            m.compute(limits.data());
-            EXPECT_EQ(m.state().pos[axis], s * bound);
-            EXPECT_EQ(m.state().pos2[axis], s * bound);
-            EXPECT_EQ(m.state().speed[axis], 0);
+            m.integrate(limits.data());
+            EXPECT_EQ(m.pos[axis], s * bound);
+            EXPECT_EQ(m.speed[axis], s * 0.5f);
+            m.integrate(limits.data());  // 2*2 - 1.5 = 2.5 overshoots again and is clamped
+            EXPECT_EQ(m.pos[axis], s * bound);
+            EXPECT_EQ(m.speed[axis], 0);
+            m.integrate(limits.data());
+            EXPECT_EQ(m.pos[axis], s * bound);
+            EXPECT_EQ(m.pos2[axis], s * bound);
+            EXPECT_EQ(m.speed[axis], 0);
         }
     }
 }
@@ -267,22 +288,21 @@ TYPED_TEST(MassTest, BoundsClampEachAxis)
             SCOPED_TRACE(::testing::Message() << c.what << ", axis " << axis);
             auto limits = openLimits<N>();
             limits[size_t(axis)] = {c.min, c.max};
-            velk_test::LoneStates<N> states;
-            auto m = massAt<N>(states, 0);
-            for (int i = 0; i < N; ++i) m.state().pos[i] = m.state().pos2[i] = 3;  // inside open limits
-            m.state().pos[axis] = c.pos;
-            m.state().pos2[axis] = c.pos2;
-            m.state().force[axis] = c.force;
-            m.compute(limits.data());
+            auto m = stateAt<N>(0);
+            for (int i = 0; i < N; ++i) m.pos[i] = m.pos2[i] = 3;  // inside open limits
+            m.pos[axis] = c.pos;
+            m.pos2[axis] = c.pos2;
+            m.force[axis] = c.force;
+            m.integrate(limits.data());
             if (std::isnan(c.expected)) {
-                EXPECT_TRUE(std::isnan(m.state().pos[axis])) << m.state().pos[axis];
+                EXPECT_TRUE(std::isnan(m.pos[axis])) << m.pos[axis];
             }
             else {
-                EXPECT_EQ(bitsOf(m.state().pos[axis]), bitsOf(c.expected)) << m.state().pos[axis];
+                EXPECT_EQ(bitsOf(m.pos[axis]), bitsOf(c.expected)) << m.pos[axis];
             }
             for (int i = 0; i < N; ++i) {
                 if (i != axis) {
-                    EXPECT_EQ(m.state().pos[i], 3.0f) << "axis " << i;
+                    EXPECT_EQ(m.pos[i], 3.0f) << "axis " << i;
                 }
             }
         }

@@ -1,4 +1,5 @@
 // velk model tests - the model of one object: numbering, deletion, clearing and the step.
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,21 +24,28 @@ protected:
     Model<N> model;
     velk_test::Symbols sym;
 
-    Mass<N> *mass(float x, const char *id = "m", bool mobile = true, float m = 1)
+    const Mass<N> *mass(float x, const char *id = "m", bool mobile = true, float m = 1)
     {
+        velk::MassDef<N> def;
+        def.id = sym(id);
+        def.mobile = mobile;
+        def.M = m;
         const auto p = point<N>(x, x / 2, -x);
-        return model.addMass(sym(id), mobile, m, p.data());
+        for (int i = 0; i < N; ++i) def.pos[i] = p[size_t(i)];
+        return model.addMass(def);
     }
-    Link<N> *link(Mass<N> *a, Mass<N> *b, const char *id = "l")
+    const Link<N> *link(const Mass<N> *a, const Mass<N> *b, const char *id = "l")
     {
-        const float none[3] = {0, 0, 0};
-        return model.addLink(sym(id), a, b, 1, 0, plainLink, none, 1, 0, 1e10f);
+        velk::LinkDef<N> def;
+        def.id = sym(id);
+        def.K = 1;
+        return model.addLink(def, *a, *b);
     }
-    void deleteMass(Mass<N> *m) { model.deleteMass(m); }
+    void deleteMass(const Mass<N> *m) { model.deleteMass(*m); }
     std::vector<int> massOrder() const
     {
         std::vector<int> nrs;
-        for (Mass<N> *m : model.masses()) nrs.push_back(m->nr);
+        for (const Mass<N> *m : model.masses()) nrs.push_back(m->nr);
         return nrs;
     }
     std::vector<const Mass<N> *> massGroup(const char *id)
@@ -50,12 +58,7 @@ protected:
         const auto v = model.linksOf(sym(id));
         return {v.begin(), v.end()};
     }
-    std::vector<const Link<N> *> linksOf(const Mass<N> *m) const
-    {
-        std::vector<const Link<N> *> v;
-        for (Link<N> *l : model.linksAttachedTo(*m)) v.push_back(l);
-        return v;
-    }
+    std::vector<const Link<N> *> linksOf(const Mass<N> *m) const { return model.linksAttachedTo(*m); }
 };
 TYPED_TEST_SUITE(ModelTest, velk_test::Dims, velk_test::DimName);
 
@@ -67,33 +70,33 @@ TYPED_TEST(ModelTest, DeletingAMassAnnouncesItsLinksThenTheMass)
 {
     using N_ = std::integral_constant<int, TestFixture::N>;
     auto *hub = this->mass(0, "hub");
-    std::vector<Mass<N_::value> *> leaves;
+    std::vector<const Mass<N_::value> *> leaves;
     for (int k = 1; k <= 5; ++k) leaves.push_back(this->mass(float(k)));
     for (auto *leaf : leaves) this->link(hub, leaf);  // links 0 to 4
     this->link(leaves[0], leaves[1]);  // link 5, not the hub's
     std::vector<std::string> told;
     auto &model = this->model;
     model.deleteMass(
-        hub,
-        [&](Link<N_::value> &l) {
+        *hub,
+        [&](const Link<N_::value> &l) {
             EXPECT_FALSE(l.dead);
             EXPECT_EQ(model.findLink(l.nr), &l);
             EXPECT_EQ(model.findMass(0), nullptr);  // the mass left the registries first
             told.push_back("link " + std::to_string(l.nr));
-            if (l.nr == 1) model.deleteLink(model.findLink(3));  // ahead of its turn
-            if (l.nr == 2) model.deleteLink(&l);  // itself
+            if (l.nr == 1) model.deleteLink(*model.findLink(3));  // ahead of its turn
+            if (l.nr == 2) model.deleteLink(l);  // itself
         },
-        [&](Mass<N_::value> &m) {
+        [&](const Mass<N_::value> &m) {
             EXPECT_EQ(&m, hub);
-            EXPECT_TRUE(m.links.empty());
+            EXPECT_TRUE(model.linksAttachedTo(m).empty());
             told.push_back("mass " + std::to_string(m.nr));
         });
     EXPECT_EQ(told, (std::vector<std::string>{"link 0", "link 1", "link 2", "link 4", "mass 0"}));
-    EXPECT_EQ(model.linkIndex.size(), 1);
+    EXPECT_EQ(model.linkCount(), 1u);
     EXPECT_NE(model.findLink(5), nullptr);
-    EXPECT_TRUE(model.massDeleted);
+    EXPECT_TRUE(model.numbers().massDeleted);
     model.collect();
-    EXPECT_EQ(model.massIndex.size(), 5);
+    EXPECT_EQ(model.massCount(), 5u);
 }
 
 // The walks run over the selection as it was when they began, and pass over what was
@@ -104,20 +107,21 @@ TYPED_TEST(ModelTest, WalksPassOverWhatWasDeletedMeanwhile)
     auto *b = this->mass(1, "g");
     auto *c = this->mass(2, "g");
     std::vector<int> visited;
-    this->model.forEachMassOf(this->sym("g"), [&](Mass<TestFixture::N> &m) {
+    this->model.forEachMassOf(this->sym("g"), [&](const Mass<TestFixture::N> &m) {
         visited.push_back(m.nr);
         if (m.nr == 0) {
-            this->model.deleteMass(b);
+            this->model.deleteMass(*b);
             this->mass(3, "g");  // made after the walk began: not visited
         }
     });
     EXPECT_EQ(visited, (std::vector<int>{0, 2}));
     std::vector<std::pair<int, int>> pairs;
     const auto ends = this->model.massesOf(this->sym("g"));  // 0, 2, 3
-    Model<TestFixture::N>::forEachLivePair(ends, ends, [&](Mass<TestFixture::N> &x, Mass<TestFixture::N> &y) {
-        pairs.emplace_back(x.nr, y.nr);
-        if (x.nr == 0 && y.nr == 2) this->model.deleteMass(c);
-    });
+    Model<TestFixture::N>::forEachLivePair(ends, ends,
+                                           [&](const Mass<TestFixture::N> &x, const Mass<TestFixture::N> &y) {
+                                               pairs.emplace_back(x.nr, y.nr);
+                                               if (x.nr == 0 && y.nr == 2) this->model.deleteMass(*c);
+                                           });
     EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{0, 0}, {0, 2}, {0, 3}, {3, 0}, {3, 3}}));
     (void)a;
     this->model.collect();
@@ -131,11 +135,11 @@ TYPED_TEST(ModelTest, NewItemsAreNumberedAndFiled)
     EXPECT_EQ(a->nr, 0);
     EXPECT_EQ(b->nr, 1);
     EXPECT_EQ(c->nr, 2);
-    EXPECT_EQ(this->model.nextMassNr, 3u);
+    EXPECT_EQ(this->model.numbers().nextMass, 3u);
     EXPECT_EQ(this->model.findMass(1), b);
     EXPECT_EQ(this->model.findMass(3), nullptr);
     EXPECT_EQ(this->model.findMass(-1), nullptr);
-    EXPECT_EQ(this->model.massIndex.size(), 3);
+    EXPECT_EQ(this->model.massCount(), 3u);
     EXPECT_EQ(this->massGroup("left").size(), 2u);
     EXPECT_EQ(this->massGroup("right"), (std::vector<const Mass<TypeParam::value> *>{b}));
 
@@ -143,13 +147,13 @@ TYPED_TEST(ModelTest, NewItemsAreNumberedAndFiled)
     auto *l1 = this->link(b, c, "springs");
     EXPECT_EQ(l0->nr, 0);
     EXPECT_EQ(l1->nr, 1);
-    EXPECT_EQ(this->model.nextLinkNr, 2u);
+    EXPECT_EQ(this->model.numbers().nextLink, 2u);
     EXPECT_EQ(this->model.findLink(1), l1);
     EXPECT_EQ(this->model.findLink(-1), nullptr);
     EXPECT_EQ(this->model.findLink(2), nullptr);
     EXPECT_EQ(this->linkGroup("springs").size(), 2u);
     EXPECT_EQ(this->linksOf(b), (std::vector<const Link<TypeParam::value> *>{l0, l1}));
-    EXPECT_FALSE(this->model.massDeleted);
+    EXPECT_FALSE(this->model.numbers().massDeleted);
 }
 
 TYPED_TEST(ModelTest, TenMassesAreVisitedInBitReversedOrder)
@@ -163,25 +167,25 @@ TYPED_TEST(ModelTest, TenMassesAreVisitedInBitReversedOrder)
 TYPED_TEST(ModelTest, DeletionNeverReusesNumbers)
 {
     constexpr int N = TypeParam::value;
-    std::vector<Mass<N> *> m;
+    std::vector<const Mass<N> *> m;
     for (int i = 0; i < 5; ++i) m.push_back(this->mass(float(i)));
     auto *l0 = this->link(m[0], m[3]);
     auto *l1 = this->link(m[3], m[4]);
     auto *l2 = this->link(m[1], m[2]);
 
-    this->model.deleteLink(l2);
+    this->model.deleteLink(*l2);
     EXPECT_EQ(this->model.findLink(2), nullptr);
     EXPECT_TRUE(l2->dead);  // kept readable until collect
     EXPECT_TRUE(this->linksOf(m[1]).empty());
     EXPECT_EQ(this->link(m[1], m[2])->nr, 3);
-    EXPECT_FALSE(this->model.massDeleted);
+    EXPECT_FALSE(this->model.numbers().massDeleted);
     EXPECT_EQ(this->massOrder().size(), 5u);
     this->model.collect();
 
     this->deleteMass(m[3]);
-    EXPECT_TRUE(this->model.massDeleted);
+    EXPECT_TRUE(this->model.numbers().massDeleted);
     EXPECT_EQ(this->model.findMass(3), nullptr);
-    EXPECT_EQ(this->model.massIndex.size(), 4);
+    EXPECT_EQ(this->model.massCount(), 4u);
     EXPECT_EQ(this->massGroup("m").size(), 4u);
     EXPECT_EQ(this->model.findLink(0), nullptr);  // its links went first
     EXPECT_EQ(this->model.findLink(1), nullptr);
@@ -193,7 +197,7 @@ TYPED_TEST(ModelTest, DeletionNeverReusesNumbers)
 
     EXPECT_EQ(this->mass(9)->nr, 5);
     EXPECT_EQ(this->link(m[0], m[4])->nr, 4);
-    EXPECT_TRUE(this->model.massDeleted);  // creations do not clear it
+    EXPECT_TRUE(this->model.numbers().massDeleted);  // creations do not clear it
     EXPECT_EQ(this->massOrder(), (std::vector<int>{0, 4, 2, 1, 5}));
 }
 
@@ -210,22 +214,24 @@ TYPED_TEST(ModelTest, ClearStartsOver)
     this->link(c, c, "y");
     this->deleteMass(this->mass(4));
     this->model.collect();
-    ASSERT_TRUE(this->model.massDeleted);
+    ASSERT_TRUE(this->model.numbers().massDeleted);
 
     this->model.clear();
-    EXPECT_EQ(this->model.massIndex.size(), 0);
-    EXPECT_EQ(this->model.linkIndex.size(), 0);
-    EXPECT_EQ(this->model.massIds.groupCount(), 0);
-    EXPECT_EQ(this->model.linkIds.groupCount(), 0);
+    EXPECT_EQ(this->model.massCount(), 0u);
+    EXPECT_EQ(this->model.linkCount(), 0u);
+    for (const char *id : {"a", "b", "x", "y", "m"}) {
+        EXPECT_TRUE(this->massGroup(id).empty()) << id;
+        EXPECT_TRUE(this->linkGroup(id).empty()) << id;
+    }
     EXPECT_EQ(this->model.findMass(0), nullptr);
     EXPECT_EQ(this->model.findLink(0), nullptr);
-    EXPECT_EQ(this->model.nextMassNr, 0u);
-    EXPECT_EQ(this->model.nextLinkNr, 0u);
-    EXPECT_FALSE(this->model.massDeleted);
+    EXPECT_EQ(this->model.numbers().nextMass, 0u);
+    EXPECT_EQ(this->model.numbers().nextLink, 0u);
+    EXPECT_FALSE(this->model.numbers().massDeleted);
     // Until collect the old masses can still be read: dead, with no links left on them.
     for (const Mass<N> *m : {a, b, c}) {
         EXPECT_TRUE(m->dead);
-        EXPECT_TRUE(m->links.empty());
+        EXPECT_TRUE(this->model.linksAttachedTo(*m).empty());
     }
     this->model.collect();
 
@@ -241,8 +247,8 @@ TYPED_TEST(ModelTest, SelfLinkIsListedOnceAndLeavesCleanly)
     auto *m = this->mass(1);
     auto *self = this->link(m, m);
     EXPECT_EQ(this->linksOf(m), (std::vector<const Link<TypeParam::value> *>{self}));
-    this->model.deleteLink(self);
-    EXPECT_TRUE(m->links.empty());
+    this->model.deleteLink(*self);
+    EXPECT_TRUE(this->model.linksAttachedTo(*m).empty());
     EXPECT_TRUE(this->linkGroup("l").empty());
     this->model.collect();
 }
@@ -252,8 +258,8 @@ TYPED_TEST(ModelTest, RefiledItemsAreFoundUnderTheirNewIdOnly)
     auto *a = this->mass(1, "old");
     auto *b = this->mass(2, "old");
     auto *l = this->link(a, b, "old");
-    this->model.massIds.refile(a, this->sym("new"));
-    this->model.linkIds.refile(l, this->sym("new"));
+    this->model.setId(*a, this->sym("new"));
+    this->model.setId(*l, this->sym("new"));
     EXPECT_EQ(this->massGroup("new"), (std::vector<const Mass<TypeParam::value> *>{a}));
     EXPECT_EQ(this->massGroup("old"), (std::vector<const Mass<TypeParam::value> *>{b}));
     EXPECT_EQ(this->linkGroup("new"), (std::vector<const Link<TypeParam::value> *>{l}));
@@ -271,26 +277,33 @@ TYPED_TEST(ModelTest, StepCollectsEveryLinkBeforeMovingMasses)
 {
     constexpr int N = TypeParam::value;
     const auto limits = openLimits<N>();
-    const auto p0 = point<N>(0), p1 = point<N>(1), p2 = point<N>(-1);
-    auto *hub = this->model.addMass(nullptr, true, 1, p0.data());
-    auto *right = this->model.addMass(nullptr, false, 1, p1.data());
-    auto *left = this->model.addMass(nullptr, false, 1, p2.data());
-    const float none[3] = {0, 0, 0};
-    auto *l0 = this->model.addLink(nullptr, hub, right, 1, 0, plainLink, none, 1, 0, 1e10f);
-    auto *l1 = this->model.addLink(nullptr, left, hub, 1, 0, plainLink, none, 1, 0, 1e10f);
-    l0->state().D2 = 0.25f;
-    l1->state().D2 = 0.5f;
+    auto &model = this->model;
+    auto at = [&](float x, bool mobile) {
+        velk::MassDef<N> def;
+        def.mobile = mobile;
+        def.pos[0] = x;
+        return model.addMass(def);
+    };
+    const Mass<N> *hub = at(0, true), *right = at(1, false), *left = at(-1, false);
+    velk::LinkDef<N> def;
+    def.K = 1;
+    const Link<N> &l0 = *model.addLink(def, *hub, *right);
+    const Link<N> &l1 = *model.addLink(def, *left, *hub);
+    model.setSpeedDamping(l0, 0.25f);
+    model.setSpeedDamping(l1, 0.5f);
+    velk::MassState<N> moving = model.state(*hub);
     for (int i = 0; i < N; ++i) {  // moving by +0.5 per step on every axis
-        hub->state().pos2[i] = -0.5f;
-        hub->state().speed[i] = 0.5f;
+        moving.pos2[i] = -0.5f;
+        moving.speed[i] = 0.5f;
     }
+    model.setState(*hub, moving);
 
-    this->model.step(limits.data());
+    model.step(limits.data());
     // Both links saw the hub at the origin, at rest length: only -(0.25 + 0.5) * 0.5 is left.
     for (int i = 0; i < N; ++i) {
-        EXPECT_EQ(hub->state().lastForce[i], -0.375f) << i;
-        EXPECT_EQ(hub->state().pos[i], 0.5f + -0.375f) << i;
-        EXPECT_EQ(right->state().pos[i], p1[size_t(i)]) << i;
+        EXPECT_EQ(model.state(*hub).lastForce[i], -0.375f) << i;
+        EXPECT_EQ(model.state(*hub).pos[i], 0.5f + -0.375f) << i;
+        EXPECT_EQ(model.state(*right).pos[i], i == 0 ? 1.0f : 0.0f) << i;
     }
 }
 
@@ -334,12 +347,19 @@ uint64_t goldenSceneHash()
         {0, 0, 0, 1, true},   {1, 0.5f, -0.25f, 2, true},   {-1, 0.75f, 0.5f, 0, true},       {0.5f, -1, 1, 0.5f, true},
         {2, 1, -1, 1, false}, {-2, -0.5f, 0.25f, 3, false}, {0.25f, 1.5f, -0.5f, 1.5f, true},
     };
-    std::vector<Mass<N> *> m;
+    std::vector<const Mass<N> *> m;
     for (const M &d : masses) {
+        velk::MassDef<N> def;
+        def.id = sym(d.mobile ? "mobile" : "fixed");
+        def.mobile = d.mobile;
+        def.M = d.m;
         const auto p = point<N>(d.x, d.y, d.z);
-        m.push_back(model.addMass(sym(d.mobile ? "mobile" : "fixed"), d.mobile, d.m, p.data()));
+        for (int i = 0; i < N; ++i) def.pos[i] = p[size_t(i)];
+        m.push_back(model.addMass(def));
     }
-    m[5]->state().pos2[0] = -1.99f;  // a fixed mass drifting on X until the lower bound stops it
+    velk::MassState<N> drifting = model.state(*m[5]);
+    drifting.pos2[0] = -1.99f;  // a fixed mass drifting on X until the lower bound stops it
+    model.setState(*m[5], drifting);
 
     struct L {
         int a, b, kind;
@@ -356,45 +376,43 @@ uint64_t goldenSceneHash()
         {5, 6, plainLink, {0, 0, 0}, {}, 0.08f, 0.04f, 0.005f, 2, 2, 1, 3},
         {6, 1, normalLink, {0, 0, 1}, {0, 1}, 0.1f, 0.02f, 0.01f, 0.4f, 1, 0, 1e10f},
         {2, 6, normalLink, {1, 2, 3}, {1, 2}, 0.07f, 0.01f, 0, 0.6f, 1.25f, 0, 1e10f},
-        {3,
-         3,
-         plainLink,
-         {0, 0, 0},
-         {},
-         1,
-         1,
-         1,
-         1,
-         1,
-         0,
-         1e10f},  // a self-link: its ends always coincide, it never acts
+        // a self-link: its ends always coincide, it never acts
+        {3, 3, plainLink, {0, 0, 0}, {}, 1, 1, 1, 1, 1, 0, 1e10f},
     };
     for (const L &d : links) {
         if (d.kind == normalLink && N == 1) continue;  // normal links exist from 2-D on
         float dir[3] = {0, 0, 0};
         for (int i = 0; i < N; ++i) dir[i] = d.kind == normalLink && N == 2 ? d.dir2D[i] : d.dir[i];
-        auto *l = model.addLink(sym("springs"), m[size_t(d.a)], m[size_t(d.b)], d.K, d.D1, d.kind, dir, d.pow, d.Lmin,
-                                d.Lmax);
-        l->state().D2 = d.D2;
-        l->setRestLength(d.L);
+        velk::LinkDef<N> def;
+        def.id = sym("springs");
+        def.kind = d.kind;
+        def.K = d.K;
+        def.D1 = d.D1;
+        def.direct(dir[0], dir[1], dir[2]);
+        def.pow = d.pow;
+        def.Lmin = d.Lmin;
+        def.Lmax = d.Lmax;
+        const Link<N> &l = *model.addLink(def, *m[size_t(d.a)], *m[size_t(d.b)]);
+        model.setSpeedDamping(l, d.D2);
+        model.setRestLength(l, d.L);
     }
-    m[0]->state().force[0] = 0.5f;
-    m[6]->state().force[N - 1] = -0.3f;
+    model.setForce(*m[0], 0, 0.5f);
+    model.setForce(*m[6], N - 1, -0.3f);
 
     for (int step = 0; step < 200; ++step) {
-        if (step == 60) m[2]->state().force[0] = 0.8f;
+        if (step == 60) model.setForce(*m[2], 0, 0.8f);
         model.step(limits.data());
     }
 
     velk_test::Fnv1a h;
-    for (uint32_t nr = 0; nr < model.nextMassNr; ++nr) {
-        const Mass<N> *mass = model.massIndex.find(nr);
+    for (uint32_t nr = 0; nr < model.numbers().nextMass; ++nr) {
+        const velk::MassState<N> s = model.state(*model.findMass(int32_t(nr)));
         for (int i = 0; i < N; ++i) {
-            EXPECT_TRUE(std::isfinite(mass->state().pos[i])) << "mass " << nr << " axis " << i;
-            h.add(mass->state().pos[i]);
+            EXPECT_TRUE(std::isfinite(s.pos[i])) << "mass " << nr << " axis " << i;
+            h.add(s.pos[i]);
         }
-        for (int i = 0; i < N; ++i) h.add(mass->state().speed[i]);
-        for (int i = 0; i < N; ++i) h.add(mass->state().lastForce[i]);
+        for (int i = 0; i < N; ++i) h.add(s.speed[i]);
+        for (int i = 0; i < N; ++i) h.add(s.lastForce[i]);
     }
     return h.value();
 }
@@ -420,35 +438,68 @@ uint64_t hubScene(velk_test::Symbols &sym, const std::vector<int> &made, bool nu
 {
     Model<N> model;
     const int count = 12;
-    std::vector<Mass<N> *> rim(count);
+    std::vector<const Mass<N> *> rim(count);
+    // a mass made next, or restored under number nr
+    auto mass = [&](int nr, const char *id, bool mobile, float M, const std::array<float, N> &p) {
+        velk::SavedMass<N> saved;
+        saved.nr = uint32_t(nr);
+        saved.def.id = sym(id);
+        saved.def.mobile = mobile;
+        saved.def.M = M;
+        for (int i = 0; i < N; ++i) saved.def.pos[i] = saved.state.pos[i] = saved.state.pos2[i] = p[size_t(i)];
+        if (!numbered) return model.addMass(saved.def);
+        EXPECT_EQ(model.restoreMass(saved), velk::Refusal::none);
+        return model.findMass(nr);
+    };
     const auto centre = point<N>(0.1f, -0.2f, 0.3f);
-    Mass<N> *hub = numbered ? model.addMass(uint32_t(count), sym("hub"), true, 1.7f, centre.data()) : nullptr;
+    const Mass<N> *hub = numbered ? mass(count, "hub", true, 1.7f, centre) : nullptr;
     for (int k : made) {
         const float a = 0.7f * float(k);
         const auto p = point<N>(std::cos(a) * (1 + 0.1f * float(k)), std::sin(a), 0.3f * float(k % 3));
-        rim[size_t(k)] = numbered ? model.addMass(uint32_t(k), sym("rim"), k % 5 != 0, 1, p.data())
-                                  : model.addMass(sym("rim"), k % 5 != 0, 1, p.data());
+        rim[size_t(k)] = mass(k, "rim", k % 5 != 0, 1, p);
     }
-    if (!numbered) hub = model.addMass(sym("hub"), true, 1.7f, centre.data());
-    const float none[3] = {0, 0, 0};
+    if (!numbered) hub = mass(count, "hub", true, 1.7f, centre);
     for (int k : made) {
-        const float K = 0.05f + 0.013f * float(k), pow = 1 + 0.1f * float(k % 4);
-        Link<N> *l = numbered ? model.addLink(uint32_t(k), sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink, none,
-                                              pow, 0, 1e10f)
-                              : model.addLink(sym("l"), hub, rim[size_t(k)], K, 0.01f, plainLink, none, pow, 0, 1e10f);
-        l->state().L = l->state().L * (0.5f + 0.03f * float(k));  // stretched from the start
+        velk::LinkDef<N> def;
+        def.id = sym("l");
+        def.K = 0.05f + 0.013f * float(k);
+        def.D1 = 0.01f;
+        def.pow = 1 + 0.1f * float(k % 4);
+        const Link<N> *l;
+        if (numbered) {
+            // restored as made: at its rest length, then stretched as below
+            velk::SavedLink<N> saved;
+            saved.nr = uint32_t(k);
+            saved.mass1 = uint32_t(hub->nr);
+            saved.mass2 = uint32_t(rim[size_t(k)]->nr);
+            saved.def = def;
+            EXPECT_EQ(model.restoreLink(saved), velk::Refusal::none);
+            l = model.findLink(k);
+            const velk::MassState<N> x = model.state(*hub), y = model.state(*rim[size_t(k)]);
+            velk::LinkState<N> st = model.state(*l);
+            st.L = st.prevLength = st.length(x.pos, y.pos);
+            model.setState(*l, st);
+        }
+        else {
+            l = model.addLink(def, *hub, *rim[size_t(k)]);
+        }
+        velk::LinkState<N> st = model.state(*l);
+        st.L = st.L * (0.5f + 0.03f * float(k));  // stretched from the start
+        model.setState(*l, st);
     }
     const auto limits = openLimits<N>();
     for (int s = 0; s < 40; ++s) model.step(limits.data());
     velk_test::Fnv1a h;
-    for (typename velk::IndexMap<Mass<N>>::iterator it(model.massIndex); it; ++it)
+    model.visitMasses([&](const Mass<N> &m) {
+        const velk::MassState<N> s = model.state(m);
         for (int i = 0; i < N; ++i) {
-            h.add(it.data()->state().pos[i]);
-            h.add(it.data()->state().lastForce[i]);
+            h.add(s.pos[i]);
+            h.add(s.lastForce[i]);
         }
+    });
     if (hubBits) {
         velk_test::Fnv1a hb;
-        for (int i = 0; i < N; ++i) hb.add(hub->state().pos[i]);
+        for (int i = 0; i < N; ++i) hb.add(model.state(*hub).pos[i]);
         *hubBits = hb.value();
     }
     return h.value();
@@ -480,17 +531,27 @@ TYPED_TEST(ModelTest, ExplicitNumbersGiveTheSameBitsInAnyOrderOfCreation)
 TYPED_TEST(ModelTest, ExplicitNumbersMoveTheCountersPastThem)
 {
     constexpr int N = TypeParam::value;
-    const auto p = point<N>(1, 2, 3);
-    const float none[3] = {0, 0, 0};
-    Mass<N> *a = this->model.addMass(5u, this->sym("m"), true, 1, p.data());
-    Mass<N> *b = this->model.addMass(2u, this->sym("m"), true, 1, p.data());
-    EXPECT_EQ(this->model.nextMassNr, 6u);
-    EXPECT_EQ(this->model.findMass(5), a);
-    EXPECT_EQ(this->model.findMass(2), b);
-    EXPECT_EQ(this->model.findMass(0), nullptr);
+    auto &model = this->model;
+    auto restore = [&](uint32_t nr) {
+        velk::SavedMass<N> saved;
+        saved.nr = nr;
+        saved.def.id = this->sym("m");
+        EXPECT_EQ(model.restoreMass(saved), velk::Refusal::none);
+        return model.findMass(int32_t(nr));
+    };
+    const Mass<N> *a = restore(5), *b = restore(2);
+    EXPECT_EQ(model.numbers().nextMass, 6u);
+    EXPECT_EQ(model.findMass(5), a);
+    EXPECT_EQ(model.findMass(2), b);
+    EXPECT_EQ(model.findMass(0), nullptr);
     EXPECT_EQ(this->mass(0)->nr, 6);
-    this->model.addLink(9u, this->sym("l"), a, b, 1, 0, plainLink, none, 1, 0, 1e10f);
-    EXPECT_EQ(this->model.nextLinkNr, 10u);
+    velk::SavedLink<N> saved;
+    saved.nr = 9;
+    saved.mass1 = 5;
+    saved.mass2 = 2;
+    saved.def.id = this->sym("l");
+    EXPECT_EQ(model.restoreLink(saved), velk::Refusal::none);
+    EXPECT_EQ(model.numbers().nextLink, 10u);
     EXPECT_EQ(this->link(a, b)->nr, 10);
     EXPECT_EQ(this->massGroup("m").size(), 3u);
     EXPECT_EQ(this->massGroup("m")[0], b);  // members in number order
@@ -501,32 +562,50 @@ TYPED_TEST(ModelTest, ExplicitNumbersMoveTheCountersPastThem)
 TYPED_TEST(ModelTest, NumbersEndAtTheHighest)
 {
     constexpr int N = TypeParam::value;
+    using velk::Refusal;
     const auto p = point<N>(1, 2, 3);
-    const float none[3] = {0, 0, 0};
     const uint32_t highest = velk::highestNr;
     EXPECT_EQ(highest, 2147483646u);
-    Mass<N> *a = this->model.addMass(highest, this->sym("m"), true, 1, p.data());
+    auto savedMass = [&](uint32_t nr) {
+        velk::SavedMass<N> s;
+        s.nr = nr;
+        s.def.id = this->sym("m");
+        for (int i = 0; i < N; ++i) s.def.pos[i] = s.state.pos[i] = s.state.pos2[i] = p[size_t(i)];
+        return s;
+    };
+    auto savedLink = [&](uint32_t nr, const Mass<N> *m1, const Mass<N> *m2) {
+        velk::SavedLink<N> s;
+        s.nr = nr;
+        s.mass1 = uint32_t(m1->nr);
+        s.mass2 = uint32_t(m2->nr);
+        s.def.id = this->sym("l");
+        s.def.K = 1;
+        return s;
+    };
+    EXPECT_EQ(this->model.restoreMass(savedMass(highest)), Refusal::none);
+    const Mass<N> *a = this->model.findMass(int32_t(highest));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->nr, 2147483646);
-    EXPECT_EQ(this->model.nextMassNr, 2147483647u);
+    EXPECT_EQ(this->model.numbers().nextMass, 2147483647u);
     EXPECT_EQ(this->mass(0), nullptr);  // the next number is beyond
     for (uint32_t nr : {highest + 1, 0x80000000u, 0xffffffffu})
-        EXPECT_EQ(this->model.addMass(nr, this->sym("m"), true, 1, p.data()), nullptr) << nr;
-    Mass<N> *b = this->model.addMass(3u, this->sym("m"), true, 1, p.data());
+        EXPECT_EQ(this->model.restoreMass(savedMass(nr)), Refusal::indexOutOfRange) << nr;
+    EXPECT_EQ(this->model.restoreMass(savedMass(3)), Refusal::none);
+    const Mass<N> *b = this->model.findMass(3);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(this->model.massIndex.size(), 2);
+    EXPECT_EQ(this->model.massCount(), 2u);
     EXPECT_EQ(this->massGroup("m").size(), 2u);
-    EXPECT_EQ(this->model.nextMassNr, 2147483647u);
+    EXPECT_EQ(this->model.numbers().nextMass, 2147483647u);
 
-    ASSERT_NE(this->model.addLink(highest - 1, this->sym("l"), a, b, 1, 0, plainLink, none, 1, 0, 1e10f), nullptr);
-    Link<N> *last = this->link(a, b);
+    EXPECT_EQ(this->model.restoreLink(savedLink(highest - 1, a, b)), Refusal::none);
+    const Link<N> *last = this->link(a, b);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->nr, 2147483646);
     EXPECT_EQ(this->link(b, a), nullptr);
-    EXPECT_EQ(this->model.addLink(highest + 1, this->sym("l"), a, b, 1, 0, plainLink, none, 1, 0, 1e10f), nullptr);
-    EXPECT_EQ(this->model.linkIndex.size(), 2);
+    EXPECT_EQ(this->model.restoreLink(savedLink(highest + 1, a, b)), Refusal::indexOutOfRange);
+    EXPECT_EQ(this->model.linkCount(), 2u);
     EXPECT_EQ(this->linksOf(a).size(), 2u);
-    EXPECT_EQ(this->model.nextLinkNr, 2147483647u);
+    EXPECT_EQ(this->model.numbers().nextLink, 2147483647u);
     this->model.step(openLimits<N>().data());
-    EXPECT_EQ(this->model.massesByNumber(), (std::vector<Mass<N> *>{b, a}));
+    EXPECT_EQ(this->model.massesByNumber(), (std::vector<const Mass<N> *>{b, a}));
 }

@@ -1,4 +1,5 @@
-// velk model tests - the registries: reverseBits, IndexMap, IDMap and LinkList.
+// velk model tests - the registries: reverseBits, IndexMap, IDMap, and the links of a mass in
+// order of attachment.
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -18,7 +19,7 @@ using velk::reverseBits;
 
 // A registry item that logs its destruction, to see what a map deletes and in which order.
 struct Item {
-    explicit Item(int t, velk::Id id = nullptr, std::vector<int> *log_ = nullptr) : tag(t), nr(t), Id(id), log(log_) {}
+    explicit Item(int t, velk::Id i = nullptr, std::vector<int> *log_ = nullptr) : tag(t), nr(t), id(i), log(log_) {}
     ~Item()
     {
         if (log) log->push_back(tag);
@@ -26,7 +27,9 @@ struct Item {
     int tag;
     int32_t nr;  // an Id group orders its members by it
     uint32_t groupAt = 0;  // where the group keeps it
-    velk::Id Id;
+    uint32_t slot = 0;  // where the directory finds it
+    uint32_t group = 0;  // the number of its group, which the map gives it
+    velk::Id id;  // the Id it is filed under by insert(item)
     std::vector<int> *log;
 };
 
@@ -40,18 +43,35 @@ struct Store {
     }
 };
 
-std::vector<int> tagsOf(const IndexMap<Item> &map)
+// Where an Id group finds its items by slot, as a model's records are found.
+struct Directory {
+    std::vector<Item *> bySlot;
+    Item *at(uint32_t slot) const { return bySlot[slot]; }
+    void add(Item &item)
+    {
+        item.slot = uint32_t(bySlot.size());
+        bySlot.push_back(&item);
+    }
+    template <typename C>
+    void addAll(C &items)
+    {
+        for (Item &item : items) add(item);
+    }
+};
+using Ids = IDMap<Item, Directory>;
+using Index = IndexMap<Item *>;
+
+std::vector<int> tagsOf(const Index &map)
 {
     std::vector<int> tags;
-    for (IndexMap<Item>::iterator it(map); it; ++it) tags.push_back(it.data()->tag);
+    for (Index::iterator it(map); it; ++it) tags.push_back(it.data()->tag);
     return tags;
 }
 
-std::vector<const Item *> groupOf(const IDMap<Item> &ids, velk::Id id)
+std::vector<const Item *> groupOf(const Ids &ids, velk::Id id)
 {
     std::vector<const Item *> items;
-    if (const auto *g = ids.find(id))
-        for (IDMap<Item>::Group::iterator it(*g); it; ++it) items.push_back(it.data());
+    if (const auto *g = ids.find(id)) g->forEach([&items](const Item &item) { items.push_back(&item); });
     return items;
 }
 
@@ -82,7 +102,7 @@ TEST(IndexMap, VisitsTenNumbersInBitReversedOrder)
     const std::vector<int> expected = {0, 8, 4, 2, 6, 1, 9, 5, 3, 7};
     for (bool ascending : {true, false}) {
         Store store;
-        IndexMap<Item> map;
+        Index map;
         for (int i = 0; i < 10; ++i) {
             const int nr = ascending ? i : 9 - i;
             map.insert(uint32_t(nr), store.make(nr));
@@ -100,7 +120,7 @@ TEST(IndexMap, VisitsManyNumbersInAscendingBitReversedOrder)
     std::iota(order.begin(), order.end(), 0);
     std::shuffle(order.begin(), order.end(), std::mt19937(12345));
     Store store;
-    IndexMap<Item> map;
+    Index map;
     for (int nr : order) map.insert(uint32_t(nr), store.make(nr));
     ASSERT_EQ(map.size(), count);
 
@@ -109,17 +129,17 @@ TEST(IndexMap, VisitsManyNumbersInAscendingBitReversedOrder)
     std::sort(expected.begin(), expected.end(),
               [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); });
     EXPECT_EQ(tagsOf(map), expected);
-    for (IndexMap<Item>::iterator it(map); it; ++it) EXPECT_EQ(it.key(), reverseBits(uint32_t(it.data()->tag)));
+    for (Index::iterator it(map); it; ++it) EXPECT_EQ(it.key(), reverseBits(uint32_t(it.data()->tag)));
 }
 
 TEST(IndexMap, InsertFindRemove)
 {
     Store store;
-    IndexMap<Item> map;
+    Index map;
     EXPECT_EQ(map.find(0), nullptr);
     EXPECT_EQ(map.remove(0), nullptr);
     EXPECT_EQ(map.size(), 0);
-    EXPECT_FALSE(IndexMap<Item>::iterator(map));
+    EXPECT_FALSE(Index::iterator(map));
 
     const int count = 300;
     for (int nr = 0; nr < count; ++nr) map.insert(uint32_t(nr), store.make(nr));
@@ -177,13 +197,13 @@ TEST(IndexMap, FarNumbersAmongNearOnes)
     // and the near ones extended after a far one came
     for (uint32_t nr = 200; nr < 5000; nr += 7) numbers.push_back(nr);
     Store store;
-    IndexMap<Item> map;
+    Index map;
     for (uint32_t nr : numbers) map.insert(nr, store.make(int(nr)));
     ASSERT_EQ(map.size(), int(numbers.size()));
     std::vector<uint32_t> expected = numbers;
     std::sort(expected.begin(), expected.end(), [](uint32_t a, uint32_t b) { return reverseBits(a) < reverseBits(b); });
     std::vector<uint32_t> visited;
-    for (IndexMap<Item>::iterator it(map); it; ++it) {
+    for (Index::iterator it(map); it; ++it) {
         visited.push_back(uint32_t(it.data()->tag));
         EXPECT_EQ(it.key(), reverseBits(uint32_t(it.data()->tag)));
     }
@@ -206,7 +226,7 @@ TEST(IndexMap, ClearLeavesTheItems)
     std::vector<int> deleted;
     {
         std::deque<Item> items;
-        IndexMap<Item> map;
+        Index map;
         for (int nr = 0; nr < 10; ++nr) {
             items.emplace_back(nr, nullptr, &deleted);
             map.insert(uint32_t(nr), &items.back());
@@ -215,7 +235,7 @@ TEST(IndexMap, ClearLeavesTheItems)
         EXPECT_TRUE(deleted.empty());
         EXPECT_EQ(map.size(), 0);
         EXPECT_EQ(map.find(3), nullptr);
-        EXPECT_FALSE(IndexMap<Item>::iterator(map));
+        EXPECT_FALSE(Index::iterator(map));
 
         map.insert(3, &items[3]);
         EXPECT_EQ(map.find(3)->tag, 3);
@@ -232,8 +252,10 @@ TEST(IDMap, GroupsHoldTheirItemsInNumberOrder)
     for (int i = 0; i < 6; ++i) items.emplace_back(60 - i, i % 2 ? odd : even);
     items[4].nr = INT32_MIN;  // 2^31 as an unsigned number
 
-    IDMap<Item> ids;
-    for (int i : {5, 2, 0, 3, 4, 1}) ids.insert(&items[size_t(i)]);
+    Directory dir;
+    dir.addAll(items);
+    Ids ids(dir);
+    for (int i : {5, 2, 0, 3, 4, 1}) ids.insert(items[size_t(i)], items[size_t(i)].id);
     EXPECT_EQ(ids.groupCount(), 2);
     EXPECT_EQ(groupOf(ids, even), (std::vector<const Item *>{&items[2], &items[0], &items[4]}));
     EXPECT_EQ(groupOf(ids, odd), (std::vector<const Item *>{&items[5], &items[3], &items[1]}));
@@ -248,31 +270,33 @@ TEST(IDMap, EraseLeavesTheGroupInPlace)
     velk_test::Symbols sym;
     velk::Id a = sym("a"), b = sym("b");
     Item x(1, a), y(2, a), stranger(3, a), loner(4, b);
-    IDMap<Item> ids;
-    ids.insert(&x);
-    ids.insert(&y);
+    Directory dir;
+    for (Item *i : {&x, &y, &stranger, &loner}) dir.add(*i);
+    Ids ids(dir);
+    ids.insert(x, x.id);
+    ids.insert(y, y.id);
 
-    ids.erase(&x);
+    ids.erase(x);
     EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&y});
-    ids.erase(&x);  // no longer in the group
-    ids.erase(&stranger);  // never filed
+    ids.erase(x);  // no longer in the group
+    ids.erase(stranger);  // never filed
     EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&y});
-    ids.erase(&loner);  // its Id has no group, and erasing creates none
+    ids.erase(loner);  // its Id has no group, and erasing creates none
     EXPECT_EQ(ids.find(b), nullptr);
     EXPECT_EQ(ids.groupCount(), 1);
 
-    ids.erase(&y);
+    ids.erase(y);
     ASSERT_NE(ids.find(a), nullptr);  // the empty group stays until reset
     EXPECT_EQ(ids.find(a)->size(), 0);
     EXPECT_TRUE(groupOf(ids, a).empty());
     EXPECT_EQ(ids.groupCount(), 1);
 
-    // erase looks in the group of the Id the item carries now: an Id changed behind the map's
-    // back leaves the item where it was. Every change of Id goes through refile for this reason.
-    ids.insert(&x);
-    x.Id = b;
-    ids.erase(&x);
+    // erase takes an item out of the group whose number it carries, and out of no other
+    ids.insert(x, x.id);
+    ids.insert(loner, loner.id);
+    ids.erase(loner);
     EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&x});
+    EXPECT_TRUE(groupOf(ids, b).empty());
 }
 
 TEST(IDMap, RefileMovesAnItemToItsNewGroup)
@@ -282,23 +306,25 @@ TEST(IDMap, RefileMovesAnItemToItsNewGroup)
     std::vector<Item> items;
     items.reserve(4);
     for (int i = 0; i < 4; ++i) items.emplace_back(i, a);
-    IDMap<Item> ids;
-    for (Item &i : items) ids.insert(&i);
+    Directory dir;
+    dir.addAll(items);
+    Ids ids(dir);
+    for (Item &i : items) ids.insert(i, i.id);
 
-    ids.refile(&items[1], b);
-    EXPECT_EQ(items[1].Id, b);
+    ids.refile(items[1], b);
+    EXPECT_EQ(ids.idOf(items[1]), b);
     EXPECT_EQ(groupOf(ids, a), (std::vector<const Item *>{&items[0], &items[2], &items[3]}));
     EXPECT_EQ(groupOf(ids, b), std::vector<const Item *>{&items[1]});
 
-    ids.refile(&items[1], b);  // same Id: still there once
+    ids.refile(items[1], b);  // same Id: still there once
     EXPECT_EQ(groupOf(ids, b), std::vector<const Item *>{&items[1]});
 
     // Refiling a whole group: take the selection first, since refiling changes the group.
-    for (const Item *i : groupOf(ids, a)) ids.refile(&items[size_t(i - items.data())], c);
+    for (const Item *i : groupOf(ids, a)) ids.refile(items[size_t(i - items.data())], c);
     ASSERT_NE(ids.find(a), nullptr);
     EXPECT_TRUE(groupOf(ids, a).empty());
     EXPECT_EQ(groupOf(ids, c), (std::vector<const Item *>{&items[0], &items[2], &items[3]}));
-    for (const Item *i : groupOf(ids, c)) EXPECT_EQ(i->Id, c);
+    for (const Item *i : groupOf(ids, c)) EXPECT_EQ(ids.idOf(*i), c);
     EXPECT_EQ(ids.groupCount(), 3);
 }
 
@@ -312,7 +338,9 @@ TEST(IDMap, AGroupChangedEveryWayReadsInNumberOrder)
     const velk::Id a = sym("a"), b = sym("b");
     std::deque<Item> items;
     for (int nr = 0; nr < 3000; ++nr) items.emplace_back(nr, a);
-    IDMap<Item> ids;
+    Directory dir;
+    dir.addAll(items);
+    Ids ids(dir);
     std::set<int> inA, inB;
     auto expected = [&](const std::set<int> &nrs) {
         std::vector<const Item *> v;
@@ -325,7 +353,7 @@ TEST(IDMap, AGroupChangedEveryWayReadsInNumberOrder)
         return (seed >> 8) % n;
     };
     for (int nr = 0; nr < 1000; ++nr) {  // rising
-        ids.insert(&items[size_t(nr)]);
+        ids.insert(items[size_t(nr)], items[size_t(nr)].id);
         inA.insert(nr);
     }
     for (int round = 0; round < 4000; ++round) {
@@ -334,19 +362,19 @@ TEST(IDMap, AGroupChangedEveryWayReadsInNumberOrder)
         Item &item = items[size_t(nr)];
         const bool filed = inA.count(nr) || inB.count(nr);
         if (choice < 4 && !filed) {  // out of order
-            item.Id = choice < 2 ? a : b;
-            ids.insert(&item);
-            (item.Id == a ? inA : inB).insert(nr);
+            item.id = choice < 2 ? a : b;
+            ids.insert(item, item.id);
+            (item.id == a ? inA : inB).insert(nr);
         }
         else if (choice < 8 && filed) {
-            ids.erase(&item);
+            ids.erase(item);
             inA.erase(nr);
             inB.erase(nr);
         }
         else if (filed) {  // to the other group
-            const velk::Id to = item.Id == a ? b : a;
-            (item.Id == a ? inA : inB).erase(nr);
-            ids.refile(&item, to);
+            const velk::Id to = ids.idOf(item) == a ? b : a;
+            (ids.idOf(item) == a ? inA : inB).erase(nr);
+            ids.refile(item, to);
             (to == a ? inA : inB).insert(nr);
         }
         if (round % 97 == 0) {
@@ -359,14 +387,14 @@ TEST(IDMap, AGroupChangedEveryWayReadsInNumberOrder)
     EXPECT_EQ(groupOf(ids, b), expected(inB));
     // emptied from the front, as deleting the first members one by one does
     for (int nr : std::vector<int>(inA.begin(), inA.end())) {
-        ids.erase(&items[size_t(nr)]);
+        ids.erase(items[size_t(nr)]);
         inA.erase(nr);
         if (inA.size() % 50 == 0) {
             ASSERT_EQ(groupOf(ids, a), expected(inA));
         }
     }
     EXPECT_EQ(ids.find(a)->size(), 0);
-    ids.insert(&items[5]);  // usable again once empty
+    ids.insert(items[5], items[5].id);  // usable again once empty
     EXPECT_EQ(groupOf(ids, a), std::vector<const Item *>{&items[5]});
 }
 
@@ -377,135 +405,121 @@ TEST(IDMap, ResetDiscardsGroupsButNotItems)
     std::vector<int> deleted;
     Item x(1, sym("a"), &deleted), y(2, sym("b"), &deleted);
     {
-        IDMap<Item> ids;
-        ids.insert(&x);
-        ids.insert(&y);
+        Directory dir;
+        dir.add(x);
+        dir.add(y);
+        Ids ids(dir);
+        ids.insert(x, x.id);
+        ids.insert(y, y.id);
         ids.reset();
         EXPECT_EQ(ids.groupCount(), 0);
         EXPECT_EQ(ids.find(sym("a")), nullptr);
         EXPECT_EQ(ids.find(sym("b")), nullptr);
-        ids.insert(&x);
+        ids.insert(x, x.id);
         EXPECT_EQ(groupOf(ids, sym("a")), std::vector<const Item *>{&x});
     }
     EXPECT_TRUE(deleted.empty());
 }
 
-// Links made on their own, each in a slot of its own, as a model's records are: what a list
-// follows its links by.
-struct Slots {
-    velk_test::LoneStates<1> states;
-    std::vector<std::unique_ptr<velk::Link<1>>> made;
-    velk::Link<1> *at(uint32_t slot) const { return made[slot].get(); }
-    // a link from a to b, in the next slot, not yet in any list
-    velk::Link<1> *make(velk::Mass<1> &a, velk::Mass<1> &b)
+// The links of a mass in order of attachment (Model::linksAttachedTo, as deleting the mass
+// announces them): what its share list holds, whatever order the registry gives the shares.
+struct Attached {
+    velk::Model<1> model;
+    const velk::Mass<1> *mass(float x)
     {
-        made.push_back(std::make_unique<velk::Link<1>>(int32_t(made.size()), nullptr, &a, &b, 1, 0, velk::plainLink, 0,
-                                                       0, 0, 1, 0, 1e10f, states.link()));
-        made.back()->slot = uint32_t(made.size() - 1);
-        return made.back().get();
+        velk::MassDef<1> def;
+        def.pos[0] = x;
+        return model.addMass(def);
     }
-    // ... and appended to the lists of both
-    velk::Link<1> *attach(velk::Mass<1> &a, velk::Mass<1> &b)
+    const velk::Link<1> *attach(const velk::Mass<1> *a, const velk::Mass<1> *b)
     {
-        velk::Link<1> *l = make(a, b);
-        a.links.append(l, *this);
-        if (&b != &a) b.links.append(l, *this);
-        return l;
+        velk::LinkDef<1> def;
+        def.K = 1;
+        return model.addLink(def, *a, *b);
     }
-    std::vector<const velk::Link<1> *> entries(const velk::LinkList<1> &list) const
-    {
-        std::vector<const velk::Link<1> *> v;
-        list.forEach(*this, [&v](const velk::Link<1> *l) { v.push_back(l); });
-        return v;
-    }
+    std::vector<const velk::Link<1> *> of(const velk::Mass<1> *m) const { return model.linksAttachedTo(*m); }
+    void erase(const velk::Link<1> *l) { model.deleteLink(*l); }
 };
+using L = velk::Link<1>;
 
-TEST(LinkList, KeepsAttachmentOrder)
+TEST(AttachedLinks, KeepAttachmentOrder)
 {
-    Slots slots;
-    auto a = velk_test::massAt<1>(slots.states, 0), b = velk_test::massAt<1>(slots.states, 1);
-    using L = velk::Link<1>;
-    const L *l1 = slots.attach(a, b);
-    L *l2 = slots.attach(a, b);
-    const L *l3 = slots.attach(b, a);
-    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l1, l2, l3}));
-    EXPECT_EQ(slots.entries(b.links), (std::vector<const L *>{l1, l2, l3}));
+    Attached x;
+    const auto *a = x.mass(0), *b = x.mass(1);
+    const L *l1 = x.attach(a, b);
+    const L *l2 = x.attach(a, b);
+    const L *l3 = x.attach(b, a);
+    EXPECT_EQ(x.of(a), (std::vector<const L *>{l1, l2, l3}));
+    EXPECT_EQ(x.of(b), (std::vector<const L *>{l1, l2, l3}));
 
-    a.links.erase(l2, slots);
-    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l1, l3}));
-    EXPECT_FALSE(a.links.contains(l2));
-    EXPECT_TRUE(b.links.contains(l2));
-    a.links.erase(l2, slots);  // absent: nothing happens
-    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l1, l3}));
-    a.links.append(l2, slots);
-    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l1, l3, l2}));
-    a.links.erase(slots.at(0), slots);
-    EXPECT_EQ(slots.entries(a.links), (std::vector<const L *>{l3, l2}));
-    EXPECT_EQ(a.links.front(slots), l3);
-    EXPECT_EQ(slots.entries(b.links), (std::vector<const L *>{l1, l2, l3}));
+    x.erase(l2);
+    EXPECT_EQ(x.of(a), (std::vector<const L *>{l1, l3}));
+    EXPECT_EQ(x.of(b), (std::vector<const L *>{l1, l3}));
+    const L *l4 = x.attach(a, b);
+    EXPECT_EQ(x.of(a), (std::vector<const L *>{l1, l3, l4}));
+    x.erase(l1);
+    EXPECT_EQ(x.of(a), (std::vector<const L *>{l3, l4}));
+    EXPECT_EQ(x.of(b), (std::vector<const L *>{l3, l4}));
+    x.model.collect();
 }
 
 // A mass with hundreds of links, most of them taken away from the front (as deleting the
-// mass does), some from the middle, new ones added in between: the list always reads as a
-// plain vector changed the same way.
-TEST(LinkList, ManyLinksTakenFromTheFrontAndTheMiddle)
+// mass does), some from the middle, new ones added in between, collected now and then: the
+// list always reads as a plain vector changed the same way.
+TEST(AttachedLinks, ManyLinksTakenFromTheFrontAndTheMiddle)
 {
-    Slots slots;
-    auto a = velk_test::massAt<1>(slots.states, 0), b = velk_test::massAt<1>(slots.states, 1);
-    using L = velk::Link<1>;
+    Attached x;
+    const auto *a = x.mass(0), *b = x.mass(1), *c = x.mass(2);
     std::vector<const L *> expected;
-    for (int k = 0; k < 300; ++k) expected.push_back(slots.attach(a, b));
-    ASSERT_EQ(slots.entries(a.links), expected);
+    for (int k = 0; k < 300; ++k) expected.push_back(x.attach(k % 3 ? a : c, k % 3 ? c : a));
+    ASSERT_EQ(x.of(a), expected);
     uint32_t seed = 12345;
     for (int round = 0; round < 600 && !expected.empty(); ++round) {
         seed = seed * 1103515245u + 12345u;
         const uint32_t choice = (seed >> 16) % 10;
         if (choice < 6) {  // the first
-            a.links.erase(a.links.front(slots), slots);
+            x.erase(x.of(a).front());
             expected.erase(expected.begin());
         }
         else if (choice < 8) {  // one in the middle
             const size_t at = (seed >> 8) % expected.size();
-            a.links.erase(const_cast<L *>(expected[at]), slots);
+            x.erase(expected[at]);
             expected.erase(expected.begin() + std::ptrdiff_t(at));
         }
         else {  // a new one
-            expected.push_back(slots.attach(a, b));
+            expected.push_back(x.attach(a, c));
         }
-        ASSERT_EQ(slots.entries(a.links).size(), expected.size()) << "round " << round;
+        if (round % 37 == 0) x.model.collect();
+        ASSERT_EQ(x.of(a).size(), expected.size()) << "round " << round;
         if (round % 50 == 0 || expected.size() < 5) {
-            ASSERT_EQ(slots.entries(a.links), expected) << "round " << round;
+            ASSERT_EQ(x.of(a), expected) << "round " << round;
         }
     }
-    EXPECT_EQ(slots.entries(a.links), expected);
-    EXPECT_EQ(slots.entries(b.links).size(), slots.made.size());  // b's list untouched
-    for (const auto &l : slots.made)
-        EXPECT_EQ(a.links.contains(l.get()), std::find(expected.begin(), expected.end(), l.get()) != expected.end());
-    while (!a.links.empty()) a.links.erase(a.links.front(slots), slots);
-    EXPECT_TRUE(slots.entries(a.links).empty());
-    a.links.append(slots.at(0), slots);  // usable again once empty
-    EXPECT_EQ(a.links.front(slots), slots.at(0));
+    EXPECT_EQ(x.of(a), expected);
+    EXPECT_EQ(x.of(c), expected);
+    EXPECT_TRUE(x.of(b).empty());
+    while (!x.of(a).empty()) x.erase(x.of(a).front());
+    x.model.collect();
+    EXPECT_TRUE(x.of(a).empty());
+    const L *again = x.attach(a, b);  // usable again once empty
+    EXPECT_EQ(x.of(a), std::vector<const L *>{again});
 }
 
-TEST(LinkList, SelfLinkIsListedOnce)
+TEST(AttachedLinks, SelfLinkIsListedOnce)
 {
-    Slots slots;
-    auto m = velk_test::massAt<1>(slots.states, 2), o = velk_test::massAt<1>(slots.states, 3);
-    using L = velk::Link<1>;
-    const L *before = slots.attach(o, m);
-    L *self = slots.attach(m, m);
-    const L *after = slots.attach(m, o);
-    EXPECT_EQ(slots.entries(m.links), (std::vector<const L *>{before, self, after}));
-    EXPECT_TRUE(m.links.contains(self));
-    EXPECT_FALSE(o.links.contains(self));
-    m.links.erase(self, slots);
-    EXPECT_FALSE(m.links.contains(self));
-    EXPECT_EQ(slots.entries(m.links), (std::vector<const L *>{before, after}));
-    m.links.erase(self, slots);  // once only
-    EXPECT_EQ(slots.entries(m.links).size(), 2u);
-    m.links.append(self, slots);
-    EXPECT_EQ(slots.entries(m.links), (std::vector<const L *>{before, after, self}));
-    EXPECT_EQ(slots.entries(o.links), (std::vector<const L *>{before, after}));
+    Attached x;
+    const auto *m = x.mass(2), *o = x.mass(3);
+    const L *before = x.attach(o, m);
+    const L *self = x.attach(m, m);
+    const L *after = x.attach(m, o);
+    EXPECT_EQ(x.of(m), (std::vector<const L *>{before, self, after}));
+    EXPECT_EQ(x.of(o), (std::vector<const L *>{before, after}));
+    x.erase(self);
+    EXPECT_EQ(x.of(m), (std::vector<const L *>{before, after}));
+    const L *again = x.attach(m, m);
+    EXPECT_EQ(x.of(m), (std::vector<const L *>{before, after, again}));
+    EXPECT_EQ(x.of(o), (std::vector<const L *>{before, after}));
+    x.model.collect();
 }
 
 }  // namespace

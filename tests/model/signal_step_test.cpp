@@ -40,15 +40,27 @@ protected:
     // Masses 0 (fixed) to 4 in a chain, 1 and 2 of Id a, 3 of b; links 0-3 of Id l.
     void build(Model<N> &m)
     {
-        const float none[3] = {0, 0, 0};
+        makeItems(m);
+        m.signals().setCounts(3, 6);
+    }
+    void makeItems(Model<N> &m)
+    {
         for (int k = 0; k < 5; ++k) {
             const auto p = point<N>(float(k), 0.1f * float(k * k), -0.2f * float(k));
-            m.addMass(sym(k == 1 || k == 2 ? "a" : k == 3 ? "b" : "w"), k != 0, 1 + 0.5f * float(k), p.data());
+            velk::MassDef<N> def;
+            def.id = sym(k == 1 || k == 2 ? "a" : k == 3 ? "b" : "w");
+            def.mobile = k != 0;
+            def.M = 1 + 0.5f * float(k);
+            for (int i = 0; i < N; ++i) def.pos[i] = p[size_t(i)];
+            m.addMass(def);
         }
-        for (int k = 0; k < 4; ++k)
-            m.addLink(sym("l"), m.findMass(k), m.findMass(k + 1), 0.2f + 0.05f * float(k), 0.01f, velk::plainLink, none,
-                      1, 0, 1e10f);
-        m.signals.setCounts(3, 6);
+        for (int k = 0; k < 4; ++k) {
+            velk::LinkDef<N> def;
+            def.id = sym("l");
+            def.K = 0.2f + 0.05f * float(k);
+            def.D1 = 0.01f;
+            m.addLink(def, *m.findMass(k), *m.findMass(k + 1));
+        }
     }
     static SignalBinding mass(uint8_t key, int nr, int axis = 0)
     {
@@ -77,7 +89,7 @@ protected:
     {
         std::vector<const float *> inlets;
         for (const auto &v : in) inlets.push_back(v.data());
-        std::vector<std::vector<float>> out(m.signals.outlets(), std::vector<float>(frames, 99.0f));
+        std::vector<std::vector<float>> out(m.signals().outlets(), std::vector<float>(frames, 99.0f));
         std::vector<float *> outlets;
         for (auto &v : out) outlets.push_back(v.data());
         m.stepSignals(limits.data(), inlets.data(), outlets.data(), frames);
@@ -90,7 +102,7 @@ protected:
         const auto mx = x.massesByNumber(), my = y.massesByNumber();
         ASSERT_EQ(mx.size(), my.size());
         for (size_t k = 0; k < mx.size(); ++k) {
-            const auto &a = mx[k]->state(), &b = my[k]->state();
+            const auto a = x.state(*mx[k]), b = y.state(*my[k]);
             for (int i = 0; i < N; ++i) {
                 EXPECT_TRUE(same(a.pos[i], b.pos[i]) && same(a.pos2[i], b.pos2[i]) && same(a.speed[i], b.speed[i]) &&
                             same(a.force[i], b.force[i]) && same(a.lastForce[i], b.lastForce[i]))
@@ -100,7 +112,7 @@ protected:
         const auto lx = x.linksByNumber(), ly = y.linksByNumber();
         ASSERT_EQ(lx.size(), ly.size());
         for (size_t k = 0; k < lx.size(); ++k)
-            EXPECT_TRUE(same(lx[k]->state().prevLength, ly[k]->state().prevLength)) << "sample " << s << ", link " << k;
+            EXPECT_TRUE(same(x.state(*lx[k]).prevLength, y.state(*ly[k]).prevLength)) << "sample " << s << ", link " << k;
     }
 };
 TYPED_TEST_SUITE(SignalStep, velk_test::Dims, velk_test::DimName);
@@ -117,18 +129,18 @@ TYPED_TEST(SignalStep, SamplesAreStepsWithTheDrivesSetBeforeEach)
         Model<N> sig, lit;
         this->build(sig);
         this->build(lit);
-        sig.signals.setStepsPerSample(steps);
-        sig.signals.bindDrive(0, this->massesOf(uint8_t(DriveKey::massForce), "a", last));
-        sig.signals.bindDrive(1, this->mass(uint8_t(DriveKey::massPos), 4, 0));
-        sig.signals.bindDrive(2, this->mass(uint8_t(DriveKey::massForce), 2, last));  // on a mass of a again
-        sig.signals.bindTap(0, this->mass(uint8_t(TapKey::massPos), 1, last));
-        sig.signals.bindTap(1, this->massesOf(uint8_t(TapKey::massSpeed), "a"));
-        sig.signals.bindTap(2, this->mass(uint8_t(TapKey::massForce), 2, last));
-        sig.signals.bindTap(3, this->link(2));
+        sig.signals().setStepsPerSample(steps);
+        sig.signals().bindDrive(0, this->massesOf(uint8_t(DriveKey::massForce), "a", last));
+        sig.signals().bindDrive(1, this->mass(uint8_t(DriveKey::massPos), 4, 0));
+        sig.signals().bindDrive(2, this->mass(uint8_t(DriveKey::massForce), 2, last));  // on a mass of a again
+        sig.signals().bindTap(0, this->mass(uint8_t(TapKey::massPos), 1, last));
+        sig.signals().bindTap(1, this->massesOf(uint8_t(TapKey::massSpeed), "a"));
+        sig.signals().bindTap(2, this->mass(uint8_t(TapKey::massForce), 2, last));
+        sig.signals().bindTap(3, this->link(2));
         SignalBinding links = this->link(0);
         links.byId = true;
         links.id = this->sym("l");
-        sig.signals.bindTap(4, links);  // tap 5 stays unbound
+        sig.signals().bindTap(4, links);  // tap 5 stays unbound
         const float nz = -0.0f;
         const std::vector<std::vector<float>> in = {
             {0.25f, nz, 0.0f, -0.5f, 1e-3f, nz, 3.0f, -0.125f},
@@ -139,20 +151,21 @@ TYPED_TEST(SignalStep, SamplesAreStepsWithTheDrivesSetBeforeEach)
         const auto out = this->run(sig, in, frames);
         for (size_t s = 0; s < frames; ++s) {
             for (unsigned k = 0; k < steps; ++k) {
-                for (Mass<N> *m : lit.massesOf(this->sym("a"))) m->setForce(last, in[0][s]);
+                for (const Mass<N> *m : lit.massesOf(this->sym("a"))) lit.setForce(*m, last, in[0][s]);
                 const float v = in[1][s];
-                if (this->limits[0].admits(v)) lit.findMass(4)->place(0, v);
-                float &f = lit.findMass(2)->state().force[last];
-                f = f == 0 ? in[2][s] : f + in[2][s];
+                if (this->limits[0].admits(v)) lit.place(*lit.findMass(4), 0, v);
+                const Mass<N> &two = *lit.findMass(2);
+                const float f = lit.state(two).force[last];
+                lit.setForce(two, last, f == 0 ? in[2][s] : f + in[2][s]);
                 lit.step(this->limits.data());
             }
             float speeds = 0, lengths = 0;
-            for (Mass<N> *m : lit.massesOf(this->sym("a"))) speeds = speeds + m->state().speed[0];
-            for (Link<N> *l : lit.linksOf(this->sym("l"))) lengths = lengths + l->state().prevLength;
-            EXPECT_TRUE(same(out[0][s], lit.findMass(1)->state().pos[last])) << s;
+            for (const Mass<N> *m : lit.massesOf(this->sym("a"))) speeds = speeds + lit.state(*m).speed[0];
+            for (const Link<N> *l : lit.linksOf(this->sym("l"))) lengths = lengths + lit.state(*l).prevLength;
+            EXPECT_TRUE(same(out[0][s], lit.state(*lit.findMass(1)).pos[last])) << s;
             EXPECT_TRUE(same(out[1][s], speeds)) << s;
-            EXPECT_TRUE(same(out[2][s], lit.findMass(2)->state().lastForce[last])) << s;
-            EXPECT_TRUE(same(out[3][s], lit.findLink(2)->state().prevLength)) << s;
+            EXPECT_TRUE(same(out[2][s], lit.state(*lit.findMass(2)).lastForce[last])) << s;
+            EXPECT_TRUE(same(out[3][s], lit.state(*lit.findLink(2)).prevLength)) << s;
             EXPECT_TRUE(same(out[4][s], lengths)) << s;
             EXPECT_EQ(velk::bitsOf(out[5][s]), 0u) << s;
         }
@@ -166,8 +179,8 @@ TYPED_TEST(SignalStep, AForceOfNegativeZeroIsKeptAsItIs)
     constexpr int N = TestFixture::N;
     Model<N> m;
     this->build(m);
-    m.signals.bindDrive(0, this->mass(uint8_t(DriveKey::massForce), 4, 0));
-    m.signals.bindTap(0, this->mass(uint8_t(TapKey::massForce), 4, 0));
+    m.signals().bindDrive(0, this->mass(uint8_t(DriveKey::massForce), 4, 0));
+    m.signals().bindTap(0, this->mass(uint8_t(TapKey::massForce), 4, 0));
     const auto out = this->run(m, {{-0.0f}, {0.0f}, {0.0f}}, 1);
     EXPECT_EQ(velk::bitsOf(out[0][0]), velk::bitsOf(-0.0f));
 }
@@ -180,9 +193,9 @@ TYPED_TEST(SignalStep, AnInletAndAnOutletMayShareTheirBuffer)
     Model<N> apart, shared;
     for (Model<N> *m : {&apart, &shared}) {
         this->build(*m);
-        m->signals.bindDrive(0, this->mass(uint8_t(DriveKey::massForce), 3, 0));
-        m->signals.bindTap(0, this->mass(uint8_t(TapKey::massPos), 3, 0));
-        m->signals.bindTap(1, this->mass(uint8_t(TapKey::massPos), 2, 0));
+        m->signals().bindDrive(0, this->mass(uint8_t(DriveKey::massForce), 3, 0));
+        m->signals().bindTap(0, this->mass(uint8_t(TapKey::massPos), 3, 0));
+        m->signals().bindTap(1, this->mass(uint8_t(TapKey::massPos), 2, 0));
     }
     const std::vector<float> samples = {0.5f, -0.25f, 1.0f, 0.125f};
     const auto separate = this->run(apart, {samples, samples, samples}, samples.size());
@@ -203,15 +216,15 @@ TYPED_TEST(SignalStep, BindingsFollowDeletionAndReset)
     constexpr int N = TestFixture::N;
     Model<N> m;
     this->build(m);
-    m.signals.bindTap(0, this->mass(uint8_t(TapKey::massPos), 3, 0));
-    m.signals.bindTap(1, this->massesOf(uint8_t(TapKey::massPos), "a"));
-    m.signals.bindTap(2, this->link(2));
-    m.signals.bindDrive(1, this->mass(uint8_t(DriveKey::massPos), 3, 0));
-    m.findMass(3)->setMobile(false);  // placed, it stays there
+    m.signals().bindTap(0, this->mass(uint8_t(TapKey::massPos), 3, 0));
+    m.signals().bindTap(1, this->massesOf(uint8_t(TapKey::massPos), "a"));
+    m.signals().bindTap(2, this->link(2));
+    m.signals().bindDrive(1, this->mass(uint8_t(DriveKey::massPos), 3, 0));
+    m.setMobile(*m.findMass(3), false);  // placed, it stays there
     const std::vector<std::vector<float>> none = {{0}, {3.5f}, {0}};
     auto out = this->run(m, none, 1);
     EXPECT_EQ(out[0][0], 3.5f);
-    EXPECT_EQ(out[1][0], m.findMass(1)->state().pos[0] + m.findMass(2)->state().pos[0]);
+    EXPECT_EQ(out[1][0], m.state(*m.findMass(1)).pos[0] + m.state(*m.findMass(2)).pos[0]);
     std::vector<float> held(6);
     float *heldOut[6];
     for (size_t k = 0; k < 6; ++k) heldOut[k] = &held[k];
@@ -220,28 +233,28 @@ TYPED_TEST(SignalStep, BindingsFollowDeletionAndReset)
     EXPECT_EQ(held[1], out[1][0]);
     EXPECT_EQ(held[2], out[2][0]);
 
-    m.deleteMass(m.findMass(3));  // with links 2 and 3
-    m.deleteMass(m.findMass(2));
+    m.deleteMass(*m.findMass(3));  // with links 2 and 3
+    m.deleteMass(*m.findMass(2));
     std::vector<std::pair<bool, size_t>> lost;
-    m.signals.takeLost([&](bool tap, size_t k) { lost.emplace_back(tap, k); });
+    m.signals().takeLost([&](bool tap, size_t k) { lost.emplace_back(tap, k); });
     EXPECT_EQ(lost, (std::vector<std::pair<bool, size_t>>{{true, 0}, {true, 2}, {false, 1}}));
     lost.clear();
-    m.signals.takeLost([&](bool tap, size_t k) { lost.emplace_back(tap, k); });
+    m.signals().takeLost([&](bool tap, size_t k) { lost.emplace_back(tap, k); });
     EXPECT_TRUE(lost.empty());
-    EXPECT_FALSE(m.signals.tap(0).bound);
-    EXPECT_TRUE(m.signals.tap(1).bound);
+    EXPECT_FALSE(m.signals().tap(0).bound);
+    EXPECT_TRUE(m.signals().tap(1).bound);
     m.collect();
     out = this->run(m, none, 1);
     EXPECT_EQ(out[0][0], 0);
-    EXPECT_EQ(out[1][0], m.findMass(1)->state().pos[0]);
+    EXPECT_EQ(out[1][0], m.state(*m.findMass(1)).pos[0]);
     EXPECT_EQ(out[2][0], 0);
 
-    m.signals.bindTap(0, this->mass(uint8_t(TapKey::massPos), 1, 0));
+    m.signals().bindTap(0, this->mass(uint8_t(TapKey::massPos), 1, 0));
     m.clear();
     m.collect();
     out = this->run(m, none, 1);
     for (size_t k = 0; k < 3; ++k) EXPECT_EQ(out[k][0], 0) << k;
-    EXPECT_TRUE(m.signals.tap(0).bound && m.signals.tap(1).bound);
+    EXPECT_TRUE(m.signals().tap(0).bound && m.signals().tap(1).bound);
 }
 
 // "reset" keeps the bindings: the items made again under the same numbers and Ids are tapped.
@@ -252,22 +265,15 @@ TYPED_TEST(SignalStep, ResetKeepsTheBindingsForTheItemsMadeAgain)
     this->build(m);
     this->build(fresh);
     for (Model<N> *x : {&m, &fresh}) {
-        x->signals.bindTap(0, this->mass(uint8_t(TapKey::massPos), 3, 0));
-        x->signals.bindTap(1, this->massesOf(uint8_t(TapKey::massSpeed), "a", N - 1));
-        x->signals.bindDrive(0, this->massesOf(uint8_t(DriveKey::massForce), "a", 0));
+        x->signals().bindTap(0, this->mass(uint8_t(TapKey::massPos), 3, 0));
+        x->signals().bindTap(1, this->massesOf(uint8_t(TapKey::massSpeed), "a", N - 1));
+        x->signals().bindDrive(0, this->massesOf(uint8_t(DriveKey::massForce), "a", 0));
     }
     const std::vector<std::vector<float>> in = {{0.5f, 0.25f, -1}, {0, 0, 0}, {0, 0, 0}};
     this->run(m, in, 3);
     m.clear();
     m.collect();
-    const float none[3] = {0, 0, 0};
-    for (int k = 0; k < 5; ++k) {
-        const auto p = point<N>(float(k), 0.1f * float(k * k), -0.2f * float(k));
-        m.addMass(this->sym(k == 1 || k == 2 ? "a" : k == 3 ? "b" : "w"), k != 0, 1 + 0.5f * float(k), p.data());
-    }
-    for (int k = 0; k < 4; ++k)
-        m.addLink(this->sym("l"), m.findMass(k), m.findMass(k + 1), 0.2f + 0.05f * float(k), 0.01f, velk::plainLink,
-                  none, 1, 0, 1e10f);
+    this->makeItems(m);
     const auto again = this->run(m, in, 3), first = this->run(fresh, in, 3);
     for (size_t k = 0; k < 2; ++k)
         for (size_t s = 0; s < 3; ++s) EXPECT_TRUE(same(again[k][s], first[k][s])) << k << " " << s;
@@ -281,11 +287,11 @@ TYPED_TEST(SignalStep, ABlockOfSamplesMakesNoSystemCall)
     constexpr int N = TestFixture::N;
     Model<N> m;
     this->build(m);
-    m.signals.bindDrive(0, this->massesOf(uint8_t(DriveKey::massForce), "a", N - 1));
-    m.signals.bindDrive(1, this->mass(uint8_t(DriveKey::massPos), 4, 0));
-    m.signals.bindTap(0, this->massesOf(uint8_t(TapKey::massPos), "a"));
-    m.signals.bindTap(1, this->link(1));
-    m.signals.setStepsPerSample(2);
+    m.signals().bindDrive(0, this->massesOf(uint8_t(DriveKey::massForce), "a", N - 1));
+    m.signals().bindDrive(1, this->mass(uint8_t(DriveKey::massPos), 4, 0));
+    m.signals().bindTap(0, this->massesOf(uint8_t(TapKey::massPos), "a"));
+    m.signals().bindTap(1, this->link(1));
+    m.signals().setStepsPerSample(2);
     std::vector<float> in(64, 0.01f), out(64);
     const float *inlets[3] = {in.data(), in.data(), in.data()};
     float *outlets[6] = {out.data(), out.data(), out.data(), out.data(), out.data(), out.data()};

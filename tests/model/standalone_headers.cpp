@@ -8,12 +8,12 @@
 #error "the model is built with the host's definitions"
 #endif
 
-#include "model/step.h"
+#include "model/model.h"
 
 #ifdef __m_pd_h_
 #error "the model includes Pd's header"
 #endif
 
-template struct velk::Model<1>;
-template struct velk::Model<2>;
-template struct velk::Model<3>;
+template class velk::Model<1>;
+template class velk::Model<2>;
+template class velk::Model<3>;

@@ -1,5 +1,5 @@
 // velk model tests - Model::step gives the same bits as the step written out literally: every
-// link's Link::compute in linkIndex order, then every mass's Mass::compute in massIndex order
+// link measured and pushed in registry order, then every mass integrated in registry order
 // (tests/support/literal_step.h). Two models are built alike from the scenes of the benchmarks (and a
 // few small scenes of edge cases); one is stepped by Model::step, the other by the literal
 // step, and after every 50 steps the bit patterns of every mass's state and every link's
@@ -8,8 +8,8 @@
 // lengths, stiffness and dampings retuned, masses placed, links and masses deleted, new ones
 // made, bounds moved, the whole model cleared and built anew.
 //
-// Each test runs once for every width of the link pass (model/link_pass.h) that the
-// processor has, and is skipped for the others.
+// Each test runs once for every width of the step (model/step_width.h) that the processor
+// has, and is skipped for the others.
 //
 // The tests also show that the comparison has teeth: a changed bit in any field is found, and
 // so is a step that sums the links into the masses in another order.
@@ -29,33 +29,33 @@
 
 namespace velk {
 // for the names of the tests' parameters
-inline void PrintTo(LinkPassWidth w, std::ostream *os) { *os << linkPassWidthName(w); }
+inline void PrintTo(StepWidth w, std::ostream *os) { *os << stepWidthName(w); }
 }  // namespace velk
 
 namespace {
 
 using velk::Bounds;
 using velk::Link;
-using velk::LinkPassWidth;
 using velk::Mass;
 using velk::Model;
+using velk::StepWidth;
 using velk_bench::literalStep;
 using velk_bench::Scene;
 using velk_bench::symbol;
 using velk_bench::Variant;
 using velk_test::bitsOf;
 
-const auto &allWidths = velk_test::allLinkPassWidths;
+const auto &allWidths = velk_test::allStepWidths;
 
 // The width of a test, set before it and the default again after it.
 class WithWidth {
 protected:
     // false: the processor cannot, and the test is to be skipped
-    bool use(LinkPassWidth w) { return velk::setLinkPassWidth(w); }
-    void restore() { velk::setLinkPassWidth(saved_); }
+    bool use(StepWidth w) { return velk::setStepWidth(w); }
+    void restore() { velk::setStepWidth(saved_); }
 
 private:
-    LinkPassWidth saved_ = velk::linkPassWidth();
+    StepWidth saved_ = velk::stepWidth();
 };
 
 // ---------------------------------------------------------------------------------------
@@ -65,23 +65,22 @@ template <int N>
 uint64_t stateHash(const Model<N> &model)
 {
     velk_test::Fnv1a h;
-    for (typename velk::IndexMap<Mass<N>>::iterator it(model.massIndex); it; ++it) {
-        const Mass<N> &m = *it.data();
+    model.visitMasses([&](const Mass<N> &m) {
+        const velk::MassState<N> s = model.state(m);
         h.add(&m.nr, sizeof m.nr);
-        h.add(m.state().invM);
+        h.add(s.invM);
         for (int i = 0; i < N; ++i) {
-            h.add(m.state().pos[i]);
-            h.add(m.state().pos2[i]);
-            h.add(m.state().speed[i]);
-            h.add(m.state().force[i]);
-            h.add(m.state().lastForce[i]);
+            h.add(s.pos[i]);
+            h.add(s.pos2[i]);
+            h.add(s.speed[i]);
+            h.add(s.force[i]);
+            h.add(s.lastForce[i]);
         }
-    }
-    for (typename velk::IndexMap<Link<N>>::iterator it(model.linkIndex); it; ++it) {
-        const Link<N> &l = *it.data();
+    });
+    model.visitLinks([&](const Link<N> &l) {
         h.add(&l.nr, sizeof l.nr);
-        h.add(l.state().prevLength);
-    }
+        h.add(model.state(l).prevLength);
+    });
     return h.value();
 }
 
@@ -89,37 +88,31 @@ uint64_t stateHash(const Model<N> &model)
 template <int N>
 std::string firstDifference(const Model<N> &a, const Model<N> &b)
 {
-    if (a.massIndex.size() != b.massIndex.size() || a.linkIndex.size() != b.linkIndex.size())
-        return "different numbers of masses or links";
-    for (typename velk::IndexMap<Mass<N>>::iterator it(a.massIndex); it; ++it) {
-        const Mass<N> &m = *it.data();
-        const Mass<N> *o = b.findMass(m.nr);
-        if (!o) return "mass " + std::to_string(m.nr) + " only in one model";
-        const std::string at = "mass " + std::to_string(m.nr);
-        if (bitsOf(m.state().invM) != bitsOf(o->state().invM)) return at + " invM";
+    if (a.massCount() != b.massCount() || a.linkCount() != b.linkCount()) return "different numbers of masses or links";
+    for (const Mass<N> *m : a.masses()) {
+        const Mass<N> *o = b.findMass(m->nr);
+        if (!o) return "mass " + std::to_string(m->nr) + " only in one model";
+        const std::string at = "mass " + std::to_string(m->nr);
+        const velk::MassState<N> x = a.state(*m), y = b.state(*o);
+        if (bitsOf(x.invM) != bitsOf(y.invM)) return at + " invM";
         for (int i = 0; i < N; ++i) {
             const std::string axis = "[" + std::to_string(i) + "]";
-            auto show = [&](const char *field, float x, float y) {
-                return at + " " + field + axis + ": " + std::to_string(x) + " vs " + std::to_string(y);
+            auto show = [&](const char *field, float u, float v) {
+                return at + " " + field + axis + ": " + std::to_string(u) + " vs " + std::to_string(v);
             };
-            if (bitsOf(m.state().pos[i]) != bitsOf(o->state().pos[i]))
-                return show("pos", m.state().pos[i], o->state().pos[i]);
-            if (bitsOf(m.state().pos2[i]) != bitsOf(o->state().pos2[i]))
-                return show("pos2", m.state().pos2[i], o->state().pos2[i]);
-            if (bitsOf(m.state().speed[i]) != bitsOf(o->state().speed[i]))
-                return show("speed", m.state().speed[i], o->state().speed[i]);
-            if (bitsOf(m.state().force[i]) != bitsOf(o->state().force[i]))
-                return show("force", m.state().force[i], o->state().force[i]);
-            if (bitsOf(m.state().lastForce[i]) != bitsOf(o->state().lastForce[i]))
-                return show("lastForce", m.state().lastForce[i], o->state().lastForce[i]);
+            if (bitsOf(x.pos[i]) != bitsOf(y.pos[i])) return show("pos", x.pos[i], y.pos[i]);
+            if (bitsOf(x.pos2[i]) != bitsOf(y.pos2[i])) return show("pos2", x.pos2[i], y.pos2[i]);
+            if (bitsOf(x.speed[i]) != bitsOf(y.speed[i])) return show("speed", x.speed[i], y.speed[i]);
+            if (bitsOf(x.force[i]) != bitsOf(y.force[i])) return show("force", x.force[i], y.force[i]);
+            if (bitsOf(x.lastForce[i]) != bitsOf(y.lastForce[i]))
+                return show("lastForce", x.lastForce[i], y.lastForce[i]);
         }
     }
-    for (typename velk::IndexMap<Link<N>>::iterator it(a.linkIndex); it; ++it) {
-        const Link<N> &l = *it.data();
-        const Link<N> *o = b.findLink(l.nr);
-        if (!o) return "link " + std::to_string(l.nr) + " only in one model";
-        if (bitsOf(l.state().prevLength) != bitsOf(o->state().prevLength))
-            return "link " + std::to_string(l.nr) + " prevLength";
+    for (const Link<N> *l : a.links()) {
+        const Link<N> *o = b.findLink(l->nr);
+        if (!o) return "link " + std::to_string(l->nr) + " only in one model";
+        if (bitsOf(a.state(*l).prevLength) != bitsOf(b.state(*o).prevLength))
+            return "link " + std::to_string(l->nr) + " prevLength";
     }
     return "no difference (hash collision?)";
 }
@@ -131,17 +124,17 @@ std::string firstDifference(const Model<N> &a, const Model<N> &b)
 template <int N>
 void deleteMass(Model<N> &model, int32_t nr)
 {
-    Mass<N> *m = model.findMass(nr);
+    const Mass<N> *m = model.findMass(nr);
     if (!m) return;
-    model.deleteMass(m);
+    model.deleteMass(*m);
     model.collect();
 }
 
 template <int N>
 void deleteLink(Model<N> &model, int32_t nr)
 {
-    if (Link<N> *l = model.findLink(nr)) {
-        model.deleteLink(l);
+    if (const Link<N> *l = model.findLink(nr)) {
+        model.deleteLink(*l);
         model.collect();
     }
 }
@@ -150,7 +143,7 @@ void deleteLink(Model<N> &model, int32_t nr)
 template <int N>
 void setMobile(Model<N> &model, int32_t nr, bool mobile)
 {
-    if (Mass<N> *m = model.findMass(nr)) m->setMobile(mobile);
+    if (const Mass<N> *m = model.findMass(nr)) model.setMobile(*m, mobile);
 }
 
 // "posX" and its kin: refused outside the bounds, else the mass is placed at rest on that axis.
@@ -158,15 +151,32 @@ template <int N>
 void place(Model<N> &model, const Bounds *limits, int32_t nr, int axis, float v)
 {
     if (v > limits[axis].max || v < limits[axis].min) return;
-    if (Mass<N> *m = model.findMass(nr)) m->place(axis, v);
+    if (const Mass<N> *m = model.findMass(nr)) model.place(*m, axis, v);
 }
 
 template <int N>
-Link<N> *plainLink(Model<N> &model, const char *id, Mass<N> *a, Mass<N> *b, float k, float d1)
+const Link<N> *plainLink(Model<N> &model, const char *id, const Mass<N> *a, const Mass<N> *b, float k, float d1)
 {
-    const float none[3] = {0, 0, 0};
-    return model.addLink(symbol(id), a, b, k, d1, velk::plainLink, none, 1.0f, 0.0f, 1e10f);
+    velk::LinkDef<N> def;
+    def.id = symbol(id);
+    def.K = k;
+    def.D1 = d1;
+    return model.addLink(def, *a, *b);
 }
+
+template <int N>
+const Mass<N> *massAt(Model<N> &model, const char *id, const float *pos, bool mobile, float m)
+{
+    velk::MassDef<N> def;
+    def.id = symbol(id);
+    def.mobile = mobile;
+    def.M = m;
+    for (int i = 0; i < N; ++i) def.pos[i] = pos[i];
+    return model.addMass(def);
+}
+
+using velk_bench::kick;
+using velk_bench::retune;
 
 // A change of a whole scene at some steps, by mass and link numbers, so that it does the
 // same to two models built alike.
@@ -178,7 +188,7 @@ template <int N>
 void churn(Scene<N> &scene, int step)
 {
     Model<N> &model = *scene.model;
-    const int32_t masses = int32_t(model.nextMassNr), links = int32_t(model.nextLinkNr);
+    const int32_t masses = int32_t(model.numbers().nextMass), links = int32_t(model.numbers().nextLink);
     switch (step) {
     case 60:  // made fixed while they move, in pairs of neighbours: their link then joins two fixed masses
         for (int32_t nr = 5; nr + 1 < masses; nr += 97) {
@@ -188,19 +198,20 @@ void churn(Scene<N> &scene, int step)
         break;
     case 70:  // retuned
         for (int32_t nr = 3; nr < links; nr += 101)
-            if (Link<N> *l = model.findLink(nr)) {
-                l->setRestLength(l->state().prevLength * 0.92f);  // "setL"
-                l->state().K = l->state().K * 1.5f;  // "setK"
-                l->state().D1 = 0.02f;  // "setD"
+            if (const Link<N> *l = model.findLink(nr)) {
+                model.setRestLength(*l, model.state(*l).prevLength * 0.92f);  // "setL"
+                model.setStiffness(*l, model.state(*l).K * 1.5f);  // "setK"
+                model.setDamping(*l, 0.02f);  // "setD"
             }
-        for (Link<N> *l : model.linksOf(velk_bench::groupOf("l", 64))) l->state().D2 = 0.05f;  // "setD2" by Id
+        for (const Link<N> *l : model.linksOf(velk_bench::groupOf("l", 64))) model.setSpeedDamping(*l, 0.05f);
         break;
     case 80:
         for (int32_t nr = 7; nr < links; nr += 211) deleteLink(model, nr);
         break;
     case 90:  // placed
         for (int32_t nr = 11; nr < masses; nr += 307)
-            if (Mass<N> *m = model.findMass(nr)) place(model, scene.limits.data(), nr, 0, m->state().pos[0] + 0.25f);
+            if (const Mass<N> *m = model.findMass(nr))
+                place(model, scene.limits.data(), nr, 0, model.state(*m).pos[0] + 0.25f);
         break;
     case 100:
         for (int32_t nr = 13; nr < masses; nr += 1009) deleteMass(model, nr);
@@ -213,13 +224,13 @@ void churn(Scene<N> &scene, int step)
         break;
     case 120: {  // new masses, each linked to three existing ones
         for (int32_t k = 0; k < 5; ++k) {
-            Mass<N> *near = model.findMass((masses / 2 + 37 * k) % masses);
+            const Mass<N> *near = model.findMass((masses / 2 + 37 * k) % masses);
             if (!near) continue;
             float pos[N];
-            for (int i = 0; i < N; ++i) pos[i] = near->state().pos[i] + 0.4f;
-            Mass<N> *m = model.addMass(symbol("added"), true, 1.5f, pos);
+            for (int i = 0; i < N; ++i) pos[i] = model.state(*near).pos[i] + 0.4f;
+            const Mass<N> *m = massAt(model, "added", pos, true, 1.5f);
             for (int32_t j = 0; j < 3; ++j)
-                if (Mass<N> *other = model.findMass((near->nr + 1 + j) % masses))
+                if (const Mass<N> *other = model.findMass((near->nr + 1 + j) % masses))
                     plainLink(model, "added", m, other, 0.05f, 0.01f);
         }
         break;
@@ -242,24 +253,24 @@ Scene<N> edgeScene()
     Scene<N> scene;
     scene.name = "edges" + std::to_string(N) + "D";
     Model<N> &model = *scene.model;
-    std::vector<Mass<N> *> m;
+    std::vector<const Mass<N> *> m;
     for (int k = 0; k < 12; ++k) {
         const float all[3] = {0.5f * float(k % 4) - 0.7f, 0.45f * float(k / 4) - 0.4f, 0.3f * float(k % 3) - 0.3f};
         float pos[N];
         for (int i = 0; i < N; ++i) pos[i] = all[i];
         if (k == 7)
-            for (int i = 0; i < N; ++i) pos[i] = m[6]->state().pos[i];  // coincides with mass 6
-        m.push_back(model.addMass(symbol(k % 2 ? "odd" : "even"), true, 1.0f + 0.5f * float(k % 3), pos));
+            for (int i = 0; i < N; ++i) pos[i] = model.state(*m[6]).pos[i];  // coincides with mass 6
+        m.push_back(massAt(model, k % 2 ? "odd" : "even", pos, true, 1.0f + 0.5f * float(k % 3)));
         const float v[3] = {0.04f * float(k % 3) - 0.04f, 0.03f * float(k % 2), -0.02f};
-        velk_bench::kick(*m.back(), v);
+        kick(model, *m.back(), v);
     }
     for (int k = 0; k < 3; ++k) {
         const float all[3] = {-1.0f + float(k), 1.0f, 0.5f};
         float pos[N];
         for (int i = 0; i < N; ++i) pos[i] = all[i];
-        m.push_back(model.addMass(symbol("pins"), false, 2.0f, pos));
+        m.push_back(massAt(model, "pins", pos, false, 2.0f));
     }
-    velk_bench::kick(*m[14], std::array<float, 3>{0.01f, -0.015f, 0.0f}.data());  // a fixed mass that moves
+    kick(model, *m[14], std::array<float, 3>{0.01f, -0.015f, 0.0f}.data());  // a fixed mass that moves
 
     plainLink(model, "pins", m[12], m[13], 0.2f, 0.1f);  // both fixed
     plainLink(model, "self", m[2], m[2], 0.2f, 0.1f);  // coincident ends: the same mass
@@ -268,30 +279,34 @@ Scene<N> edgeScene()
     // Every mobile mass to three others, with every kind, exponents and windows.
     for (int k = 0; k < 12; ++k)
         for (int j = 1; j <= 3; ++j) {
-            Mass<N> *a = m[size_t(k)], *b = m[size_t((k + j * 4) % 15)];
+            const Mass<N> *a = m[size_t(k)], *b = m[size_t((k + j * 4) % 15)];
             const int c = k * 3 + j;
-            int32_t kind = velk::plainLink;
+            velk::LinkDef<N> def;
             float dir[3] = {0, 0, 0};
             if (c % 5 == 1) {
-                kind = velk::tangentialLink;
+                def.kind = velk::tangentialLink;
                 dir[0] = N == 1 && c % 2 ? -1.0f : 1.0f;
                 dir[1] = 0.5f;
                 dir[2] = 0.25f;
             }
             else if (c % 5 == 2 && N >= 2) {
-                kind = velk::normalLink;
+                def.kind = velk::normalLink;
                 dir[0] = 0.2f;
                 dir[1] = 1.0f;
                 dir[2] = c % 3 ? 0.5f : 0.0f;
             }
             for (int i = N; i < 3; ++i) dir[i] = 0;
+            def.direct(dir[0], dir[1], dir[2]);
             static const float exponents[] = {1.0f, 2.0f, 1.5f, 0.5f};
-            const float lmin = c % 7 == 0 ? 0.3f : 0.0f;
-            const float lmax = c % 6 == 0 ? 0.9f : 1e10f;
-            Link<N> *l = model.addLink(symbol(c % 2 ? "springs" : "dampers"), a, b, 0.03f + 0.01f * float(c % 4),
-                                       0.01f * float(c % 3), kind, dir, exponents[c % 4], lmin, lmax);
-            if (c % 3 == 0) l->state().D2 = 0.04f;
-            if (c % 4 == 1) l->setRestLength(l->state().L * 0.8f);
+            def.id = symbol(c % 2 ? "springs" : "dampers");
+            def.K = 0.03f + 0.01f * float(c % 4);
+            def.D1 = 0.01f * float(c % 3);
+            def.pow = exponents[c % 4];
+            def.Lmin = c % 7 == 0 ? 0.3f : 0.0f;
+            def.Lmax = c % 6 == 0 ? 0.9f : 1e10f;
+            const Link<N> *l = model.addLink(def, *a, *b);
+            if (c % 3 == 0) model.setSpeedDamping(*l, 0.04f);
+            if (c % 4 == 1) model.setRestLength(*l, model.state(*l).L * 0.8f);
         }
     for (Bounds &b : scene.limits) b = {-0.9f, 0.9f};
     scene.drives.push_back(velk_bench::Drive{3, 0, 0.05f, 9});
@@ -308,19 +323,19 @@ void edgeChanges(Scene<N> &scene, int step)
     case 10:  // made fixed while moving; they keep their displacement
         setMobile(model, 4, false);
         setMobile(model, 9, false);
-        if (Link<N> *l = model.findLink(20)) {  // both ends of one link: it stops acting
-            l->mass1->state().invM = 0;
-            l->mass2->state().invM = 0;
+        if (const Link<N> *l = model.findLink(20)) {  // both ends of one link: it stops acting
+            model.setMobile(model.mass1(*l), false);
+            model.setMobile(model.mass2(*l), false);
         }
         break;
     case 20:
         setMobile(model, 4, true);
         break;
     case 25:
-        if (Link<N> *l = model.findLink(5)) l->setRestLength(0.05f);  // "setL"
-        if (Link<N> *l = model.findLink(8)) l->state().K = 0.3f;  // "setK"
-        if (Link<N> *l = model.findLink(9)) l->state().D1 = 0.2f;  // "setD"
-        for (Link<N> *l : model.linksOf(symbol("springs"))) l->state().D2 = 0.06f;  // "setD2"
+        if (const Link<N> *l = model.findLink(5)) model.setRestLength(*l, 0.05f);  // "setL"
+        if (const Link<N> *l = model.findLink(8)) model.setStiffness(*l, 0.3f);  // "setK"
+        if (const Link<N> *l = model.findLink(9)) model.setDamping(*l, 0.2f);  // "setD"
+        for (const Link<N> *l : model.linksOf(symbol("springs"))) model.setSpeedDamping(*l, 0.06f);  // "setD2"
         break;
     case 30:
         place(model, limits, 9, 0, 0.1f);
@@ -332,7 +347,7 @@ void edgeChanges(Scene<N> &scene, int step)
         limits[0] = {-0.5f, 0.6f};  // bounds moved in: masses clamped
         break;
     case 45:  // "setLinkId"
-        if (Link<N> *l = model.findLink(12)) model.linkIds.refile(l, symbol("renamed"));
+        if (const Link<N> *l = model.findLink(12)) model.setId(*l, symbol("renamed"));
         break;
     case 50:
         deleteLink(model, 14);
@@ -344,11 +359,11 @@ void edgeChanges(Scene<N> &scene, int step)
         // new masses and links after deletions, among them links to a fixed mass and between
         // two fixed masses, and one mass linked to itself
         const float p[3] = {0.1f, -0.2f, 0.3f};
-        Mass<N> *a = model.addMass(symbol("late"), true, 1.0f, p);
-        Mass<N> *f = model.addMass(symbol("late"), false, 1.0f, p);
+        const Mass<N> *a = massAt(model, "late", p, true, 1.0f);
+        const Mass<N> *f = massAt(model, "late", p, false, 1.0f);
         for (int32_t nr : {0, 3, 8, 12})
-            if (Mass<N> *o = model.findMass(nr)) plainLink(model, "late", a, o, 0.05f, 0.02f);
-        if (Mass<N> *o = model.findMass(13)) plainLink(model, "late", f, o, 0.05f, 0.02f);
+            if (const Mass<N> *o = model.findMass(nr)) plainLink(model, "late", a, o, 0.05f, 0.02f);
+        if (const Mass<N> *o = model.findMass(13)) plainLink(model, "late", f, o, 0.05f, 0.02f);
         plainLink(model, "late", a, a, 0.1f, 0.0f);
         plainLink(model, "late", f, a, 0.1f, 0.01f);  // f and a coincide
         break;
@@ -365,13 +380,13 @@ void edgeChanges(Scene<N> &scene, int step)
         model.collect();
         for (int k = 0; k < 6; ++k) {
             const float p[3] = {0.3f * float(k), 0.1f * float(k % 2), 0.0f};
-            Mass<N> *mass = model.addMass(symbol("again"), k != 0, 1.0f, p);
-            velk_bench::kick(*mass, std::array<float, 3>{0.0f, 0.02f, 0.01f}.data());
+            const Mass<N> *mass = massAt(model, "again", p, k != 0, 1.0f);
+            kick(model, *mass, std::array<float, 3>{0.0f, 0.02f, 0.01f}.data());
         }
         for (int k = 1; k < 6; ++k)
             for (int j = 0; j < k; ++j)
-                if (Link<N> *l = plainLink(model, "again", model.findMass(k), model.findMass(j), 0.04f, 0.01f))
-                    l->setRestLength(l->state().L * 0.9f);
+                if (const Link<N> *l = plainLink(model, "again", model.findMass(k), model.findMass(j), 0.04f, 0.01f))
+                    model.setRestLength(*l, model.state(*l).L * 0.9f);
         break;
     }
     default:
@@ -395,27 +410,27 @@ struct Seen {
 template <int N>
 void look(const Scene<N> &scene, Seen &seen)
 {
+    const Model<N> &model = *scene.model;
     bool moving = false;
-    for (typename velk::IndexMap<Mass<N>>::iterator it(scene.model->massIndex); it; ++it) {
-        const Mass<N> &m = *it.data();
+    model.visitMasses([&](const Mass<N> &m) {
+        const velk::MassState<N> s = model.state(m);
         for (int i = 0; i < N; ++i) {
-            if (!std::isfinite(m.state().pos[i])) seen.finite = false;
-            if (m.state().speed[i] != 0) moving = true;
+            if (!std::isfinite(s.pos[i])) seen.finite = false;
+            if (s.speed[i] != 0) moving = true;
             const Bounds &b = scene.limits[size_t(i)];
-            if (m.mobile() &&
-                ((b.min > -1e10f && m.state().pos[i] == b.min) || (b.max < 1e10f && m.state().pos[i] == b.max)))
+            if (model.mobile(m) && ((b.min > -1e10f && s.pos[i] == b.min) || (b.max < 1e10f && s.pos[i] == b.max)))
                 seen.clamped = true;
         }
-    }
+    });
     seen.moving = moving;
-    for (typename velk::IndexMap<Link<N>>::iterator it(scene.model->linkIndex); it; ++it) {
-        const Link<N> &l = *it.data();
-        if (l.state().Lmin == 0 && l.state().Lmax == 1e10f) continue;
-        if (l.state().prevLength < l.state().Lmin || l.state().prevLength > l.state().Lmax)
+    model.visitLinks([&](const Link<N> &l) {
+        const velk::LinkState<N> s = model.state(l);
+        if (s.Lmin == 0 && s.Lmax == 1e10f) return;
+        if (s.prevLength < s.Lmin || s.prevLength > s.Lmax)
             seen.outOfWindow = true;
         else
             seen.insideWindow = true;
-    }
+    });
 }
 
 template <int N>
@@ -457,10 +472,10 @@ std::string nameOf(const SceneCase &c)
     return std::string(kinds[c.dims]) + "_" + velk_bench::variantName(c.variant) + "_" +
            velk_bench::sceneSizes[c.size].label;
 }
-using SceneAndWidth = std::tuple<SceneCase, LinkPassWidth>;
+using SceneAndWidth = std::tuple<SceneCase, StepWidth>;
 std::string caseName(const ::testing::TestParamInfo<SceneAndWidth> &info)
 {
-    return nameOf(std::get<0>(info.param)) + "_" + velk::linkPassWidthName(std::get<1>(info.param));
+    return nameOf(std::get<0>(info.param)) + "_" + velk::stepWidthName(std::get<1>(info.param));
 }
 void PrintTo(const SceneCase &c, std::ostream *os) { *os << nameOf(c) << ", " << c.steps << " steps"; }
 
@@ -469,7 +484,7 @@ protected:
     void SetUp() override
     {
         if (!use(std::get<1>(GetParam())))
-            GTEST_SKIP() << "the processor has no " << velk::linkPassWidthName(std::get<1>(GetParam()));
+            GTEST_SKIP() << "the processor has no " << velk::stepWidthName(std::get<1>(GetParam()));
     }
     void TearDown() override { restore(); }
 
@@ -511,11 +526,11 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 // The scenes timed beside Faust's mass-interaction library, driven as there.
-class PeerScenes : public ::testing::TestWithParam<LinkPassWidth>, WithWidth {
+class PeerScenes : public ::testing::TestWithParam<StepWidth>, WithWidth {
 protected:
     void SetUp() override
     {
-        if (!use(GetParam())) GTEST_SKIP() << "the processor has no " << velk::linkPassWidthName(GetParam());
+        if (!use(GetParam())) GTEST_SKIP() << "the processor has no " << velk::stepWidthName(GetParam());
     }
     void TearDown() override { restore(); }
 };
@@ -527,27 +542,27 @@ TEST_P(PeerScenes, StepEqualsLiteralStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Model, PeerScenes, ::testing::ValuesIn(allWidths),
-                         [](const ::testing::TestParamInfo<LinkPassWidth> &info) {
-                             return std::string(velk::linkPassWidthName(info.param));
+                         [](const ::testing::TestParamInfo<StepWidth> &info) {
+                             return std::string(velk::stepWidthName(info.param));
                          });
 
 // ---------------------------------------------------------------------------------------
 // Edge cases and the handlers' changes
 
-template <int n, LinkPassWidth w>
+template <int n, StepWidth w>
 struct DimAndWidth {
     static constexpr int value = n;
-    static constexpr LinkPassWidth width = w;
+    static constexpr StepWidth width = w;
 };
 using DimsAndWidths = ::testing::Types<
-    DimAndWidth<1, LinkPassWidth::scalar>, DimAndWidth<1, LinkPassWidth::sse2>, DimAndWidth<1, LinkPassWidth::avx2>,
-    DimAndWidth<2, LinkPassWidth::scalar>, DimAndWidth<2, LinkPassWidth::sse2>, DimAndWidth<2, LinkPassWidth::avx2>,
-    DimAndWidth<3, LinkPassWidth::scalar>, DimAndWidth<3, LinkPassWidth::sse2>, DimAndWidth<3, LinkPassWidth::avx2>>;
+    DimAndWidth<1, StepWidth::scalar>, DimAndWidth<1, StepWidth::sse2>, DimAndWidth<1, StepWidth::avx2>,
+    DimAndWidth<2, StepWidth::scalar>, DimAndWidth<2, StepWidth::sse2>, DimAndWidth<2, StepWidth::avx2>,
+    DimAndWidth<3, StepWidth::scalar>, DimAndWidth<3, StepWidth::sse2>, DimAndWidth<3, StepWidth::avx2>>;
 struct DimAndWidthName {
     template <typename T>
     static std::string GetName(int)
     {
-        return std::to_string(T::value) + "D_" + velk::linkPassWidthName(T::width);
+        return std::to_string(T::value) + "D_" + velk::stepWidthName(T::width);
     }
 };
 
@@ -556,7 +571,7 @@ class StepIdentity : public ::testing::Test, WithWidth {
 protected:
     void SetUp() override
     {
-        if (!use(T::width)) GTEST_SKIP() << "the processor has no " << velk::linkPassWidthName(T::width);
+        if (!use(T::width)) GTEST_SKIP() << "the processor has no " << velk::stepWidthName(T::width);
     }
     void TearDown() override { restore(); }
 };
@@ -589,13 +604,13 @@ Scene<N> hubScene()
     scene.name = "hubs " + std::to_string(N) + "D";
     Model<N> &model = *scene.model;
     const float centre[3] = {0.0f, 0.0f, 0.0f}, beside[3] = {0.3f, -0.2f, 0.1f};
-    Mass<N> *hub0 = model.addMass(symbol("hub"), true, 4.0f, centre);
-    Mass<N> *hub1 = model.addMass(symbol("hub"), true, 2.0f, beside);
-    std::vector<Mass<N> *> ring;
+    const Mass<N> *hub0 = massAt(model, "hub", centre, true, 4.0f);
+    const Mass<N> *hub1 = massAt(model, "hub", beside, true, 2.0f);
+    std::vector<const Mass<N> *> ring;
     for (int k = 0; k < 48; ++k) {
         const float angle = 0.1309f * float(k);
         const float all[3] = {std::cos(angle), std::sin(angle), 0.1f * float(k % 5)};
-        ring.push_back(model.addMass(symbol("ring"), k % 12 != 0, 1.0f, all));
+        ring.push_back(massAt(model, "ring", all, k % 12 != 0, 1.0f));
     }
     for (int k = 0; k < 48; ++k) {
         if (k % 3 == 0)
@@ -605,9 +620,9 @@ Scene<N> hubScene()
         plainLink(model, "rim", ring[size_t(k)], ring[size_t((k + 1) % 48)], 0.2f, 0.02f);
         if (k % 6 == 0) plainLink(model, "spoke1", hub1, ring[size_t(k)], 0.04f, 0.0f);
     }
-    for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->state().L * 0.8f);
+    for (const Link<N> *l : model.linksOf(symbol("spoke"))) model.setRestLength(*l, model.state(*l).L * 0.8f);
     const float v[3] = {0.02f, -0.01f, 0.015f};
-    velk_bench::kick(*ring[5], v);
+    kick(model, *ring[5], v);
     return scene;
 }
 
@@ -621,11 +636,11 @@ void hubChanges(Scene<N> &scene, int step)
     switch (step) {
     case 10: {  // hub 1: from 8 links to 20, then back to 8 old and new ones, before the next step
         for (int k = 1; k < 25; k += 2)
-            if (Mass<N> *m = ringMass(k)) plainLink(model, "late", m, model.findMass(1), 0.03f, 0.0f);
+            if (const Mass<N> *m = ringMass(k)) plainLink(model, "late", m, model.findMass(1), 0.03f, 0.0f);
         // by number: an Id group is ordered by address, which differs between the two models
         auto byNumber = [&](const char *id) {
             std::vector<int32_t> nrs;
-            for (Link<N> *l : model.linksOf(symbol(id))) nrs.push_back(l->nr);
+            for (const Link<N> *l : model.linksOf(symbol(id))) nrs.push_back(l->nr);
             std::sort(nrs.begin(), nrs.end());
             return nrs;
         };
@@ -637,12 +652,12 @@ void hubChanges(Scene<N> &scene, int step)
     }
     case 20:  // hub 0: twenty more
         for (int k = 0; k < 20; ++k)
-            if (Mass<N> *m = ringMass((k * 7) % 48)) plainLink(model, "more", model.findMass(0), m, 0.02f, 0.0f);
+            if (const Mass<N> *m = ringMass((k * 7) % 48)) plainLink(model, "more", model.findMass(0), m, 0.02f, 0.0f);
         break;
     case 21:  // some of them again, some of the first
-        for (Link<N> *l : model.linksOf(symbol("more")))
+        for (const Link<N> *l : model.linksOf(symbol("more")))
             if (l->nr % 3 == 0) deleteLink(model, l->nr);
-        for (Link<N> *l : model.linksOf(symbol("spoke")))
+        for (const Link<N> *l : model.linksOf(symbol("spoke")))
             if (l->nr % 5 == 0) deleteLink(model, l->nr);
         break;
     case 40:
@@ -652,13 +667,13 @@ void hubChanges(Scene<N> &scene, int step)
         model.clear();
         model.collect();
         const float centre[3] = {0.1f, 0.0f, 0.0f};
-        Mass<N> *hub = model.addMass(symbol("hub"), true, 3.0f, centre);
+        const Mass<N> *hub = massAt(model, "hub", centre, true, 3.0f);
         for (int k = 0; k < 30; ++k) {
             const float all[3] = {std::cos(0.2f * float(k)), std::sin(0.2f * float(k)), 0.0f};
-            Mass<N> *m = model.addMass(symbol("ring"), true, 1.0f, all);
+            const Mass<N> *m = massAt(model, "ring", all, true, 1.0f);
             plainLink(model, "spoke", k % 2 ? hub : m, k % 2 ? m : hub, 0.05f, 0.01f);
         }
-        for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->state().L * 0.9f);
+        for (const Link<N> *l : model.linksOf(symbol("spoke"))) model.setRestLength(*l, model.state(*l).L * 0.9f);
         break;
     }
     default:
@@ -683,16 +698,16 @@ Scene<N> bigHubScene()
     scene.name = "big hub " + std::to_string(N) + "D";
     Model<N> &model = *scene.model;
     const float centre[3] = {0.0f, 0.0f, 0.0f};
-    Mass<N> *hub = model.addMass(symbol("hub"), true, 50.0f, centre);
+    const Mass<N> *hub = massAt(model, "hub", centre, true, 50.0f);
     for (int k = 0; k < 3000; ++k) {
         const float angle = 0.0021f * float(k);
         const float all[3] = {std::cos(angle), std::sin(angle), 0.01f * float(k % 7)};
-        Mass<N> *m = model.addMass(symbol("leaf"), k % 100 != 0, 1.0f, all);
+        const Mass<N> *m = massAt(model, "leaf", all, k % 100 != 0, 1.0f);
         plainLink(model, "spoke", k % 2 ? hub : m, k % 2 ? m : hub, 0.05f, 0.01f);
         if (k % 10 == 0) plainLink(model, "twice", hub, m, 0.01f, 0.0f);
         if (k % 3 == 0 && k > 0) plainLink(model, "rim", m, model.findMass(k), 0.1f, 0.0f);
     }
-    for (Link<N> *l : model.linksOf(symbol("spoke"))) l->setRestLength(l->state().L * 0.9f);
+    for (const Link<N> *l : model.linksOf(symbol("spoke"))) model.setRestLength(*l, model.state(*l).L * 0.9f);
     return scene;
 }
 
@@ -705,7 +720,8 @@ void bigHubChanges(Scene<N> &scene, int step)
     for (int32_t nr = from; nr < from + 1400; ++nr) {
         deleteMass(model, nr);
         if (nr % 50 == 0)
-            if (Mass<N> *m = model.findMass(nr + 1400)) plainLink(model, "late", model.findMass(0), m, 0.02f, 0.0f);
+            if (const Mass<N> *m = model.findMass(nr + 1400))
+                plainLink(model, "late", model.findMass(0), m, 0.02f, 0.0f);
     }
 }
 
@@ -729,29 +745,29 @@ Scene<N> specialValueScene()
     Scene<N> scene;
     scene.name = "special values " + std::to_string(N) + "D";
     Model<N> &model = *scene.model;
-    std::vector<Mass<N> *> m;
+    std::vector<const Mass<N> *> m;
     for (int k = 0; k < 13; ++k) {
         const float all[3] = {float(k), 0.3f * float(k), -0.2f * float(k)};
         float pos[N];
         for (int i = 0; i < N; ++i) pos[i] = all[i];
-        m.push_back(model.addMass(symbol("special"), k < 10, 1.0f, pos));
+        m.push_back(massAt(model, "special", pos, k < 10, 1.0f));
     }
     const float moving[3] = {0.25f, -0.5f, 0.125f};
-    velk_bench::kick(*m[4], moving);
+    kick(model, *m[4], moving);
     const float backwards[3] = {-0.25f, 0.5f, -0.125f};
-    velk_bench::kick(*m[5], backwards);
+    kick(model, *m[5], backwards);
     const float infinite[3] = {INFINITY, -INFINITY, INFINITY};
-    velk_bench::kick(*m[9], infinite);
+    kick(model, *m[9], infinite);
     for (int k = 0; k + 1 < 10; ++k) {
-        Link<N> *l = plainLink(model, "next", m[size_t(k)], m[size_t(k + 1)], k % 2 ? 0.1f : 1e-37f, 0.0f);
-        if (k % 3 == 0) l->setRestLength(l->state().L * 0.9f);  // "setL": pulls from the first step on
+        const Link<N> *l = plainLink(model, "next", m[size_t(k)], m[size_t(k + 1)], k % 2 ? 0.1f : 1e-37f, 0.0f);
+        if (k % 3 == 0) model.setRestLength(*l, model.state(*l).L * 0.9f);  // "setL": pulls from the first step on
     }
     for (int k = 0; k + 2 < 10; ++k) {
-        Link<N> *l = plainLink(model, "skip", m[size_t(k)], m[size_t(k + 2)], 0.05f, 0.01f);
-        l->state().D2 = k == 3 ? INFINITY : 0.3f;
+        const Link<N> *l = plainLink(model, "skip", m[size_t(k)], m[size_t(k + 2)], 0.05f, 0.01f);
+        model.setSpeedDamping(*l, k == 3 ? INFINITY : 0.3f);
     }
-    Link<N> *shut = plainLink(model, "shut", m[7], m[9], 0.1f, 0.0f);
-    shut->state().Lmax = 0.5f;  // the masses are 2 apart: the link never acts
+    const Link<N> *shut = plainLink(model, "shut", m[7], m[9], 0.1f, 0.0f);
+    retune(model, *shut, [](velk::LinkState<N> &st) { st.Lmax = 0.5f; });  // the masses are 2 apart: it never acts
     plainLink(model, "pins", m[10], m[11], 0.1f, 0.1f);
     plainLink(model, "pins", m[10], m[0], 0.1f, 0.0f);
     plainLink(model, "pins", m[11], m[9], 0.1f, 0.0f);
@@ -765,9 +781,10 @@ void specialForces(Scene<N> &scene, int step)
 {
     static const float values[] = {-0.0f, 0.0f, 1e-40f, -1e-40f, 1.2e-38f, -1.2e-38f, 0.5f};
     const size_t count = sizeof values / sizeof values[0];
-    for (typename velk::IndexMap<Mass<N>>::iterator it(scene.model->massIndex); it; ++it)
+    Model<N> &model = *scene.model;
+    for (const Mass<N> *m : model.masses())
         for (int i = 0; i < N; ++i)
-            it.data()->state().force[i] = values[(size_t(it.data()->nr) * 3 + size_t(i) + size_t(step)) % count];
+            model.setForce(*m, i, values[(size_t(m->nr) * 3 + size_t(i) + size_t(step)) % count]);
 }
 
 // Same bits in every field, except that two not-a-numbers count as equal whatever they carry.
@@ -775,22 +792,21 @@ template <int N>
 std::string firstRealDifference(const Model<N> &a, const Model<N> &b)
 {
     using velk_test::same;
-    for (typename velk::IndexMap<Mass<N>>::iterator it(a.massIndex); it; ++it) {
-        const Mass<N> &m = *it.data();
-        const Mass<N> &o = *b.findMass(m.nr);
-        const std::string at = "mass " + std::to_string(m.nr);
+    for (const Mass<N> *m : a.masses()) {
+        const velk::MassState<N> x = a.state(*m), y = b.state(*b.findMass(m->nr));
+        const std::string at = "mass " + std::to_string(m->nr);
         for (int i = 0; i < N; ++i) {
             const std::string axis = "[" + std::to_string(i) + "]";
-            if (!same(m.state().pos[i], o.state().pos[i])) return at + " pos" + axis;
-            if (!same(m.state().pos2[i], o.state().pos2[i])) return at + " pos2" + axis;
-            if (!same(m.state().speed[i], o.state().speed[i])) return at + " speed" + axis;
-            if (!same(m.state().force[i], o.state().force[i])) return at + " force" + axis;
-            if (!same(m.state().lastForce[i], o.state().lastForce[i])) return at + " lastForce" + axis;
+            if (!same(x.pos[i], y.pos[i])) return at + " pos" + axis;
+            if (!same(x.pos2[i], y.pos2[i])) return at + " pos2" + axis;
+            if (!same(x.speed[i], y.speed[i])) return at + " speed" + axis;
+            if (!same(x.force[i], y.force[i])) return at + " force" + axis;
+            if (!same(x.lastForce[i], y.lastForce[i])) return at + " lastForce" + axis;
         }
     }
-    for (typename velk::IndexMap<Link<N>>::iterator it(a.linkIndex); it; ++it)
-        if (!same(it.data()->state().prevLength, b.findLink(it.data()->nr)->state().prevLength))
-            return "link " + std::to_string(it.data()->nr) + " prevLength";
+    for (const Link<N> *l : a.links())
+        if (!same(a.state(*l).prevLength, b.state(*b.findLink(l->nr)).prevLength))
+            return "link " + std::to_string(l->nr) + " prevLength";
     return "";
 }
 
@@ -813,9 +829,9 @@ TYPED_TEST(StepIdentity, SignedZerosSubnormalsAndNotANumbers)
             literalStep(*literal.model, literal.limits.data());
             ASSERT_EQ(firstRealDifference(*real.model, *literal.model), "")
                 << (flush ? "flushing" : "not flushing") << ", after step " << s + 1;
-            for (typename velk::IndexMap<Mass<N>>::iterator it(real.model->massIndex); it; ++it)
+            for (const Mass<N> *m : real.model->masses())
                 for (int i = 0; i < N; ++i) {
-                    const float f = it.data()->state().lastForce[i];
+                    const float f = real.model->state(*m).lastForce[i];
                     negativeZero |= f == 0 && std::signbit(f);
                     notANumber |= std::isnan(f);
                 }
@@ -841,15 +857,31 @@ TYPED_TEST(StepIdentity, OneChangedBitIsFound)
 {
     constexpr int N = TypeParam::value;
     using Poke = std::function<void(Model<N> &)>;
+    using State = velk::MassState<N>;
     auto nudge = [](float &f) { f = std::nextafter(f, 1e30f); };
+    // one field of mass nr's state, nudged
+    auto mass = [&](int32_t nr, const std::function<float &(State &)> &field) {
+        return [=](Model<N> &m) {
+            const Mass<N> &x = *m.findMass(nr);
+            State s = m.state(x);
+            nudge(field(s));
+            m.setState(x, s);
+        };
+    };
     const std::vector<std::pair<std::string, Poke>> pokes = {
-        {"pos", [&](Model<N> &m) { nudge(m.findMass(40)->state().pos[N - 1]); }},
-        {"pos2", [&](Model<N> &m) { nudge(m.findMass(41)->state().pos2[0]); }},
-        {"speed", [&](Model<N> &m) { nudge(m.findMass(42)->state().speed[0]); }},
-        {"force", [&](Model<N> &m) { nudge(m.findMass(43)->state().force[N - 1]); }},
-        {"lastForce", [&](Model<N> &m) { nudge(m.findMass(44)->state().lastForce[0]); }},
-        {"invM", [&](Model<N> &m) { nudge(m.findMass(45)->state().invM); }},
-        {"prevLength", [&](Model<N> &m) { nudge(m.findLink(46)->state().prevLength); }},
+        {"pos", mass(40, [](State &s) -> float & { return s.pos[N - 1]; })},
+        {"pos2", mass(41, [](State &s) -> float & { return s.pos2[0]; })},
+        {"speed", mass(42, [](State &s) -> float & { return s.speed[0]; })},
+        {"force", mass(43, [](State &s) -> float & { return s.force[N - 1]; })},
+        {"lastForce", mass(44, [](State &s) -> float & { return s.lastForce[0]; })},
+        {"invM", mass(45, [](State &s) -> float & { return s.invM; })},
+        {"prevLength",
+         [&](Model<N> &m) {
+             const Link<N> &l = *m.findLink(46);
+             velk::LinkState<N> s = m.state(l);
+             nudge(s.prevLength);
+             m.setState(l, s);
+         }},
     };
     for (const auto &poke : pokes) {
         Scene<N> a = velk_bench::buildScene<N>(Variant::mixed, velk_bench::sceneSizes[0]);
@@ -870,10 +902,8 @@ TYPED_TEST(StepIdentity, OneChangedBitIsFound)
 template <int N>
 void stepInNumberOrder(Model<N> &model, const Bounds *limits)
 {
-    std::vector<Link<N> *> links = model.links();
-    std::sort(links.begin(), links.end(), [](const Link<N> *a, const Link<N> *b) { return a->nr < b->nr; });
-    for (Link<N> *l : links) l->compute();
-    for (Mass<N> *m : model.masses()) m->compute(limits);
+    for (const Link<N> *l : model.linksByNumber()) velk_bench::computeLink(model, *l);
+    for (const Mass<N> *m : model.masses()) velk_bench::computeMass(model, *m, limits);
 }
 
 template <int N>

@@ -34,25 +34,24 @@ using velk_test::bitsOf;
 template <int N>
 std::string difference(const Model<N> &a, const Model<N> &b)
 {
-    if (a.massIndex.size() != b.massIndex.size() || a.linkIndex.size() != b.linkIndex.size())
-        return "different numbers of masses or links";
-    for (typename velk::IndexMap<Mass<N>>::iterator it(a.massIndex); it; ++it) {
-        const velk::MassState<N> &x = it.data()->state();
-        const Mass<N> *o = b.findMass(it.data()->nr);
-        if (!o) return "mass " + std::to_string(it.data()->nr) + " in one model only";
-        const velk::MassState<N> &y = o->state();
+    if (a.massCount() != b.massCount() || a.linkCount() != b.linkCount()) return "different numbers of masses or links";
+    for (const Mass<N> *m : a.masses()) {
+        const velk::MassState<N> x = a.state(*m);
+        const Mass<N> *o = b.findMass(m->nr);
+        if (!o) return "mass " + std::to_string(m->nr) + " in one model only";
+        const velk::MassState<N> y = b.state(*o);
         bool same = bitsOf(x.invM) == bitsOf(y.invM);
         for (int i = 0; i < N; ++i)
             same = same && bitsOf(x.pos[i]) == bitsOf(y.pos[i]) && bitsOf(x.pos2[i]) == bitsOf(y.pos2[i]) &&
                    bitsOf(x.speed[i]) == bitsOf(y.speed[i]) && bitsOf(x.force[i]) == bitsOf(y.force[i]) &&
                    bitsOf(x.lastForce[i]) == bitsOf(y.lastForce[i]);
-        if (!same) return "mass " + std::to_string(it.data()->nr);
+        if (!same) return "mass " + std::to_string(m->nr);
     }
-    for (typename velk::IndexMap<Link<N>>::iterator it(a.linkIndex); it; ++it) {
-        const Link<N> *o = b.findLink(it.data()->nr);
-        if (!o) return "link " + std::to_string(it.data()->nr) + " in one model only";
-        if (bitsOf(it.data()->state().prevLength) != bitsOf(o->state().prevLength))
-            return "link " + std::to_string(it.data()->nr) + " prevLength";
+    for (const Link<N> *l : a.links()) {
+        const Link<N> *o = b.findLink(l->nr);
+        if (!o) return "link " + std::to_string(l->nr) + " in one model only";
+        if (bitsOf(a.state(*l).prevLength) != bitsOf(b.state(*o).prevLength))
+            return "link " + std::to_string(l->nr) + " prevLength";
     }
     return "";
 }
@@ -62,51 +61,57 @@ template <int N>
 void change(Scene<N> &scene, int step)
 {
     Model<N> &model = *scene.model;
-    const int32_t masses = int32_t(model.nextMassNr), links = int32_t(model.nextLinkNr);
+    const int32_t masses = int32_t(model.numbers().nextMass), links = int32_t(model.numbers().nextLink);
     switch (step) {
     case 10:  // "forceX" and its kin
         for (int32_t nr = 3; nr < masses; nr += 53)
-            if (Mass<N> *m = model.findMass(nr)) m->setForce(nr % N, 0.01f * float(nr % 7) - 0.03f);
+            if (const Mass<N> *m = model.findMass(nr)) model.setForce(*m, nr % N, 0.01f * float(nr % 7) - 0.03f);
         break;
     case 20:  // "posX" and its kin
         for (int32_t nr = 5; nr < masses; nr += 301)
-            if (Mass<N> *m = model.findMass(nr)) m->place(0, m->state().pos[0] + 0.2f);
+            if (const Mass<N> *m = model.findMass(nr)) model.place(*m, 0, model.state(*m).pos[0] + 0.2f);
         break;
     case 30:  // "setFixed" while moving
         for (int32_t nr = 7; nr < masses; nr += 97)
-            if (Mass<N> *m = model.findMass(nr)) m->setMobile(false);
+            if (const Mass<N> *m = model.findMass(nr)) model.setMobile(*m, false);
         break;
     case 40:  // "deleteLink", one message at a time
         for (int32_t nr = 11; nr < links; nr += 89)
-            if (Link<N> *l = model.findLink(nr)) {
-                model.deleteLink(l);
+            if (const Link<N> *l = model.findLink(nr)) {
+                model.deleteLink(*l);
                 model.collect();
             }
         break;
     case 50:  // "deleteMass" with its links
         for (int32_t nr = 13; nr < masses; nr += 509)
-            if (Mass<N> *m = model.findMass(nr)) {
-                model.deleteMass(m);
+            if (const Mass<N> *m = model.findMass(nr)) {
+                model.deleteMass(*m);
                 model.collect();
             }
         break;
     case 60: {  // new masses and links, in the slots the deletions gave back
-        const float none[3] = {0, 0, 0};
+        velk::LinkDef<N> def;
+        def.id = symbol("added");
+        def.K = 0.04f;
+        def.D1 = 0.01f;
         for (int32_t k = 0; k < 40; ++k) {
-            Mass<N> *near = model.findMass((masses / 40) * k + 17);
+            const Mass<N> *near = model.findMass((masses / 40) * k + 17);
             if (!near) continue;
             float pos[N];
-            for (int i = 0; i < N; ++i) pos[i] = near->state().pos[i] + 0.3f;
-            Mass<N> *m = model.addMass(symbol("added"), true, 1.5f, pos);
+            for (int i = 0; i < N; ++i) pos[i] = model.state(*near).pos[i] + 0.3f;
+            velk::MassDef<N> mass;
+            mass.id = symbol("added");
+            mass.M = 1.5f;
+            for (int i = 0; i < N; ++i) mass.pos[i] = pos[i];
+            const Mass<N> &m = *model.addMass(mass);
             for (int32_t j = 1; j <= 3; ++j)
-                if (Mass<N> *other = model.findMass(near->nr + j))
-                    model.addLink(symbol("added"), m, other, 0.04f, 0.01f, velk::plainLink, none, 1.0f, 0.0f, 1e10f);
+                if (const Mass<N> *other = model.findMass(near->nr + j)) model.addLink(def, m, *other);
         }
         break;
     }
     case 70:  // "setMobile" again
         for (int32_t nr = 7; nr < masses; nr += 97)
-            if (Mass<N> *m = model.findMass(nr)) m->setMobile(true);
+            if (const Mass<N> *m = model.findMass(nr)) model.setMobile(*m, true);
         break;
     default:
         break;
@@ -227,9 +232,9 @@ using velk_test::FloatMode;
 Scene<2> subnormalMesh()
 {
     Scene<2> scene = bigScene<2>(Variant::simple);
-    for (Link<2> *l : scene.model->links()) {
-        l->state().K = 1e-39f;
-        l->state().D1 = 0;
+    for (const Link<2> *l : scene.model->links()) {
+        scene.model->setStiffness(*l, 1e-39f);
+        scene.model->setDamping(*l, 0);
     }
     return scene;
 }
@@ -237,8 +242,8 @@ Scene<2> subnormalMesh()
 // Whether some mass took a subnormal force in its last step.
 bool sawSubnormal(const Model<2> &model)
 {
-    for (typename velk::IndexMap<Mass<2>>::iterator it(model.massIndex); it; ++it)
-        for (float f : it.data()->state().lastForce)
+    for (const Mass<2> *m : model.masses())
+        for (float f : model.state(*m).lastForce)
             if (std::fpclassify(f) == FP_SUBNORMAL) return true;
     return false;
 }

@@ -2,7 +2,7 @@
 //
 // Masses sit in flat arrays, one per field and axis; links are pairs of mass indices with
 // their parameters in flat arrays; both are visited in plain array order (ascending number).
-// The arithmetic is that of Link::compute and Mass::compute, term for term: 32-bit floats,
+// The arithmetic is that of LinkState::measure and MassState::integrate, term for term: 32-bit floats,
 // square root and power in double, the power skipped for an exponent of 1, the same order of
 // operations (the build has -ffp-contract=off). What differs is the order in which the links
 // add into a mass's accumulator (array order here, bit-reversed order in the model), so on a
@@ -21,7 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/step.h"
+#include "model/model.h"
 
 namespace velk_bench {
 
@@ -41,7 +41,7 @@ public:
     std::vector<uint32_t> end1, end2;
     std::vector<float> K, D1, D2, L, Lmin, Lmax, prevLength, exponent;
     // Per-axis weight of the separation: 1 for a plain link, dir1 for a tangential one,
-    // dir1 + dir2 for a normal one (as Link::weight forms it), 0 for any other kind, whose
+    // dir1 + dir2 for a normal one (as LinkState::weight forms it), 0 for any other kind, whose
     // length is 0. Multiplying by 1 changes no bit, so plain links need no branch of their own.
     std::vector<float> weight[N];
     // 1-D plain links measure |dx| without a root, as LinkState::lengthOf does.
@@ -49,44 +49,38 @@ public:
 
     explicit IdealKernel(const velk::Model<N> &model)
     {
-        std::vector<const MassT *> masses;
-        for (typename velk::IndexMap<MassT>::iterator it(model.massIndex); it; ++it) masses.push_back(it.data());
-        std::sort(masses.begin(), masses.end(), [](const MassT *a, const MassT *b) { return a->nr < b->nr; });
+        std::vector<const MassT *> masses = model.massesByNumber();
         std::unordered_map<const MassT *, uint32_t> index;
         index.reserve(masses.size());
         for (const MassT *m : masses) {
             index.emplace(m, uint32_t(massNr.size()));
             massNr.push_back(m->nr);
-            invM.push_back(m->state().invM);
+            const velk::MassState<N> s = model.state(*m);
+            invM.push_back(s.invM);
             for (int i = 0; i < N; ++i) {
-                pos[i].push_back(m->state().pos[i]);
-                pos2[i].push_back(m->state().pos2[i]);
-                speed[i].push_back(m->state().speed[i]);
-                force[i].push_back(m->state().force[i]);
-                lastForce[i].push_back(m->state().lastForce[i]);
+                pos[i].push_back(s.pos[i]);
+                pos2[i].push_back(s.pos2[i]);
+                speed[i].push_back(s.speed[i]);
+                force[i].push_back(s.force[i]);
+                lastForce[i].push_back(s.lastForce[i]);
             }
         }
 
-        std::vector<const LinkT *> links;
-        for (typename velk::IndexMap<LinkT>::iterator it(model.linkIndex); it; ++it) links.push_back(it.data());
-        std::sort(links.begin(), links.end(), [](const LinkT *a, const LinkT *b) { return a->nr < b->nr; });
-        for (const LinkT *l : links) {
+        for (const LinkT *l : model.linksByNumber()) {
+            const velk::LinkState<N> s = model.state(*l);
             linkNr.push_back(l->nr);
-            end1.push_back(index.at(l->mass1));
-            end2.push_back(index.at(l->mass2));
-            K.push_back(l->state().K);
-            D1.push_back(l->state().D1);
-            D2.push_back(l->state().D2);
-            L.push_back(l->state().L);
-            Lmin.push_back(l->state().Lmin);
-            Lmax.push_back(l->state().Lmax);
-            prevLength.push_back(l->state().prevLength);
-            exponent.push_back(l->state().pow);
-            const bool known = l->state().kind == velk::plainLink || l->state().kind == velk::tangentialLink ||
-                               l->state().kind == velk::normalLink;
-            for (int i = 0; i < N; ++i)
-                weight[i].push_back(!known ? 0.0f : l->state().kind == velk::plainLink ? 1.0f : l->weight(i));
-            absLength.push_back(N == 1 && l->state().kind == velk::plainLink);
+            end1.push_back(index.at(&model.mass1(*l)));
+            end2.push_back(index.at(&model.mass2(*l)));
+            K.push_back(s.K);
+            D1.push_back(s.D1);
+            D2.push_back(s.D2);
+            L.push_back(s.L);
+            Lmin.push_back(s.Lmin);
+            Lmax.push_back(s.Lmax);
+            prevLength.push_back(s.prevLength);
+            exponent.push_back(s.pow);
+            for (int i = 0; i < N; ++i) weight[i].push_back(s.w[i]);
+            absLength.push_back(N == 1 && s.kind == velk::plainLink);
         }
     }
 

@@ -24,33 +24,33 @@ using velk::bitsOf;
 template <int N>
 std::string firstDifference(const IdealKernel<N> &k, const Model<N> &model)
 {
-    if (k.massCount() != size_t(model.massIndex.size()) || k.linkCount() != size_t(model.linkIndex.size()))
+    if (k.massCount() != model.massCount() || k.linkCount() != model.linkCount())
         return "different numbers of masses or links";
     auto differ = [](float a, float b) { return bitsOf(a) != bitsOf(b); };
-    for (typename velk::IndexMap<Mass<N>>::iterator it(model.massIndex); it; ++it) {
-        const Mass<N> &m = *it.data();
-        const long i = k.indexOf(m.nr);
-        if (i < 0) return "mass " + std::to_string(m.nr) + " missing";
+    for (const Mass<N> *m : model.masses()) {
+        const long i = k.indexOf(m->nr);
+        if (i < 0) return "mass " + std::to_string(m->nr) + " missing";
         const size_t u = size_t(i);
+        const velk::MassState<N> s = model.state(*m);
         for (int a = 0; a < N; ++a) {
             const char *field = nullptr;
-            if (differ(k.pos[a][u], m.state().pos[a]))
+            if (differ(k.pos[a][u], s.pos[a]))
                 field = "pos";
-            else if (differ(k.pos2[a][u], m.state().pos2[a]))
+            else if (differ(k.pos2[a][u], s.pos2[a]))
                 field = "pos2";
-            else if (differ(k.speed[a][u], m.state().speed[a]))
+            else if (differ(k.speed[a][u], s.speed[a]))
                 field = "speed";
-            else if (differ(k.force[a][u], m.state().force[a]))
+            else if (differ(k.force[a][u], s.force[a]))
                 field = "force";
-            else if (differ(k.lastForce[a][u], m.state().lastForce[a]))
+            else if (differ(k.lastForce[a][u], s.lastForce[a]))
                 field = "lastForce";
-            if (field) return "mass " + std::to_string(m.nr) + " " + field + "[" + std::to_string(a) + "]";
+            if (field) return "mass " + std::to_string(m->nr) + " " + field + "[" + std::to_string(a) + "]";
         }
     }
     for (size_t j = 0; j < k.linkCount(); ++j) {
         const Link<N> *l = model.findLink(k.linkNr[j]);
         if (!l) return "link " + std::to_string(k.linkNr[j]) + " missing";
-        if (differ(k.prevLength[j], l->state().prevLength)) return "link " + std::to_string(l->nr) + " prevLength";
+        if (differ(k.prevLength[j], model.state(*l).prevLength)) return "link " + std::to_string(l->nr) + " prevLength";
     }
     return "";
 }
@@ -68,32 +68,35 @@ Scene<N> tinyChain(int count)
     Scene<N> scene;
     scene.name = "tinyChain" + std::to_string(N) + "D";
     Model<N> &model = *scene.model;
-    std::vector<Mass<N> *> at;
+    std::vector<const Mass<N> *> at;
     for (int k = 0; k < count; ++k) {
         const float all[3] = {float(k) * 0.9f, 0.4f * float(k % 3), 0.3f * float(k % 2)};
-        float pos[N];
-        for (int i = 0; i < N; ++i) pos[i] = all[i];
-        if (k == 6) pos[0] = at[5]->state().pos[0];  // coincides with its neighbour (in 1-D; in
-        if (k == 6 && N >= 2) pos[1] = at[5]->state().pos[1];  // 2-D and 3-D on the axes it has)
-        if (k == 6 && N >= 3) pos[2] = at[5]->state().pos[2];
+        velk::MassDef<N> def;
+        def.id = symbol("chain");
+        for (int i = 0; i < N; ++i) def.pos[i] = all[i];
+        if (k == 6)  // coincides with its neighbour (in 1-D; in 2-D and 3-D on the axes it has)
+            for (int i = 0; i < N; ++i) def.pos[i] = model.state(*at[5]).pos[i];
         const bool fixed = k == 0 || k == 1 || k == count - 1 || k == 4 || k == 9;
-        Mass<N> *m = model.addMass(symbol("chain"), !fixed, 1.0f + 0.25f * float(k % 4), pos);
+        def.mobile = !fixed;
+        def.M = 1.0f + 0.25f * float(k % 4);
+        const Mass<N> *m = model.addMass(def);
         at.push_back(m);
         const float v[3] = {0.02f * float(k % 5) - 0.03f, 0.015f * float(k % 3), -0.01f * float(k % 4)};
-        if (!fixed || k == 9) kick(*m, v);  // mass 9 is fixed but moves
+        if (!fixed || k == 9) kick(model, *m, v);  // mass 9 is fixed but moves
     }
     for (int k = 0; k + 1 < count; ++k) {
-        int32_t kind = velk::plainLink;
+        velk::LinkDef<N> def;
+        def.id = symbol("chain");
         float dir[3] = {0, 0, 0};
         switch (k % 4) {
         case 1:
-            kind = velk::tangentialLink;
+            def.kind = velk::tangentialLink;
             dir[0] = N == 1 && k % 8 == 5 ? -1.0f : 1.0f;
             dir[1] = 0.5f;
             dir[2] = -0.25f;
             break;
         case 2:
-            kind = N >= 2 ? velk::normalLink : velk::tangentialLink;
+            def.kind = N >= 2 ? velk::normalLink : velk::tangentialLink;
             if (N == 3 && k % 8 == 6) {
                 dir[2] = 2.0f;  // a normal along Z alone
             }
@@ -107,15 +110,16 @@ Scene<N> tinyChain(int count)
             break;
         }
         for (int i = N; i < 3; ++i) dir[i] = 0;  // as the creation messages pass them
+        def.direct(dir[0], dir[1], dir[2]);
         static const float exponents[] = {1.0f, 1.5f, 2.0f, 0.5f, 1.0f};
-        const float pow = exponents[k % 5];
-        float lmin = 0, lmax = 1e10f;
-        if (k % 3 == 1) lmax = 1.0f;  // a stretched link leaves its window
-        if (k % 7 == 3) lmin = 0.95f;
-        Link<N> *l = model.addLink(symbol("chain"), at[size_t(k)], at[size_t(k) + 1], 0.05f + 0.02f * float(k % 3),
-                                   0.01f * float(k % 4), kind, dir, pow, lmin, lmax);
-        if (k % 2 == 0) l->state().D2 = 0.03f;
-        l->setRestLength(l->state().L * (k % 3 == 0 ? 0.8f : k % 3 == 1 ? 1.15f : 1.0f));
+        def.pow = exponents[k % 5];
+        if (k % 3 == 1) def.Lmax = 1.0f;  // a stretched link leaves its window
+        if (k % 7 == 3) def.Lmin = 0.95f;
+        def.K = 0.05f + 0.02f * float(k % 3);
+        def.D1 = 0.01f * float(k % 4);
+        const Link<N> &l = *model.addLink(def, *at[size_t(k)], *at[size_t(k) + 1]);
+        if (k % 2 == 0) model.setSpeedDamping(l, 0.03f);
+        model.setRestLength(l, model.state(l).L * (k % 3 == 0 ? 0.8f : k % 3 == 1 ? 1.15f : 1.0f));
     }
     // The chain's last masses are clamped, and so are those on y = 0; the bounds also keep the
     // 1-D chain, whose pushing link makes it unstable, finite.

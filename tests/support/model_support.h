@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <type_traits>
 
@@ -17,7 +16,7 @@
 #endif
 
 #include "model/bits.h"
-#include "model/step.h"
+#include "model/model.h"
 #include "names.h"
 
 namespace velk_test {
@@ -45,9 +44,24 @@ using velk::bitsOf;
 // same operation may differ there, and nowhere else.
 inline bool same(float x, float y) { return bitsOf(x) == bitsOf(y) || (std::isnan(x) && std::isnan(y)); }
 
-// Every width of the link pass, whether this processor can do it or not.
-inline constexpr velk::LinkPassWidth allLinkPassWidths[] = {velk::LinkPassWidth::scalar, velk::LinkPassWidth::sse2,
-                                                            velk::LinkPassWidth::avx2};
+// Every width of the step, whether this processor can do it or not.
+inline constexpr velk::StepWidth allStepWidths[] = {velk::StepWidth::scalar, velk::StepWidth::sse2,
+                                                    velk::StepWidth::avx2};
+
+// Sets the width for the life of the object, and the one before it again after; ok() tells
+// whether this processor can step at that width.
+class Width {
+public:
+    explicit Width(velk::StepWidth w) : saved_(velk::stepWidth()), ok_(velk::setStepWidth(w)) {}
+    ~Width() { velk::setStepWidth(saved_); }
+    Width(const Width &) = delete;
+    Width &operator=(const Width &) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    velk::StepWidth saved_;
+    bool ok_;
+};
 
 // Sets the SSE flush-to-zero and denormals-are-zero bits for its lifetime, as hosts such as Pd
 // do, or clears them; the mode before it comes back after. Without SSE it changes nothing.
@@ -93,27 +107,6 @@ std::array<velk::Bounds, N> openLimits()
     std::array<velk::Bounds, N> b{};
     for (auto &axis : b) axis = {-1e10f, 1e10f};
     return b;
-}
-
-// The step state of masses and links made on their own, outside a model, which would keep
-// it in its pools: each record takes its own here, and must not outlive the store.
-template <int N>
-class LoneStates {
-public:
-    velk::MassState<N> &mass() { return masses_.emplace_back(); }
-    velk::LinkState<N> &link() { return links_.emplace_back(); }
-
-private:
-    std::deque<velk::MassState<N>> masses_;  // a deque: what it hands out stays where it is
-    std::deque<velk::LinkState<N>> links_;
-};
-
-// A mass at (x, y, z) cut to N axes, its state kept in states.
-template <int N>
-velk::Mass<N> massAt(LoneStates<N> &states, float x, float y = 0, float z = 0, float m = 1, bool mobile = true)
-{
-    const auto p = point<N>(x, y, z);
-    return velk::Mass<N>(0, nullptr, mobile, m, p.data(), states.mass());
 }
 
 // FNV-1a, 64-bit, over raw bytes.

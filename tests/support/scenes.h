@@ -19,7 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/step.h"
+#include "model/model.h"
 #include "names.h"
 
 namespace velk_bench {
@@ -98,8 +98,8 @@ struct Scene {
     {
         for (Bounds &b : limits) b = {-1e10f, 1e10f};
     }
-    size_t massCount() const { return size_t(model->massIndex.size()); }
-    size_t linkCount() const { return size_t(model->linkIndex.size()); }
+    size_t massCount() const { return model->massCount(); }
+    size_t linkCount() const { return model->linkCount(); }
 };
 
 // Sets the forces of the drives for step `step`, finding each mass by number; masses that
@@ -108,7 +108,7 @@ template <int N>
 void applyDrives(Model<N> &model, const std::vector<Drive> &drives, uint64_t step)
 {
     for (const Drive &d : drives)
-        if (Mass<N> *m = model.findMass(d.mass)) m->setForce(d.axis, driveForce(d, step));
+        if (const Mass<N> *m = model.findMass(d.mass)) model.setForce(*m, d.axis, driveForce(d, step));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -128,25 +128,64 @@ inline uint32_t mix(uint32_t x)
 // The variation of a link number, decorrelated from that of the mass with the same number.
 inline uint32_t linkHash(uint32_t nr) { return mix(nr * 0x9e3779b9u + 0x632be5abu); }
 
+// A mass of the given Id at pos (its first N values), and a plain link with the defaults of
+// the creation messages (pow 1, window [0, 1e10]).
 template <int N>
-Mass<N> *addMassAt(Model<N> &model, const float *pos, bool mobile, float m)
+velk::MassDef<N> massDef(velk::Id id, const float *pos, bool mobile = true, float m = 1)
 {
-    return model.addMass(groupOf("m", model.nextMassNr), mobile, m, pos);
+    velk::MassDef<N> def;
+    def.id = id;
+    def.mobile = mobile;
+    def.M = m;
+    for (int i = 0; i < N; ++i) def.pos[i] = pos[i];
+    return def;
+}
+template <int N>
+velk::LinkDef<N> plainDef(velk::Id id, float k, float d1)
+{
+    velk::LinkDef<N> def;
+    def.id = id;
+    def.K = k;
+    def.D1 = d1;
+    return def;
+}
+
+template <int N>
+const Mass<N> *addMassAt(Model<N> &model, const float *pos, bool mobile, float m)
+{
+    return model.addMass(massDef<N>(groupOf("m", model.numbers().nextMass), pos, mobile, m));
 }
 
 // Gives a mass the displacement `v` for its last step, so that it starts moving with it.
 template <int N>
-void kick(Mass<N> &m, const float *v)
+void kick(Model<N> &model, const Mass<N> &m, const float *v)
 {
-    for (int i = 0; i < N; ++i) m.state().pos2[i] = m.state().pos[i] - v[i];
+    velk::MassState<N> s = model.state(m);
+    for (int i = 0; i < N; ++i) s.pos2[i] = s.pos[i] - v[i];
+    model.setState(m, s);
 }
 
-// A plain link with the defaults of the creation messages (pow 1, window [0, 1e10]).
+// A link of the given definition between a and b, filed under the Id of its number's group.
 template <int N>
-Link<N> *plain(Model<N> &model, Mass<N> *a, Mass<N> *b, float k, float d1)
+const Link<N> *linkOf(Model<N> &model, velk::LinkDef<N> def, const Mass<N> *a, const Mass<N> *b)
 {
-    const float none[3] = {0, 0, 0};
-    return model.addLink(groupOf("l", model.nextLinkNr), a, b, k, d1, velk::plainLink, none, 1.0f, 0.0f, 1e10f);
+    def.id = groupOf("l", model.numbers().nextLink);
+    return model.addLink(def, *a, *b);
+}
+
+template <int N>
+const Link<N> *plain(Model<N> &model, const Mass<N> *a, const Mass<N> *b, float k, float d1)
+{
+    return linkOf(model, plainDef<N>(nullptr, k, d1), a, b);
+}
+
+// A change of a link's state as a test makes it: f(state).
+template <int N, typename F>
+void retune(Model<N> &model, const Link<N> &l, F &&f)
+{
+    velk::LinkState<N> s = model.state(l);
+    f(s);
+    model.setState(l, s);
 }
 
 // The link of a mixed scene between a and b, whose separation b - a is `geo` (unit-free):
@@ -157,9 +196,9 @@ Link<N> *plain(Model<N> &model, Mass<N> *a, Mass<N> *b, float k, float d1)
 // quarter have their rest length cut to 0.9 of the present one so that they pull from the
 // first step on.
 template <int N>
-Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
+const Link<N> *mixedLink(Model<N> &model, const Mass<N> *a, const Mass<N> *b, const float *geo)
 {
-    const uint32_t h = linkHash(model.nextLinkNr);
+    const uint32_t h = linkHash(model.numbers().nextLink);
 
     // Directions with no negative component: a negative weight reverses the force along its
     // axis, and such a link pushes its masses apart when stretched, which would blow the
@@ -204,44 +243,50 @@ Link<N> *mixedLink(Model<N> &model, Mass<N> *a, Mass<N> *b, const float *geo)
         break;
     }
 
-    const float k = 0.02f + 0.01f * float((h >> 20) % 9);
-    const float d1 = 0.001f * float(1 + (h >> 24) % 8);
-    Link<N> *l = model.addLink(groupOf("l", model.nextLinkNr), a, b, k, d1, kind, dir, pow, 0.0f, 1e10f);
+    velk::LinkDef<N> def;
+    def.kind = kind;
+    def.K = 0.02f + 0.01f * float((h >> 20) % 9);
+    def.D1 = 0.001f * float(1 + (h >> 24) % 8);
+    def.direct(dir[0], dir[1], dir[2]);
+    def.pow = pow;
+    const Link<N> *l = linkOf(model, def, a, b);
 
     // The window is placed around the length the link found at creation (its rest length);
     // the creators store Lmin and Lmax unchanged and read them only in the step.
-    const float l0 = l->state().L;
-    switch ((h >> 12) % 12) {
-    case 0:
-        l->state().Lmax = l0 * 1.01f;
-        break;
-    case 1:
-        l->state().Lmin = l0 * 0.99f;
-        break;
-    case 2:
-        l->state().Lmax = l0 * 0.9f;
-        break;
-    case 3:
-        l->state().Lmin = l0 * 0.995f;
-        l->state().Lmax = l0 * 1.005f;
-        break;
-    default:
-        break;
-    }
-    if ((h >> 16) % 6 == 0) l->state().D2 = 0.02f;
-    if ((h >> 28) % 4 == 0) l->setRestLength(l0 * 0.9f);
+    const float l0 = model.state(*l).L;
+    retune(model, *l, [&](velk::LinkState<N> &s) {
+        switch ((h >> 12) % 12) {
+        case 0:
+            s.Lmax = l0 * 1.01f;
+            break;
+        case 1:
+            s.Lmin = l0 * 0.99f;
+            break;
+        case 2:
+            s.Lmax = l0 * 0.9f;
+            break;
+        case 3:
+            s.Lmin = l0 * 0.995f;
+            s.Lmax = l0 * 1.005f;
+            break;
+        default:
+            break;
+        }
+        if ((h >> 16) % 6 == 0) s.D2 = 0.02f;
+    });
+    if ((h >> 28) % 4 == 0) model.setRestLength(*l, l0 * 0.9f);
     return l;
 }
 
 // A link of the scene's variant. Simple scenes: plain, pow 1, open window, K 0.05, D1 0.005,
 // and every fifth link's rest length cut to 0.95 of the present one.
 template <int N>
-Link<N> *sceneLink(Model<N> &model, Variant v, Mass<N> *a, Mass<N> *b, const float *geo)
+const Link<N> *sceneLink(Model<N> &model, Variant v, const Mass<N> *a, const Mass<N> *b, const float *geo)
 {
     if (v == Variant::mixed) return mixedLink(model, a, b, geo);
-    const bool shortened = linkHash(model.nextLinkNr) % 5 == 0;
-    Link<N> *l = plain(model, a, b, 0.05f, 0.005f);
-    if (shortened) l->setRestLength(l->state().L * 0.95f);
+    const bool shortened = linkHash(model.numbers().nextLink) % 5 == 0;
+    const Link<N> *l = plain(model, a, b, 0.05f, 0.005f);
+    if (shortened) model.setRestLength(*l, model.state(*l).L * 0.95f);
     return l;
 }
 
@@ -256,13 +301,13 @@ inline float innerMassValue(Variant v, uint32_t nr)
 // About one mobile mass in 41 starts moving with a small displacement. (A fixed mass that
 // moves keeps moving for ever; the scenes leave that to the tests that want it.)
 template <int N>
-void maybeKick(Mass<N> &m)
+void maybeKick(Model<N> &model, const Mass<N> &m)
 {
-    if (!m.mobile()) return;
+    if (!model.mobile(m)) return;
     const uint32_t h = mix(uint32_t(m.nr) + 7);
     if (h % 41 != 1) return;
     const float v[3] = {0.05f, -0.03f, 0.02f};
-    kick(m, v);
+    kick(model, m, v);
 }
 
 // About one mobile mass in 199 of a mixed scene is driven on one axis.
@@ -270,7 +315,7 @@ template <int N>
 void maybeDrive(Scene<N> &scene, const Mass<N> &m)
 {
     const uint32_t h = mix(uint32_t(m.nr) + 11);
-    if (h % 199 != 3 || !m.mobile()) return;
+    if (h % 199 != 3 || !scene.model->mobile(m)) return;
     scene.drives.push_back(Drive{m.nr, int((h >> 8) % N), 0.02f, 24});
 }
 
@@ -289,24 +334,24 @@ inline Scene<2> mesh2D(int side, Variant v, const std::string &label)
     Scene<2> scene;
     scene.name = std::string("mesh2D/") + variantName(v) + "/" + label;
     Model<2> &model = *scene.model;
-    std::vector<Mass<2> *> at(size_t(side) * size_t(side));
+    std::vector<const Mass<2> *> at(size_t(side) * size_t(side));
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
-            const uint32_t nr = model.nextMassNr;
+            const uint32_t nr = model.numbers().nextMass;
             const bool border = x == 0 || y == 0 || x == side - 1 || y == side - 1;
             const float pos[2] = {float(x), float(y)};
-            Mass<2> *m = addMassAt(model, pos, !border && innerMobile(v, nr), innerMassValue(v, nr));
+            const Mass<2> *m = addMassAt(model, pos, !border && innerMobile(v, nr), innerMassValue(v, nr));
             at[size_t(y) * size_t(side) + size_t(x)] = m;
-            if (!m->mobile()) continue;
-            maybeKick(*m);
+            if (!model.mobile(*m)) continue;
+            maybeKick(model, *m);
             if (v == Variant::mixed) {
                 if (x == 1 && y % 7 == 3) {
                     const float left[2] = {-1.3f, 0.0f};
-                    kick(*m, left);
+                    kick(model, *m, left);
                 }
                 if (y == side - 2 && x % 5 == 2) {
                     const float up[2] = {0.0f, 1.2f};
-                    kick(*m, up);
+                    kick(model, *m, up);
                 }
                 maybeDrive(scene, *m);
             }
@@ -339,26 +384,26 @@ inline Scene<3> net3D(int side, Variant v, const std::string &label)
     scene.name = std::string("net3D/") + variantName(v) + "/" + label;
     Model<3> &model = *scene.model;
     const size_t s = size_t(side);
-    std::vector<Mass<3> *> at(s * s * s);
+    std::vector<const Mass<3> *> at(s * s * s);
     auto index = [&](int x, int y, int z) { return (size_t(z) * s + size_t(y)) * s + size_t(x); };
     for (int z = 0; z < side; ++z)
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
-                const uint32_t nr = model.nextMassNr;
+                const uint32_t nr = model.numbers().nextMass;
                 const bool border = x == 0 || y == 0 || z == 0 || x == side - 1 || y == side - 1 || z == side - 1;
                 const float pos[3] = {float(x), float(y), float(z)};
-                Mass<3> *m = addMassAt(model, pos, !border && innerMobile(v, nr), innerMassValue(v, nr));
+                const Mass<3> *m = addMassAt(model, pos, !border && innerMobile(v, nr), innerMassValue(v, nr));
                 at[index(x, y, z)] = m;
-                if (!m->mobile()) continue;
-                maybeKick(*m);
+                if (!model.mobile(*m)) continue;
+                maybeKick(model, *m);
                 if (v == Variant::mixed) {
                     if (x == 1 && (y + z) % 5 == 1) {
                         const float left[3] = {-1.3f, 0.0f, 0.0f};
-                        kick(*m, left);
+                        kick(model, *m, left);
                     }
                     if (z == side - 2 && (x + y) % 6 == 2) {
                         const float up[3] = {0.0f, 0.0f, 1.2f};
-                        kick(*m, up);
+                        kick(model, *m, up);
                     }
                     maybeDrive(scene, *m);
                 }
@@ -366,7 +411,7 @@ inline Scene<3> net3D(int side, Variant v, const std::string &label)
     for (int z = 0; z < side; ++z)
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
-                Mass<3> *m = at[index(x, y, z)];
+                const Mass<3> *m = at[index(x, y, z)];
                 static const int steps[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
                 for (int d = 0; d < 4; ++d) {
                     if (d == 3 && (v == Variant::simple || mix(uint32_t(m->nr) + 3) % 4 != 0)) continue;
@@ -394,37 +439,41 @@ inline Scene<1> chain1D(int count, Variant v, const std::string &label)
     Scene<1> scene;
     scene.name = std::string("chain1D/") + variantName(v) + "/" + label;
     Model<1> &model = *scene.model;
-    std::vector<Mass<1> *> at(static_cast<size_t>(count));
+    std::vector<const Mass<1> *> at(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const uint32_t nr = model.nextMassNr;
+        const uint32_t nr = model.numbers().nextMass;
         const bool end = i == 0 || i == count - 1;
         const float pos[1] = {float(i)};
-        Mass<1> *m = addMassAt(model, pos, !end && innerMobile(v, nr), innerMassValue(v, nr));
+        const Mass<1> *m = addMassAt(model, pos, !end && innerMobile(v, nr), innerMassValue(v, nr));
         at[size_t(i)] = m;
-        if (!m->mobile()) continue;
-        maybeKick(*m);
+        if (!model.mobile(*m)) continue;
+        maybeKick(model, *m);
         if (v == Variant::mixed) {
             if (i == 1 || i == count - 2) {
                 const float out[1] = {i == 1 ? -1.3f : 1.3f};
-                kick(*m, out);
+                kick(model, *m, out);
             }
             maybeDrive(scene, *m);
         }
     }
     for (int i = 0; i + 1 < count; ++i) {
         const float geo[3] = {1, 0, 0};
-        Link<1> *next = v == Variant::mixed ? mixedLink(model, at[size_t(i)], at[size_t(i) + 1], geo)
-                                            : plain(model, at[size_t(i)], at[size_t(i) + 1], 0.2f, 0.01f);
+        const Link<1> *next = v == Variant::mixed ? mixedLink(model, at[size_t(i)], at[size_t(i) + 1], geo)
+                                                  : plain(model, at[size_t(i)], at[size_t(i) + 1], 0.2f, 0.01f);
         if (i + 2 < count) {
             // A pushing link only where the link to the next mass always acts (open window):
             // the links across any gap between neighbours then add up to a positive stiffness.
-            const uint32_t h = linkHash(model.nextLinkNr);
-            const bool open = next->state().Lmin == 0.0f && next->state().Lmax == 1e10f;
+            const uint32_t h = linkHash(model.numbers().nextLink);
+            const bool open = model.state(*next).Lmin == 0.0f && model.state(*next).Lmax == 1e10f;
             const bool pushing = v == Variant::mixed && h % 4 == 0 && open;
             const float dir[3] = {pushing ? -1.0f : 1.0f, 0, 0};
-            Link<1> *t = model.addLink(groupOf("l", model.nextLinkNr), at[size_t(i)], at[size_t(i) + 2],
-                                       pushing ? 0.004f : 0.03f, 0.004f, velk::tangentialLink, dir, 1.0f, 0.0f, 1e10f);
-            if (v == Variant::mixed && (h >> 8) % 3 == 0) t->setRestLength(t->state().L * 0.9f);
+            velk::LinkDef<1> def;
+            def.kind = velk::tangentialLink;
+            def.K = pushing ? 0.004f : 0.03f;
+            def.D1 = 0.004f;
+            def.direct(dir[0], dir[1], dir[2]);
+            const Link<1> *t = linkOf(model, def, at[size_t(i)], at[size_t(i) + 2]);
+            if (v == Variant::mixed && (h >> 8) % 3 == 0) model.setRestLength(*t, model.state(*t).L * 0.9f);
         }
     }
     if (v == Variant::mixed) {
@@ -447,34 +496,34 @@ Scene<N> stringScene(int count, Variant v, const std::string &label)
     Scene<N> scene;
     scene.name = "string" + std::to_string(N) + "D/" + variantName(v) + "/" + label;
     Model<N> &model = *scene.model;
-    std::vector<Mass<N> *> at(static_cast<size_t>(count));
+    std::vector<const Mass<N> *> at(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const uint32_t nr = model.nextMassNr;
+        const uint32_t nr = model.numbers().nextMass;
         const bool end = i == 0 || i == count - 1;
         const float all[3] = {float(i), 0.25f * float(i % 2), 0.25f * float((i / 2) % 2)};
-        Mass<N> *m = addMassAt(model, all, !end && innerMobile(v, nr), innerMassValue(v, nr));
+        const Mass<N> *m = addMassAt(model, all, !end && innerMobile(v, nr), innerMassValue(v, nr));
         at[size_t(i)] = m;
-        if (!m->mobile()) continue;
-        maybeKick(*m);
+        if (!model.mobile(*m)) continue;
+        maybeKick(model, *m);
         if (v == Variant::mixed) {
             if (i == 1 || i == count - 2) {
                 const float out[3] = {i == 1 ? -1.3f : 1.3f, 0.0f, 0.0f};
-                kick(*m, out);
+                kick(model, *m, out);
             }
             maybeDrive(scene, *m);
         }
     }
     for (int i = 0; i + 1 < count; ++i) {
-        Mass<N> *a = at[size_t(i)], *b = at[size_t(i) + 1];
+        const Mass<N> *a = at[size_t(i)], *b = at[size_t(i) + 1];
         float geo[3] = {0, 0, 0};
-        for (int k = 0; k < N; ++k) geo[k] = b->state().pos[k] - a->state().pos[k];
+        for (int k = 0; k < N; ++k) geo[k] = model.state(*b).pos[k] - model.state(*a).pos[k];
         if (v == Variant::mixed) {
             mixedLink(model, a, b, geo);
         }
         else {
-            const bool shortened = linkHash(model.nextLinkNr) % 5 == 0;
-            Link<N> *l = plain(model, a, b, 0.2f, 0.01f);
-            if (shortened) l->setRestLength(l->state().L * 0.95f);
+            const bool shortened = linkHash(model.numbers().nextLink) % 5 == 0;
+            const Link<N> *l = plain(model, a, b, 0.2f, 0.01f);
+            if (shortened) model.setRestLength(*l, model.state(*l).L * 0.95f);
         }
     }
     if (v == Variant::mixed) {
