@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One command for the benchmark figures: builds Release in build-bench/, then in one run
-#   - the bang of a two-mass model (velk_tiny_bang), taken in turns with the same source built
-#     against the baseline commit's model (velk_tiny_bang_baseline);
+#   - the bang of an empty and of a two-mass model (velk_tiny_bang), taken in turns with the
+#     same source built against the baseline commit's model (velk_tiny_bang_baseline);
 #   - velk_bench: the step on every scene and size, real against the ideal kernel, and the
 #     cost of creation;
 #   - velk_thread_scaling: the 1000 x 1000 and 500 x 500 meshes over 1, 2, 4 and 8 threads;
@@ -33,7 +33,7 @@ bench_args=(--benchmark_min_time=0.1 --benchmark_repetitions=5)
 allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
 cores=${VELK_BENCH_CORES:-$allowed}
 core=${VELK_BENCH_CORE:-$(sed 's/[-,].*//' <<<"$cores")}
-baseline=${VELK_BENCH_BASELINE:-1017557}
+baseline=${VELK_BENCH_BASELINE:-0eea0c0}
 
 # The baseline's model, as the commit has it, for the same source of the tiny bang.
 baseline_dir=$PWD/$build/baseline-$baseline
@@ -60,13 +60,13 @@ echo "baseline $baseline" >"$figures"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 started=$(date +%s)
 
-echo "run.sh: the bang of a two-mass model, in turns with $baseline, on core $core"
+echo "run.sh: the bang of an empty and a two-mass model, in turns with $baseline, on core $core"
 for round in 1 2 3; do
-  taskset -c "$core" "$build/bench/velk_tiny_bang_baseline" | sed 's/^tiny/tiny baseline/' >>"$work/tiny"
-  taskset -c "$core" "$build/bench/velk_tiny_bang" | sed 's/^tiny/tiny current/' >>"$work/tiny"
+  taskset -c "$core" "$build/bench/velk_tiny_bang_baseline" | sed 's/^\([a-z]*\)/\1 baseline/' >>"$work/tiny"
+  taskset -c "$core" "$build/bench/velk_tiny_bang" | sed 's/^\([a-z]*\)/\1 current/' >>"$work/tiny"
 done
 # the fastest of the rounds
-sort -k2,3 -k4,4n "$work/tiny" | awk '!seen[$2 " " $3]++' | tee -a "$figures"
+sort -k1,3 -k4,4n "$work/tiny" | awk '!seen[$1 " " $2 " " $3]++' | tee -a "$figures"
 
 echo "run.sh: velk_bench ${bench_args[*]} on core $core"
 taskset -c "$core" "$build/bench/velk_bench" "${bench_args[@]}" --velk_summary="$work/summary.md" \
@@ -152,14 +152,14 @@ mkdir -p bench/results
   echo
   echo "### The bang of a two-mass model"
   echo
-  echo "\`velk_tiny_bang\` (two masses, one link; nanoseconds per Model::step), 3 rounds in turns"
-  echo "with the same source built against $baseline's model; the fastest of each."
+  echo "\`velk_tiny_bang\` (two masses and one link, and no mass; nanoseconds per Model::step), 3 rounds"
+  echo "in turns with the same source built against $baseline's model; the fastest of each."
   echo
-  echo "| axes | now | $baseline |"
-  echo "|---:|---:|---:|"
+  echo "| axes | two masses now | $baseline | empty now | $baseline |"
+  echo "|---:|---:|---:|---:|---:|"
   for n in 1 2 3; do
-    echo "| $n | $(awk -v n=$n '$1 == "tiny" && $2 == "current" && $3 == n { print $4 }' "$figures") |" \
-      "$(awk -v n=$n '$1 == "tiny" && $2 == "baseline" && $3 == n { print $4 }' "$figures") |"
+    cell() { awk -v m="$1" -v w="$2" -v n="$n" '$1 == m && $2 == w && $3 == n { print $4 }' "$figures"; }
+    echo "| $n | $(cell tiny current) | $(cell tiny baseline) | $(cell empty current) | $(cell empty baseline) |"
   done
   echo
   if [ -s "$work/peer.md" ]; then

@@ -52,12 +52,19 @@ struct Slot {
 Slot slot;
 
 // The kinds of scene: the mesh (2-D), the net (3-D) and the chain (1-D) of buildScene, and
-// the string in any dimension.
-enum class Kind { grid, string };
+// the string in any dimension; and of the small scenes where a step once took a slow path,
+// a straight and a zigzag 2-D string, and a 1-D chain driven and at rest (the variant is
+// theirs alone).
+enum class Kind { grid, string, line, zigzag, driven, resting };
 
 template <int N>
 Scene<N> build(Kind kind, Variant v, const SceneSize &size)
 {
+    if constexpr (N == 2)
+        if (kind == Kind::line || kind == Kind::zigzag) return string2DLine(size.chain, kind == Kind::line);
+    if constexpr (N == 1)
+        if (kind == Kind::driven || kind == Kind::resting)
+            return kind == Kind::driven ? peerChain(size.chain) : restingChain(size.chain);
     return kind == Kind::string ? stringScene<N>(size.chain, v, size.label) : buildScene<N>(v, size);
 }
 
@@ -209,7 +216,7 @@ void ideal(benchmark::State &state, Kind kind, Variant v, const SceneSize &size)
 
 // The scene's benchmarks; `parts`: also the literal step and the records' ways.
 template <int N>
-void registerScene(const char *name, Kind kind, Variant v, const SceneSize &size, bool parts)
+void registerScene(const char *name, Kind kind, Variant v, const SceneSize &size, bool parts, bool withIdeal = true)
 {
     const std::string base = std::string("step/") + name + "/" + variantName(v) + "/" + size.label + "/";
     // A step of 1M masses takes tens of milliseconds: two repetitions are enough to see it.
@@ -228,7 +235,8 @@ void registerScene(const char *name, Kind kind, Variant v, const SceneSize &size
                 realStepAt<N>(s, k, w, z, width);
             });
         }
-    add("ideal", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { ideal<N>(s, k, w, z); });
+    if (withIdeal)
+        add("ideal", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { ideal<N>(s, k, w, z); });
     if (!parts) return;
     add("literal", [](benchmark::State &s, Kind k, Variant w, const SceneSize &z) { literal<N>(s, k, w, z); });
     add("records_reversed",
@@ -264,6 +272,12 @@ void registerStepBenchmarks()
             std::fprintf(stderr, "velk_bench: the ideal kernel differs from the step: %s\n", d.c_str());
             std::exit(1);
         }
+
+    // the slow paths of small models: one size, without the ideal kernel
+    registerScene<2>("line2D", Kind::line, Variant::simple, smallSceneSizes[1], false, false);
+    registerScene<2>("zigzag2D", Kind::zigzag, Variant::simple, smallSceneSizes[1], false, false);
+    registerScene<1>("chainDriven", Kind::driven, Variant::simple, smallSceneSizes[1], false, false);
+    registerScene<1>("chainResting", Kind::resting, Variant::simple, smallSceneSizes[1], false, false);
 
     std::vector<SceneSize> sizes(std::begin(smallSceneSizes), std::end(smallSceneSizes));
     sizes.insert(sizes.end(), std::begin(sceneSizes), std::end(sceneSizes));

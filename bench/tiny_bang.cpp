@@ -69,10 +69,13 @@ double nsPerStep(int rounds, long steps, bool empty)
     velk::Bounds limits[N];
     for (velk::Bounds &l : limits) l = {-1e10f, 1e10f};
 
+    // read anew at every step, as a host's bang handler finds its object: the compiler may not
+    // drop or merge the steps
+    velk::Model<N> *volatile stepped = model.get();
     double best = 1e30;
     for (int r = 0; r < rounds; ++r) {
         const auto start = std::chrono::steady_clock::now();
-        for (long s = 0; s < steps; ++s) model->step(limits);
+        for (long s = 0; s < steps; ++s) stepped->step(limits);
         const auto end = std::chrono::steady_clock::now();
         const double ns = std::chrono::duration<double, std::nano>(end - start).count() / double(steps);
         if (ns < best) best = ns;

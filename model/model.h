@@ -417,6 +417,7 @@ public:
     // not wait for others).
     void step(const Bounds *limits, bool alone = false)
     {
+        if (massIndex.size() == 0) return;  // and so no link either
         compactLists();
         const StepParts<N> parts{massColumns, linkColumns, lists, massSlots.used(), linkSlots.used()};
         velk::step(parts, limits, alone ? 1 : stepThreads(massSlots.used() + linkSlots.used(), threadSetting),

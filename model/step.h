@@ -159,6 +159,12 @@ void stepMasses(MassColumns<N> &masses, const LinkColumns<N> &links, const Share
 template <int N>
 void stepOnOneThread(const StepParts<N> &p, const Bounds *limits)
 {
+    if (p.linkSlots < vectorLinksFrom && p.massSlots < vectorMassesFrom) {
+        // a few items: one at a time, links and then masses (the first block holds none)
+        measureLinksScalar(p.masses, p.links, 0, p.linkSlots);
+        stepMassesScalar(p.masses, p.links, p.lists, limits, slotBlock, p.massSlots - slotBlock);
+        return;
+    }
     const StepWidth w = stepWidth();
     const StepWidth linkWidth = p.linkSlots < vectorLinksFrom ? StepWidth::scalar : w;
     const StepWidth massWidth = p.massSlots < vectorMassesFrom ? StepWidth::scalar : w;

@@ -541,6 +541,14 @@ TEST_P(PeerScenes, StepEqualsLiteralStep)
     for (int side : {8, 16}) expectSameSteps<1>([side] { return velk_bench::peerMesh(side); }, 300, nullptr);
 }
 
+// Forces that sum to exactly 0: along a straight 2-D string, and all over a chain at rest.
+TEST_P(PeerScenes, ZeroSumsStepAsTheLiteralStep)
+{
+    for (bool straight : {true, false})
+        expectSameSteps<2>([straight] { return velk_bench::string2DLine(100, straight); }, 300, nullptr);
+    expectSameSteps<1>([] { return velk_bench::restingChain(100); }, 300, nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Model, PeerScenes, ::testing::ValuesIn(allWidths),
                          [](const ::testing::TestParamInfo<StepWidth> &info) {
                              return std::string(velk::stepWidthName(info.param));

@@ -578,6 +578,31 @@ inline Scene<1> peerMesh(int side)
     return scene;
 }
 
+// Where a step once took a slow path: a 2-D string of count masses between fixed ends, K 0.2
+// and D1 0.01, driven along X at mass count / 3 as the scenes beside Faust are, its masses on
+// the X axis (straight: every force along Y sums to exactly 0) or stepping between Y = 0 and
+// 0.25 (a zigzag); and a chain beside Faust at rest, without its drive (every force sums to 0).
+inline Scene<2> string2DLine(int count, bool straight)
+{
+    Scene<2> scene;
+    scene.name = std::string(straight ? "line2D/" : "zigzag2D/") + std::to_string(count);
+    Model<2> &model = *scene.model;
+    for (int i = 0; i < count; ++i) {
+        const float pos[2] = {float(i), straight ? 0.0f : 0.25f * float(i % 2)};
+        addMassAt(model, pos, i != 0 && i != count - 1, 1.0f);
+    }
+    for (int i = 0; i + 1 < count; ++i) plain(model, model.findMass(i), model.findMass(i + 1), 0.2f, 0.01f);
+    scene.drives.push_back(Drive{count / 3, 0, 0.02f, 24});
+    return scene;
+}
+inline Scene<1> restingChain(int count)
+{
+    Scene<1> scene = peerChain(count);
+    scene.name = "restingChain/" + std::to_string(count);
+    scene.drives.clear();
+    return scene;
+}
+
 // The scene of a given kind, for code that handles every dimension alike.
 template <int N>
 Scene<N> buildScene(Variant v, const SceneSize &size);
