@@ -12,19 +12,8 @@ using namespace velk::pdtest;
 
 namespace {
 
-class Creation : public ::testing::TestWithParam<int> {
+class Creation : public EachClass {
 protected:
-    int n() const { return GetParam(); }
-    std::string c() const { return className(n()); }
-    std::string at(const std::string &x, const std::string &y = "0", const std::string &z = "0") const
-    {
-        return first(n(), {x, y, z});
-    }
-    std::string err(const std::string &sel, const std::string &text) const
-    {
-        return "error: " + c() + " - " + sel + " " + text;
-    }
-    std::string notFound(const std::string &sel) const { return err(sel, ": Index not found"); }
     std::string massSyntax() const
     {
         return std::string("error: mass : Id mobile mass X") + (n() >= 2 ? " Y" : "") + (n() >= 3 ? " Z" : "");
@@ -85,7 +74,7 @@ TEST_P(Creation, MassForms)
     }
     msgs.push_back("infosL");
     for (int i : loopOrder(nr)) expected.push_back(listed[size_t(i)]);
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // Links between masses given by number, announced as "Link": numbers are read as integers
@@ -145,7 +134,7 @@ TEST_P(Creation, LinkByNumbers)
     expected.push_back("out1: Mass 2 a 1 1 " + at("3"));
     expected.push_back("out1: Mass 1 a 1 1 " + at("1"));
     for (int i : loopOrder(nr)) expected.push_back("out1: Link " + listed[size_t(i)]);
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // Every argument count outside a message's range, and a first argument that is not a symbol,
@@ -163,12 +152,12 @@ TEST_P(Creation, SyntaxReports)
         }
         return s;
     };
-    const std::string linkSyntax = err("link", "Syntax : Id No/Idmass1 No/Idmass2 K D1 (pow Lmin Lmax)");
-    const std::string iLinkSyntax = err("iLink", "Syntax : Id Idmass1 Idmass2 K D1 (pow Lmin Lmax)");
+    const std::string linkSyntax = syntaxReport("link", "Id No/Idmass1 No/Idmass2 K D1 (pow Lmin Lmax)");
+    const std::string iLinkSyntax = syntaxReport("iLink", "Id Idmass1 Idmass2 K D1 (pow Lmin Lmax)");
     const std::string tLinkSyntax =
-        err("tLink", "Syntax : Id Nomass1 Nomass2 K D1 xa" + dirNames() + " (pow Lmin Lmax)");
+        syntaxReport("tLink", "Id Nomass1 Nomass2 K D1 xa" + dirNames() + " (pow Lmin Lmax)");
     const std::string nLinkSyntax =
-        err("nLink", "Syntax : Id No/Idmass1 No/Idmass2 K D1 xa" + dirNames() + " (pow Lmin Lmax)");
+        syntaxReport("nLink", "Id No/Idmass1 No/Idmass2 K D1 xa" + dirNames() + " (pow Lmin Lmax)");
     struct Sel {
         const char *sel;
         int least, most;
@@ -199,7 +188,7 @@ TEST_P(Creation, SyntaxReports)
     msgs.insert(msgs.end(), {"infosL", "link l 0 1 1 0"});
     expected.insert(expected.end(),
                     {"out1: Mass 0 a 1 1 " + at("0"), "out1: Mass 1 a 1 1 " + at("1"), "out1: Link 0 l 0 1 1 0"});
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // Links between the masses of Ids. Group order is the order of the mass numbers: the replies
@@ -235,7 +224,7 @@ TEST_P(Creation, LinksBetweenGroups)
         msgs.insert(msgs.end(), {"nLink n c a 1 0 " + ndir, "nLink n 4 1 1 0 " + ndir, "nLink n a 8 1 0 " + ndir});
     msgs.insert(msgs.end(), {"get massesPos a", "link l 0 1 1 0"});
 
-    RunResult r = run_object(c(), msgs);
+    RunResult r = run(msgs);
     ASSERT_PD_OK(r);
     // the group order of a, from its position replies: mass k sits at X = k + 1
     std::vector<int> order;
@@ -306,11 +295,11 @@ TEST_P(Creation, DirectionalLinks)
         {"tLink t 0 1 10 0.5 " + t1 + " 2.0 0.5", "tLink t 0 1 10 0.5 " + w1 + " 2 0.5", ""},
         {"tLink t 1 0 10 0.5 " + t1 + " 1 0 10", "tLink t 1 0 10 0.5 " + w1 + " 1 0 10", ""},
         {"tLink t 0 0 k d " + at("1", "0", "0") + " p", "tLink t 0 0 0 0 " + at("1", "0", "0") + " 0", ""},
-        {"tLink t 0 1 1 0 " + at("0"), "", err("tLink", ": Null direction")},
-        {"tLink t 0 1 1 0 " + at("-0"), "", err("tLink", ": Null direction")},
-        {"tLink t 0 1 1 0 " + at("x", "y", "z"), "", err("tLink", ": Null direction")},
-        {"tLink t a a 1 0 " + at("0") + " 2", "", err("tLink", ": Null direction")},
-        {"tLink t 0 1 1 0 " + at("1e-30", "1e-25", "1e-20"), "", err("tLink", ": Null direction")},
+        {"tLink t 0 1 1 0 " + at("0"), "", report("tLink", "Null direction")},
+        {"tLink t 0 1 1 0 " + at("-0"), "", report("tLink", "Null direction")},
+        {"tLink t 0 1 1 0 " + at("x", "y", "z"), "", report("tLink", "Null direction")},
+        {"tLink t a a 1 0 " + at("0") + " 2", "", report("tLink", "Null direction")},
+        {"tLink t 0 1 1 0 " + at("1e-30", "1e-25", "1e-20"), "", report("tLink", "Null direction")},
         {"tLink t 0 7 1 0 " + at("1"), "", notFound("tLink")},
         {"tLink t -1 0 1 0 " + at("1"), "", notFound("tLink")},
     };
@@ -320,15 +309,15 @@ TEST_P(Creation, DirectionalLinks)
             {"nLink n 0 1 10 0.5 " + nd, "nLink n 0 1 10 0.5 " + nw, ""},
             {"nLink n 0 1 10 0.5 " + nd + " 2 0.5 10", "nLink n 0 1 10 0.5 " + nw + " 2 0.5 10", ""},
             {"nLink n 1 1 10 0.5 " + nd + " 1 0.5", "nLink n 1 1 10 0.5 " + nw + " 1 0.5", ""},
-            {"nLink n 0 1 1 0 " + at("0"), "", err("nLink", ": Null direction")},
-            {"nLink n a a 1 0 " + at("0"), "", err("nLink", ": Null direction")},
-            {"nLink n 0 1 1 0 " + at("1e-30", "-1e-30", "0"), "", err("nLink", ": Null direction")},
+            {"nLink n 0 1 1 0 " + at("0"), "", report("nLink", "Null direction")},
+            {"nLink n a a 1 0 " + at("0"), "", report("nLink", "Null direction")},
+            {"nLink n 0 1 1 0 " + at("1e-30", "-1e-30", "0"), "", report("nLink", "Null direction")},
             {"nLink n 0 7 1 0 " + nd, "", notFound("nLink")},
             {"nLink n 9 1 1 0 " + nd, "", notFound("nLink")},
         };
         cases.insert(cases.end(), normals.begin(), normals.end());
     }
-    if (n() == 2) cases.push_back({"nLink n 0 1 1 0 0 0 5", "", err("nLink", ": Null direction")});  // 5 is pow
+    if (n() == 2) cases.push_back({"nLink n 0 1 1 0 0 0 5", "", report("nLink", "Null direction")});  // 5 is pow
     if (n() == 3) {
         // a normal along Z alone acts along X and Y
         cases.push_back({"nLink n 0 1 1 0 0 0 5", "nLink n 0 1 1 0 1 0 0 0 1 0", ""});
@@ -354,7 +343,7 @@ TEST_P(Creation, DirectionalLinks)
     expected.push_back("out1: Mass 0 a 1 1 " + at("0"));
     expected.push_back("out1: Mass 1 a 1 1 " + at("1", "2", "3"));
     for (int i : loopOrder(nr)) expected.push_back(listed[size_t(i)]);
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // A new item is filed before it is announced, and each link of a group is announced before
@@ -363,7 +352,7 @@ TEST_P(Creation, DirectionalLinks)
 TEST_P(Creation, EchoesComeAfterFiling)
 {
     Patch p;
-    const int o = p.wired(c(), "in", {"out0", ""});
+    const int o = p.wired(cls(), "in", {"out0", ""});
     const int t = p.obj("t a a");
     p.connect(o, 1, t, 0);
     p.probe(t, 1, "out1");
@@ -439,11 +428,10 @@ TEST_P(Creation, NumbersAreNotReusedAfterDeletion)
                     {"out1: Link 0 l 0 1 1 0", "out1: Link 1 l 1 2 1 0", "out1: Link deleted 1 l 1 2 1 0",
                      "out1: Mass deleted 3 d 1 1 " + at("3"), "out1: Mass 5 e 1 1 " + at("9"), notFound("link"),
                      "out1: Link 2 l 0 5 1 0", "out1: tLink 3 t 5 4 1 0 " + at("1")});
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Creation, Creation, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::string(className(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Creation, Creation, ::testing::Values(1, 2, 3), classNamed);
 
 // The 1-D class has no normal links: "nLink" with the right count for a normal link is
 // refused with its own report, whatever its ends, and with any other count with its syntax

@@ -13,25 +13,12 @@ using namespace velk::pdtest;
 
 namespace {
 
-class Deletion : public ::testing::TestWithParam<int> {
+class Deletion : public EachClass {
 protected:
-    int n() const { return GetParam(); }
-    std::string cls() const { return className(n()); }
-
     std::string mass(const std::string &id, int mobile, float m, const Vec &p) const
     {
-        return "mass " + id + " " + std::to_string(mobile) + " " + num(m) + " " + comps(n(), p);
+        return massMsg(n(), id, mobile, m, p);
     }
-    // A mass description: nr Id mobile M position.
-    std::string massInfo(int nr, const std::string &id, int mobile, float m, const Vec &p) const
-    {
-        return std::to_string(nr) + " " + id + " " + std::to_string(mobile) + " " + num(m) + " " + comps(n(), p);
-    }
-    std::string error(const std::string &sel, const std::string &text) const
-    {
-        return "error: " + cls() + " - " + sel + text;
-    }
-    std::string notFound(const std::string &sel) const { return error(sel, " : Index not found"); }
 
     // Runs the setup messages, each of which creates one item and echoes it once, then the
     // actions; returns the run and, in `after`, every line after the setup echoes.
@@ -52,8 +39,6 @@ protected:
         return r;
     }
 };
-
-std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
 
 // Mass 0 is the second end of link 0, the first of link 1 and the second of the tangential
 // link 2; link 3 does not touch it. The three are stretched far from their rest lengths, so
@@ -145,8 +130,7 @@ TEST_P(Deletion, ArgumentsAreNumbers)
     std::vector<std::string> setup;
     for (int k = 0; k < 5; ++k) setup.push_back(mass("m", 1, 1, pos(k)));
     for (int k = 0; k < 4; ++k) setup.push_back("link l " + std::to_string(k) + " " + std::to_string(k + 1) + " 1 0");
-    const std::string ntLink = error("deleteLink", " Syntax : NtLink"),
-                      nomass = error("deleteMass", " Syntax : Nomass");
+    const std::string ntLink = syntaxReport("deleteLink", "NtLink"), nomass = syntaxReport("deleteMass", "Nomass");
     struct Case {
         std::string msg;
         std::vector<std::string> lines;
@@ -193,8 +177,8 @@ TEST_P(Deletion, SyntaxReports)
                       {"deleteLink", "deleteLink 0 1", "deleteLink a b c", "deleteMass", "deleteMass 0 1",
                        "deleteMass m m", "infosL", "massesPosXL"},
                       after);
-    const std::string ntLink = error("deleteLink", " Syntax : NtLink");
-    const std::string nomass = error("deleteMass", " Syntax : Nomass");
+    const std::string ntLink = syntaxReport("deleteLink", "NtLink");
+    const std::string nomass = syntaxReport("deleteMass", "Nomass");
     const std::vector<std::string> want = {
         ntLink,
         ntLink,
@@ -300,6 +284,6 @@ TEST_P(Deletion, ItemsWithChangedIdsLeaveBothGroups)
     EXPECT_TRUE(SameLines(want, after));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, Deletion, ::testing::Values(1, 2, 3), paramName);
+INSTANTIATE_TEST_SUITE_P(AllDimensions, Deletion, ::testing::Values(1, 2, 3), classNamed);
 
 }  // namespace

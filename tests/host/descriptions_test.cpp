@@ -13,15 +13,7 @@ using namespace velk::pdtest;
 
 namespace {
 
-class Descriptions : public ::testing::TestWithParam<int> {
-protected:
-    int n() const { return GetParam(); }
-    std::string c() const { return className(n()); }
-    std::string at(const std::string &x, const std::string &y = "0", const std::string &z = "0") const
-    {
-        return first(n(), {x, y, z});
-    }
-};
+class Descriptions : public EachClass {};
 
 }  // namespace
 
@@ -29,16 +21,16 @@ protected:
 // M as given (0 stays 0), mobile as invM != 0.
 TEST_P(Descriptions, MassLayout)
 {
-    RunResult r = run_object(c(), {
-                                      "mass p 1 1 " + at("0"),
-                                      "mass p 1 1 " + at("0"),
-                                      "mass p 1 1 " + at("0"),
-                                      "mass p 1 1 " + at("0"),
-                                      "mass a 0 2 " + at("1", "2", "3"),
-                                      "mass b 1 0 " + at("-1", "-2", "-3"),
-                                      "mass c 0 0 " + at("0.1", "-0", "1e-3"),
-                                      "mass d 1 -0.5 " + at("@big", "@-huge", "16777217"),
-                                  });
+    RunResult r = run({
+        "mass p 1 1 " + at("0"),
+        "mass p 1 1 " + at("0"),
+        "mass p 1 1 " + at("0"),
+        "mass p 1 1 " + at("0"),
+        "mass a 0 2 " + at("1", "2", "3"),
+        "mass b 1 0 " + at("-1", "-2", "-3"),
+        "mass c 0 0 " + at("0.1", "-0", "1e-3"),
+        "mass d 1 -0.5 " + at("@big", "@-huge", "16777217"),
+    });
     EXPECT_PD_LINES(r, {
                            "out1: Mass 0 p 1 1 " + at("0"),
                            "out1: Mass 1 p 1 1 " + at("0"),
@@ -114,7 +106,7 @@ TEST_P(Descriptions, LinkTailsForEveryKind)
     expected.insert(expected.end(), echoes.begin(), echoes.end());
     expected.insert(expected.end(), masses.begin(), masses.end());
     for (int i : loopOrder(nr)) expected.push_back(listed[size_t(i)]);
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // The direction atoms are the stored weights, not the numbers of the message.
@@ -148,7 +140,7 @@ TEST_P(Descriptions, DirectionWeightsNamedCases)
             msgs.push_back(k.msg);
             expected.push_back(std::string("out1: ") + k.expected);
         }
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // Directions of any slant: the weights of each, worked out once in 32-bit floats, step by
@@ -211,7 +203,7 @@ TEST_P(Descriptions, DirectionWeightsComputed)
             expected.push_back("out1: nLink " + std::to_string(nr++) + " n 0 1 1 0 " + k.normal + " 2");
         }
     }
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // "infosL" describes every mass, in the loop order of mass numbers, then every link, in the
@@ -264,8 +256,7 @@ TEST_P(Descriptions, InfosListsMassesThenLinksInLoopOrder)
     linkLines[3] = "3 h 7 9 4 1";
     for (int i : {0, 4, 2, 6, 1, 9, 5, 3, 7}) expected.push_back("out1: Mass " + massLines[size_t(i)]);
     for (int i : {0, 2, 1, 5, 3}) expected.push_back("out1: Link " + linkLines[size_t(i)]);
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Descriptions, Descriptions, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::string(className(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Descriptions, Descriptions, ::testing::Values(1, 2, 3), classNamed);

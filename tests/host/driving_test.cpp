@@ -75,12 +75,7 @@ private:
     std::vector<std::string> masses_;  // "Id mobile M coordinates" at creation
 };
 
-class Driving : public ::testing::TestWithParam<int> {
-protected:
-    int n() const { return GetParam(); }
-};
-
-std::string dimName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
+class Driving : public EachClass {};
 
 // ---- forces ----------------------------------------------------------------------------
 
@@ -440,7 +435,7 @@ TEST_P(Driving, MassNumbersAreLookedUpAndUnknownIdsSelectNothing)
     EXPECT_SCRIPT(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, Driving, ::testing::Values(1, 2, 3), dimName);
+INSTANTIATE_TEST_SUITE_P(AllDimensions, Driving, ::testing::Values(1, 2, 3), classNamed);
 
 // ---- the pointer drag (2-D and 3-D) ----------------------------------------------------
 
@@ -563,6 +558,6 @@ TEST_P(Grab, CoordinateOutsideTheBoundsLeavesThatAxis)
     EXPECT_SCRIPT(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlaneDimensions, Grab, ::testing::Values(2, 3), dimName);
+INSTANTIATE_TEST_SUITE_P(PlaneDimensions, Grab, ::testing::Values(2, 3), classNamed);
 
 }  // namespace

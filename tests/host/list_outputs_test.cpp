@@ -21,12 +21,8 @@ std::string reply(const std::string &sel, const std::string &atoms)
     return "out0: " + sel + (atoms.empty() ? "" : " " + atoms);
 }
 
-class ListOutputs : public ::testing::TestWithParam<int> {
+class ListOutputs : public EachClass {
 protected:
-    int n() const { return GetParam(); }
-    std::string cls() const { return className(n()); }
-    RunResult run(const std::vector<std::string> &msgs) const { return run_object(cls(), msgs); }
-
     // The selectors the object answers, in a fixed order.
     std::vector<std::string> selectors() const
     {
@@ -45,10 +41,6 @@ protected:
         if (n() < 2) s.push_back("massesPosYL");
         if (n() < 3) s.push_back("massesPosZL");
         return s;
-    }
-    std::string forbidden(const std::string &sel) const
-    {
-        return "error: " + cls() + " - " + sel + " : Message Forbidden when deletion is used";
     }
     // The lists of every selector with all masses at the given positions, at rest, with zero
     // forces and no links.
@@ -71,8 +63,6 @@ protected:
         return out;
     }
 };
-
-std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
 
 TEST_P(ListOutputs, EmptyModelSendsTheSelectorAlone)
 {
@@ -198,11 +188,11 @@ TEST_P(ListOutputs, LinkDeletionAndFailedMassDeletionLeaveThemWorking)
     RunResult r = run(msgs);
     std::vector<std::string> want = {
         "out1: Link deleted 0 l 0 1 1 0",
-        "error: " + cls() + " - deleteMass : Index not found",
-        "error: " + cls() + " - deleteMass : Index not found",
-        "error: " + cls() + " - deleteMass Syntax : Nomass",
-        "error: " + cls() + " - deleteMass Syntax : Nomass",
-        "error: " + cls() + " - deleteLink : Index not found",
+        notFound("deleteMass"),
+        notFound("deleteMass"),
+        syntaxReport("deleteMass", "Nomass"),
+        syntaxReport("deleteMass", "Nomass"),
+        notFound("deleteLink"),
     };
     append(want, lists(pos));
     ASSERT_PD_OK(r);
@@ -305,6 +295,6 @@ TEST_P(ListOutputs, LinkListsLiterally)
                                         "linksLenghtsL " + len + " " + len, "massesSpeedsL " + a + " " + a}));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, ListOutputs, ::testing::Values(1, 2, 3), paramName);
+INSTANTIATE_TEST_SUITE_P(AllDimensions, ListOutputs, ::testing::Values(1, 2, 3), classNamed);
 
 }  // namespace

@@ -11,9 +11,6 @@ using namespace velk::pdtest;
 
 namespace {
 
-// The X coordinate followed by zeros for the other axes.
-std::string onX(int n, const std::string &x) { return first(n, {x, "0", "0"}); }
-
 // The reports of messages that reached no handler (and flext's own, should one slip through).
 Lines unhandledLines(const RunResult &r)
 {
@@ -74,13 +71,11 @@ TEST(Object, InstancesShareNoState)
                        });
 }
 
-class ObjectN : public ::testing::TestWithParam<int> {
+class ObjectN : public EachClass {
 protected:
-    int n() const { return GetParam(); }
-    std::string c() const { return className(n()); }
     std::string massAt(const std::string &id, const std::string &mobile, const std::string &x) const
     {
-        return "mass " + id + " " + mobile + " 1 " + onX(n(), x);
+        return "mass " + id + " " + mobile + " 1 " + at(x);
     }
 };
 
@@ -94,13 +89,13 @@ TEST_P(ObjectN, CreationArgumentsAreAcceptedAndIgnored)
     Lines expected;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string in = "in" + std::to_string(i), tag = "o" + std::to_string(i);
-        p.wired(c() + (args[i].empty() ? "" : " " + args[i]), in, {tag + "a", tag + "b"});
+        p.wired(cls() + (args[i].empty() ? "" : " " + args[i]), in, {tag + "a", tag + "b"});
         p.send_all(
             in, {"infosL", "bang", "get massesPos", "massesPosL", massAt("a", "1", "2"), "link l 0 0 1 0", "infosL"});
         expected.push_back(tag + "a: massesPosL");
-        expected.push_back(tag + "b: Mass 0 a 1 1 " + onX(n(), "2"));
+        expected.push_back(tag + "b: Mass 0 a 1 1 " + at("2"));
         expected.push_back(tag + "b: Link 0 l 0 0 1 0");
-        expected.push_back(tag + "b: Mass 0 a 1 1 " + onX(n(), "2"));
+        expected.push_back(tag + "b: Mass 0 a 1 1 " + at("2"));
         expected.push_back(tag + "b: Link 0 l 0 0 1 0");
     }
     EXPECT_PD_LINES(p.run(), expected);
@@ -120,7 +115,7 @@ TEST_P(ObjectN, AnswersEverySelectorOfItsTable)
             msgs.push_back(std::string(e.sel) + " zz 1 2 3 4 5 6 7 8 9 10 11 12 13");
     }
     EXPECT_EQ(count, (n() == 1 ? 30 : n() == 2 ? 36 : 41) + 9);
-    RunResult r = run_object(c(), msgs);
+    RunResult r = run(msgs);
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines({}, unhandledLines(r)));
 }
@@ -129,8 +124,7 @@ TEST_P(ObjectN, AnswersEverySelectorOfItsTable)
 // taking no arguments, and does nothing.
 TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
 {
-    std::vector<std::string> msgs = {massAt("a", "1", "2"), "mass a 1 1 " + onX(n(), "3"), "link l 0 1 1 0",
-                                     "deleteMass 1"};
+    std::vector<std::string> msgs = {massAt("a", "1", "2"), "mass a 1 1 " + at("3"), "link l 0 1 1 0", "deleteMass 1"};
     Lines expected;
     for (const MessageEntry &e : kMessageTable) {
         if (e.minN > n() || e.kind == velk::messages::Kind::list) continue;
@@ -142,14 +136,14 @@ TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
     // the model is untouched: not reset, no output sent
     msgs.push_back("infosL");
     msgs.push_back(massAt("b", "0", "4"));
-    RunResult r = run_object(c(), msgs);
+    RunResult r = run(msgs);
     Lines all = {
-        "out1: Mass 0 a 1 1 " + onX(n(), "2"), "out1: Mass 1 a 1 1 " + onX(n(), "3"),         "out1: Link 0 l 0 1 1 0",
-        "out1: Link deleted 0 l 0 1 1 0",      "out1: Mass deleted 1 a 1 1 " + onX(n(), "3"),
+        "out1: Mass 0 a 1 1 " + at("2"),  "out1: Mass 1 a 1 1 " + at("3"),         "out1: Link 0 l 0 1 1 0",
+        "out1: Link deleted 0 l 0 1 1 0", "out1: Mass deleted 1 a 1 1 " + at("3"),
     };
     all.insert(all.end(), expected.begin(), expected.end());
-    all.push_back("out1: Mass 0 a 1 1 " + onX(n(), "2"));
-    all.push_back("out1: Mass 2 b 0 1 " + onX(n(), "4"));
+    all.push_back("out1: Mass 0 a 1 1 " + at("2"));
+    all.push_back("out1: Mass 2 b 0 1 " + at("4"));
     EXPECT_PD_LINES(r, all);
 }
 
@@ -163,7 +157,7 @@ TEST_P(ObjectN, NoneSelectorsWithAtomsAreUnhandled)
 TEST_P(ObjectN, MessagesWithExtraAtoms)
 {
     Patch p;
-    const int o = p.wired(c(), "in", {"out0", "out1"});
+    const int o = p.wired(cls(), "in", {"out0", "out1"});
     const char *messages[] = {"bang 1", "bang x 2 3", "reset 1", "float 1 2", "float a b"};
     p.send_all("in", {massAt("a", "1", "0"), "forceX 0 1"});
     for (size_t k = 0; k < std::size(messages); ++k) {
@@ -175,12 +169,11 @@ TEST_P(ObjectN, MessagesWithExtraAtoms)
         p.connect(trim, 0, o, 0);
         p.send(receiver, "bang").send("in", "get massesPos");
     }
-    EXPECT_PD_LINES(p.run(), {"out1: Mass 0 a 1 1 " + onX(n(), "0"), "out0: massesPos 0 " + onX(n(), "1"),
-                              "out0: massesPos 0 " + onX(n(), "2"), takesNoArguments(n(), "reset"),
-                              "out0: massesPos 0 " + onX(n(), "2"), unknownMessage(n(), "float"),
-                              "out0: massesPos 0 " + onX(n(), "2"),
-                              "error: bad arguments for message 'float' to object '" + c() + "'",
-                              "out0: massesPos 0 " + onX(n(), "2")});
+    EXPECT_PD_LINES(
+        p.run(), {"out1: Mass 0 a 1 1 " + at("0"), "out0: massesPos 0 " + at("1"), "out0: massesPos 0 " + at("2"),
+                  takesNoArguments(n(), "reset"), "out0: massesPos 0 " + at("2"), unknownMessage(n(), "float"),
+                  "out0: massesPos 0 " + at("2"), "error: bad arguments for message 'float' to object '" + cls() + "'",
+                  "out0: massesPos 0 " + at("2")});
 }
 
 // What a class lacks it does not answer: the Y and grab selectors in 1-D, the Z selectors in
@@ -218,7 +211,7 @@ TEST_P(ObjectN, DoesNotAnswerSelectorsItLacks)
         {"symbol x", "symbol", 1, 99},
     };
     std::vector<std::string> msgs = {massAt("a", "1", "0")};
-    Lines expected = {"out1: Mass 0 a 1 1 " + onX(n(), "0")};
+    Lines expected = {"out1: Mass 0 a 1 1 " + at("0")};
     for (const Probe &p : probes) {
         if (n() >= p.absentBelow) continue;
         msgs.push_back(p.msg);
@@ -227,40 +220,40 @@ TEST_P(ObjectN, DoesNotAnswerSelectorsItLacks)
     msgs.push_back("bang");
     msgs.push_back("get massesPos");
     msgs.push_back("infosL");
-    expected.push_back("out0: massesPos 0 " + onX(n(), "0"));
-    expected.push_back("out1: Mass 0 a 1 1 " + onX(n(), "0"));
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    expected.push_back("out0: massesPos 0 " + at("0"));
+    expected.push_back("out1: Mass 0 a 1 1 " + at("0"));
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 TEST_P(ObjectN, ResetOnAnEmptyObjectEmitsReset)
 {
-    EXPECT_PD_LINES(run_object(c(), {"reset", "infosL", "reset"}), {"out1: Reset", "out1: Reset"});
+    EXPECT_PD_LINES(run({"reset", "infosL", "reset"}), {"out1: Reset", "out1: Reset"});
 }
 
 // "reset" empties every registry: nothing is listed, old numbers and old Ids select nothing,
 // and numbering starts again at 0 for masses and links.
 TEST_P(ObjectN, ResetEmptiesTheModelAndRestartsNumbering)
 {
-    const std::string at1 = onX(n(), "1"), at2 = onX(n(), "2");
-    RunResult r = run_object(c(), {
-                                      massAt("a", "1", "1"),
-                                      massAt("a", "0", "2"),
-                                      massAt("b", "1", "1"),
-                                      "link l 0 1 1 0",
-                                      "link l 1 2 1 0",
-                                      "reset",
-                                      "infosL",
-                                      "get massesPos",
-                                      "get linksLenghts",
-                                      "link l a a 1 0",  // the group a is gone
-                                      "link l 0 0 1 0",  // and so is mass 0
-                                      "setK l 5",
-                                      "setK 0 5",
-                                      massAt("c", "1", "2"),
-                                      massAt("c", "1", "1"),
-                                      "link m 1 0 1 0",
-                                      "infosL",
-                                  });
+    const std::string at1 = at("1"), at2 = at("2");
+    RunResult r = run({
+        massAt("a", "1", "1"),
+        massAt("a", "0", "2"),
+        massAt("b", "1", "1"),
+        "link l 0 1 1 0",
+        "link l 1 2 1 0",
+        "reset",
+        "infosL",
+        "get massesPos",
+        "get linksLenghts",
+        "link l a a 1 0",  // the group a is gone
+        "link l 0 0 1 0",  // and so is mass 0
+        "setK l 5",
+        "setK 0 5",
+        massAt("c", "1", "2"),
+        massAt("c", "1", "1"),
+        "link m 1 0 1 0",
+        "infosL",
+    });
     const std::string m = " 1 1 ";
     EXPECT_PD_LINES(r, {
                            "out1: Mass 0 a" + m + at1,
@@ -269,8 +262,8 @@ TEST_P(ObjectN, ResetEmptiesTheModelAndRestartsNumbering)
                            "out1: Link 0 l 0 1 1 0",
                            "out1: Link 1 l 1 2 1 0",
                            "out1: Reset",
-                           "error: " + c() + " - link : Index not found",
-                           "error: " + c() + " - setK : Index not found",
+                           notFound("link"),
+                           notFound("setK"),
                            "out1: Mass 0 c" + m + at2,
                            "out1: Mass 1 c" + m + at1,
                            "out1: Link 0 m 1 0 1 0",
@@ -298,11 +291,11 @@ TEST_P(ObjectN, ResetKeepsLimits)
     };
     msgs.insert(msgs.end(), after.begin(), after.end());
     Lines expected = {"out1: Reset",
-                      "out1: Mass 0 a 1 1 " + onX(n(), "0"),
-                      "out0: massesPos 0 " + onX(n(), "0"),
-                      "out0: massesPos 0 " + onX(n(), "4"),
-                      "out0: massesPos 0 " + onX(n(), "5"),
-                      "out0: massesPos 0 " + onX(n(), "-3")};
+                      "out1: Mass 0 a 1 1 " + at("0"),
+                      "out0: massesPos 0 " + at("0"),
+                      "out0: massesPos 0 " + at("4"),
+                      "out0: massesPos 0 " + at("5"),
+                      "out0: massesPos 0 " + at("-3")};
     if (n() >= 2) {
         // the last axis keeps its maximum too
         const std::string ax = std::to_string(n());
@@ -313,29 +306,26 @@ TEST_P(ObjectN, ResetKeepsLimits)
         expected.push_back("out0: massesPos 0 -3" + y + " 0");
         expected.push_back("out0: massesPos 0 -3" + y + " 0.5");
     }
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // The list outputs, refused once a mass has been deleted, work again after "reset".
 TEST_P(ObjectN, ResetLiftsTheDeletionBanOfListOutputs)
 {
-    RunResult r = run_object(c(), {massAt("a", "1", "1"), massAt("a", "1", "2"), "deleteMass 0", "massesPosL", "reset",
-                                   massAt("a", "1", "3"), "massesPosL", "massesPosXL"});
-    EXPECT_PD_LINES(r, {"out1: Mass 0 a 1 1 " + onX(n(), "1"), "out1: Mass 1 a 1 1 " + onX(n(), "2"),
-                        "out1: Mass deleted 0 a 1 1 " + onX(n(), "1"),
-                        "error: " + c() + " - massesPosL : Message Forbidden when deletion is used", "out1: Reset",
-                        "out1: Mass 0 a 1 1 " + onX(n(), "3"), "out0: massesPosL " + onX(n(), "3"),
-                        "out0: massesPosXL 3"});
+    RunResult r = run({massAt("a", "1", "1"), massAt("a", "1", "2"), "deleteMass 0", "massesPosL", "reset",
+                       massAt("a", "1", "3"), "massesPosL", "massesPosXL"});
+    EXPECT_PD_LINES(r, {"out1: Mass 0 a 1 1 " + at("1"), "out1: Mass 1 a 1 1 " + at("2"),
+                        "out1: Mass deleted 0 a 1 1 " + at("1"), forbidden("massesPosL"), "out1: Reset",
+                        "out1: Mass 0 a 1 1 " + at("3"), "out0: massesPosL " + at("3"), "out0: massesPosXL 3"});
 }
 
 // A step emits nothing, on an empty model or a full one.
 TEST_P(ObjectN, BangEmitsNothing)
 {
-    EXPECT_PD_LINES(run_object(c(), {"bang", "bang", "infosL", "get massesPos", "bang"}), {});
-    EXPECT_PD_LINES(
-        run_object(c(),
-                   {massAt("a", "1", "0"), massAt("a", "1", "1"), "link l 0 1 1 0.5", "forceX 0 -1", "bang", "bang"}),
-        {"out1: Mass 0 a 1 1 " + onX(n(), "0"), "out1: Mass 1 a 1 1 " + onX(n(), "1"), "out1: Link 0 l 0 1 1 0.5"});
+    EXPECT_PD_LINES(run({"bang", "bang", "infosL", "get massesPos", "bang"}), {});
+    EXPECT_PD_LINES(run_object(cls(), {massAt("a", "1", "0"), massAt("a", "1", "1"), "link l 0 1 1 0.5", "forceX 0 -1",
+                                       "bang", "bang"}),
+                    {"out1: Mass 0 a 1 1 " + at("0"), "out1: Mass 1 a 1 1 " + at("1"), "out1: Link 0 l 0 1 1 0.5"});
 }
 
 // Link 0 joins two fixed masses and would push them apart (rest length 2 at length 3); it
@@ -344,35 +334,34 @@ TEST_P(ObjectN, BangEmitsNothing)
 // = -1, so mass 1 gets +1 and mass 2 gets -1 and moves from 6 to 5.
 TEST_P(ObjectN, LinkBetweenFixedMassesExertsNoForce)
 {
-    RunResult r = run_object(c(), {
-                                      massAt("a", "0", "0"),
-                                      massAt("a", "0", "3"),
-                                      massAt("a", "1", "6"),
-                                      "link l 0 1 1 0",
-                                      "link l 1 2 1 0",
-                                      "setL 0 2",
-                                      "setL 1 2",
-                                      "bang",
-                                      "get massesForces",
-                                      "get massesPos",
-                                      "get linksLenghts",
-                                  });
+    RunResult r = run({
+        massAt("a", "0", "0"),
+        massAt("a", "0", "3"),
+        massAt("a", "1", "6"),
+        "link l 0 1 1 0",
+        "link l 1 2 1 0",
+        "setL 0 2",
+        "setL 1 2",
+        "bang",
+        "get massesForces",
+        "get massesPos",
+        "get linksLenghts",
+    });
     EXPECT_PD_LINES(r, {
-                           "out1: Mass 0 a 0 1 " + onX(n(), "0"),
-                           "out1: Mass 1 a 0 1 " + onX(n(), "3"),
-                           "out1: Mass 2 a 1 1 " + onX(n(), "6"),
+                           "out1: Mass 0 a 0 1 " + at("0"),
+                           "out1: Mass 1 a 0 1 " + at("3"),
+                           "out1: Mass 2 a 1 1 " + at("6"),
                            "out1: Link 0 l 0 1 1 0",
                            "out1: Link 1 l 1 2 1 0",
-                           "out0: massesForces 0 " + onX(n(), "0"),
-                           "out0: massesForces 2 " + onX(n(), "-1"),
-                           "out0: massesForces 1 " + onX(n(), "1"),
-                           "out0: massesPos 0 " + onX(n(), "0"),
-                           "out0: massesPos 2 " + onX(n(), "5"),
-                           "out0: massesPos 1 " + onX(n(), "3"),
+                           "out0: massesForces 0 " + at("0"),
+                           "out0: massesForces 2 " + at("-1"),
+                           "out0: massesForces 1 " + at("1"),
+                           "out0: massesPos 0 " + at("0"),
+                           "out0: massesPos 2 " + at("5"),
+                           "out0: massesPos 1 " + at("3"),
                            "out0: linksLenghts 0 2",
                            "out0: linksLenghts 1 3",
                        });
 }
 
-INSTANTIATE_TEST_SUITE_P(Object, ObjectN, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return std::string(className(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Object, ObjectN, ::testing::Values(1, 2, 3), classNamed);

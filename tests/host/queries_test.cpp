@@ -23,14 +23,7 @@ std::vector<std::string> out0(const std::vector<std::string> &replies)
     return lines;
 }
 
-class Get : public ::testing::TestWithParam<int> {
-protected:
-    int n() const { return GetParam(); }
-    std::string cls() const { return className(n()); }
-    RunResult run(const std::vector<std::string> &msgs) const { return run_object(cls(), msgs); }
-};
-
-std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
+class Get : public EachClass {};
 
 // Three masses (one fixed) and three links of two kinds, before and after one step. The
 // links are at their rest lengths, so the step moves the masses by the set forces alone.
@@ -434,12 +427,12 @@ TEST_P(Get, AnswersAfterADeletion)
         "out0: linksLenghtsNo 2 1.5",
         "out0: massesPosMean " + comps(N, {5.0f / 3.0f, 10.0f / 3.0f, 5}),
         "out0: linksLenghtsMean 1.5",
-        "error: " + cls() + " - massesPosL : Message Forbidden when deletion is used",
+        forbidden("massesPosL"),
     };
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines(want, withoutEchoes(r)));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, Get, ::testing::Values(1, 2, 3), paramName);
+INSTANTIATE_TEST_SUITE_P(AllDimensions, Get, ::testing::Values(1, 2, 3), classNamed);
 
 }  // namespace

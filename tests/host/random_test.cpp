@@ -546,16 +546,14 @@ struct Totals {
     long descriptions = 0, replies = 0, reports = 0, unhandled = 0;  // lines seen
 };
 
-class RandomMessages : public ::testing::TestWithParam<int> {
+class RandomMessages : public EachClass {
 protected:
-    const int N = GetParam();
-    const std::string C = className(N);
     Totals totals;
     unsigned long baseSeed = envNumber("VELK_RANDOM_SEED", 20240611);
 
     ~RandomMessages() override
     {
-        std::cout << "[ random   ] " << C << ": " << totals.sequences << " sequences, " << totals.messages
+        std::cout << "[ random   ] " << cls() << ": " << totals.sequences << " sequences, " << totals.messages
                   << " messages in " << totals.runs << " Pd runs (" << totals.descriptions << " descriptions, "
                   << totals.replies << " replies, " << totals.reports << " reports, " << totals.unhandled
                   << " unhandled), base seed " << baseSeed << ", " << totals.sanitizerLines << " sanitizer lines"
@@ -572,8 +570,8 @@ protected:
     Sequence generate(unsigned long seed, Kind kind)
     {
         std::mt19937 rng{static_cast<uint32_t>(seed)};
-        Generator gen(rng, N, kind);
-        Reference sim(N);
+        Generator gen(rng, n(), kind);
+        Reference sim(n());
         Sequence s{seed, {}, 0, {}};
         const unsigned long longest = envNumber("VELK_RANDOM_LENGTH", 120);
         // now and then an empty sequence: the listings of a new object
@@ -581,7 +579,7 @@ protected:
             std::uniform_int_distribution<int>(0, 19)(rng) == 0
                 ? 0
                 : size_t(std::uniform_int_distribution<unsigned long>(1, std::max(1ul, longest))(rng));
-        const size_t nAnswers = answers(N).size();
+        const size_t nAnswers = answers(n()).size();
         for (size_t i = 0; i < length; ++i) {
             Msg m = gen.next(sim);
             sim.apply(m, nullptr);
@@ -600,7 +598,7 @@ protected:
             s.msgs.push_back(m);
         }
         Msg probe{"mass", {symbol("zz"), number(1), number(1)}};
-        for (int i = 0; i < N; ++i) probe.args.push_back(number(0));
+        for (int i = 0; i < n(); ++i) probe.args.push_back(number(0));
         s.msgs.push_back(probe);
         // by number where the counter is known, by Id where feedback may have made masses
         const Atom end = kind == Kind::feedback ? symbol("zz") : number(long(sim.nextMass()));
@@ -631,7 +629,7 @@ protected:
         const size_t perRun = kind == Kind::feedback ? 6 : 10;
         std::vector<unsigned long> seeds;
         for (unsigned long j = 0; j < count; ++j) {
-            const unsigned long seed = (baseSeed * 1000003ul + (unsigned long)(N)*7919ul +
+            const unsigned long seed = (baseSeed * 1000003ul + (unsigned long)(n()) * 7919ul +
                                         (unsigned long)(int(kind)) * 104729ul + j * 15485863ul) %
                                        4294967291ul;
             if (only == 0 || seed == only) seeds.push_back(seed);
@@ -650,10 +648,10 @@ protected:
         Patch p;
         int mark = p.obj("r mark");
         p.probe(mark, 0, "mark");
-        const std::vector<Answer> paths = answers(N);
+        const std::vector<Answer> paths = answers(n());
         for (size_t k = 0; k < batch.size(); ++k) {
             const std::string in = "in" + std::to_string(k);
-            int o = p.wired(C, in, {"", ""});
+            int o = p.wired(cls(), in, {"", ""});
             int tee[2];
             for (int i = 0; i < 2; ++i) {
                 tee[i] = p.obj("t a a");  // the probe first, then any feedback
@@ -714,7 +712,7 @@ protected:
         for (const Sequence &s : batch) {
             ++totals.sequences;
             totals.messages += long(s.msgs.size());
-            const std::string context = C + ", sequence seed " + std::to_string(s.seed);
+            const std::string context = cls() + ", sequence seed " + std::to_string(s.seed);
             if (at + s.msgs.size() > chunks.size()) {
                 ADD_FAILURE() << context << ": the run ended early\n" << r.describe();
                 return;
@@ -725,7 +723,7 @@ protected:
             const size_t f = s.randomCount;
             std::vector<Lines> listings(mine.begin() + long(f), mine.begin() + long(f + finalListings().size()));
             int largestMass = -1, largestLink = -1;
-            crossCheck(N, C, listings, context + ", final listings", largestMass, largestLink);
+            crossCheck(n(), cls(), listings, context + ", final listings", largestMass, largestLink);
             // the counters: a new mass and a new link get numbers above every listed one
             const std::vector<std::string> m = words(mine[mine.size() - 2].empty() ? "" : mine[mine.size() - 2][0]);
             const std::vector<std::string> l = words(mine.back().empty() ? "" : mine.back()[0]);
@@ -739,7 +737,7 @@ protected:
 
     void checkAgainstReference(const Sequence &s, const std::vector<Lines> &out, const std::string &context)
     {
-        Reference ref(N);
+        Reference ref(n());
         for (size_t i = 0; i < s.msgs.size(); ++i) {
             const Expect e = ref.apply(s.msgs[i], &out[i]);
             if (!satisfied(e, out[i])) {
@@ -761,17 +759,18 @@ protected:
         for (unsigned long first = 0; first < count; first += perRun) {
             std::vector<Sequence> batch;
             for (unsigned long j = first; j < count && j < first + perRun; ++j)
-                batch.push_back(generate(
-                    (baseSeed * 7919ul + (unsigned long)(N)*104729ul + j * 1000003ul) % 4294967291ul, Kind::stepped));
-            Lines control = linesOf(batch, C, 0), signal = linesOf(batch, C + "~", 1);
+                batch.push_back(
+                    generate((baseSeed * 7919ul + (unsigned long)(n()) * 104729ul + j * 1000003ul) % 4294967291ul,
+                             Kind::stepped));
+            Lines control = linesOf(batch, cls(), 0), signal = linesOf(batch, cls() + "~", 1);
             for (const std::string &line : control) {
                 totals.descriptions += startsWith(line, "out1: ");
                 totals.replies += startsWith(line, "out0: ");
                 totals.reports += startsWith(line, "error: ");
             }
-            const std::string floatReport = unknownMessage(N, "float");
+            const std::string floatReport = unknownMessage(n(), "float");
             control.erase(std::remove(control.begin(), control.end(), floatReport), control.end());
-            const std::string fromSignal = "error: " + C + "~ - ", fromControl = "error: " + C + " - ";
+            const std::string fromSignal = "error: " + cls() + "~ - ", fromControl = "error: " + cls() + " - ";
             for (std::string &line : signal)
                 if (startsWith(line, fromSignal)) line = fromControl + line.substr(fromSignal.size());
             std::string seeds;
@@ -809,7 +808,6 @@ TEST_P(RandomMessages, Stepped) { runKind(Kind::stepped); }
 TEST_P(RandomMessages, Feedback) { runKind(Kind::feedback); }
 TEST_P(RandomMessages, OnTheSignalClass) { runOnTheSignalClass(); }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, RandomMessages, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return className(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllDimensions, RandomMessages, ::testing::Values(1, 2, 3), classNamed);
 
 }  // namespace

@@ -47,22 +47,12 @@ struct FinalLink {
 using Wiring = std::function<void(Patch &, int obj, const int tee[2], const std::string &gate)>;
 using Expect = std::function<Lines(const Lines &actual)>;
 
-class Reentrancy : public ::testing::TestWithParam<int> {
+class Reentrancy : public EachClass {
 protected:
-    int N = GetParam();
-    std::string C = className(N);
-
-    // x, then 0 for every further axis
-    std::string co(const std::string &x) const
-    {
-        std::string s = x;
-        for (int i = 1; i < N; ++i) s += " 0";
-        return s;
-    }
-    std::string mass(const std::string &id, const std::string &x) const { return "mass " + id + " 1 1 " + co(x); }
+    std::string mass(const std::string &id, const std::string &x) const { return "mass " + id + " 1 1 " + at(x); }
     std::string massDesc(const std::string &sel, int nr, const std::string &id, const std::string &x) const
     {
-        return "out1: " + sel + " " + std::to_string(nr) + " " + id + " 1 1 " + co(x);
+        return "out1: " + sel + " " + std::to_string(nr) + " " + id + " 1 1 " + at(x);
     }
     static std::string linkDesc(const std::string &sel, int nr, const std::string &id, int m1, int m2,
                                 const std::string &extra = "")
@@ -70,11 +60,6 @@ protected:
         return "out1: " + sel + " " + std::to_string(nr) + " " + id + " " + std::to_string(m1) + " " +
                std::to_string(m2) + " 2 0.5" + (extra.empty() ? "" : " " + extra);
     }
-    std::string err(const std::string &sel, const std::string &text) const
-    {
-        return "error: " + C + " - " + sel + " : " + text;
-    }
-    std::string forbidden(const std::string &sel) const { return err(sel, "Message Forbidden when deletion is used"); }
 
     // What "infosL", "get massesPos", "get linksPos" and "massesPosL" give for a model (masses
     // and links in any order; the object lists them in the order of their bit-reversed numbers).
@@ -94,9 +79,9 @@ protected:
         Lines out;
         for (const FinalMass &m : masses) out.push_back(massDesc("Mass", m.nr, m.id, m.x));
         for (const FinalLink &l : links) out.push_back(linkDesc("Link", l.nr, l.id, l.m1, l.m2, l.extra));
-        for (const FinalMass &m : masses) out.push_back("out0: massesPos " + std::to_string(m.nr) + " " + co(m.x));
+        for (const FinalMass &m : masses) out.push_back("out0: massesPos " + std::to_string(m.nr) + " " + at(m.x));
         for (const FinalLink &l : links)
-            out.push_back("out0: linksPos " + std::to_string(l.nr) + " " + co(xOf(l.m1)) + " " + co(xOf(l.m2)));
+            out.push_back("out0: linksPos " + std::to_string(l.nr) + " " + at(xOf(l.m1)) + " " + at(xOf(l.m2)));
         if (massDeleted)
             out.push_back(forbidden("massesPosL"));
         else {
@@ -105,7 +90,7 @@ protected:
             std::sort(byNr.begin(), byNr.end(), [](const FinalMass &a, const FinalMass &b) { return a.nr < b.nr; });
             for (size_t i = 0; i < byNr.size(); ++i) {
                 EXPECT_EQ(byNr[i].nr, int(i)) << "the expected model is not numbered 0 to count-1";
-                list += " " + co(byNr[i].x);
+                list += " " + at(byNr[i].x);
             }
             out.push_back(list);
         }
@@ -173,7 +158,7 @@ protected:
         p.probe(mark, 0, "mark");
         for (size_t k = 0; k < rows.size(); ++k) {
             const std::string in = "in" + std::to_string(k), gate = "gate" + std::to_string(k);
-            int o = p.wired(C, in, {"", ""});
+            int o = p.wired(cls(), in, {"", ""});
             int tee[2];
             for (int i = 0; i < 2; ++i) {
                 // the probe first (right outlet of [t a a]), then the feedback
@@ -194,7 +179,7 @@ protected:
         RunResult r = p.run();
         EXPECT_PD_OK(r);
         for (size_t k = 0; k < rows.size(); ++k) {
-            SCOPED_TRACE(C + ", " + rows[k].name);
+            SCOPED_TRACE(cls() + ", " + rows[k].name);
             const std::string go = "mark: go" + std::to_string(k);
             auto it = std::find(r.lines.begin(), r.lines.end(), go);
             if (it == r.lines.end()) {
@@ -257,10 +242,9 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
     row("links to the dying mass", triangle(), {"deleteMass 0"},
         onFirstLinkDeleted("link x $3 $4 2 0.5, link x $4 $3 2 0.5, link x a b 2 0.5, iLink x b a 2 0.5, "
                            "tLink x 0 b 2 0.5 " +
-                           co("1") + ", link x 1 2 2 0.5"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), err("link", "Index not found"), err("link", "Index not found"),
-                     err("tLink", "Index not found"), linkDesc("Link", 3, "x", 1, 2), linkDesc(LD, 1, "l", 0, 2),
-                     massDesc(MD, 0, "a", "0")},
+                           at("1") + ", link x 1 2 2 0.5"),
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1), notFound("link"), notFound("link"), notFound("tLink"),
+                     linkDesc("Link", 3, "x", 1, 2), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                     state({m1, m2}, {{2, "l", 1, 2}, {3, "x", 1, 2}}, true))));
 
     // The list outputs are refused from the moment the deletion starts; "get" no longer
@@ -268,8 +252,8 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
     row("list outputs and get", triangle(), {"deleteMass 0"},
         onFirstLinkDeleted("massesPosL, massesPosXL, massesForcesL, get massesPos, get massesPos 0 1"),
         exactly(cat({linkDesc(LD, 0, "l", 0, 1), forbidden("massesPosL"), forbidden("massesPosXL"),
-                     forbidden("massesForcesL"), "out0: massesPos 2 " + co("2"), "out0: massesPos 1 " + co("1"),
-                     "out0: massesPosNo 1 " + co("1"), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
+                     forbidden("massesForcesL"), "out0: massesPos 2 " + at("2"), "out0: massesPos 1 " + at("1"),
+                     "out0: massesPosNo 1 " + at("1"), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                     state({m1, m2}, {{2, "l", 1, 2}}, true))));
 
     // What a patch sees while the links of a mass are being announced: the mass itself is
@@ -278,14 +262,14 @@ TEST_P(Reentrancy, DeleteMassAnsweredWhileItsLinksAreAnnounced)
         exactly(
             cat({linkDesc(LD, 0, "l", 0, 1), massDesc("Mass", 2, "b", "2"), massDesc("Mass", 1, "b", "1"),
                  linkDesc("Link", 0, "l", 0, 1), linkDesc("Link", 2, "l", 1, 2), linkDesc("Link", 1, "l", 0, 2),
-                 "out0: linksPos 0 " + co("0") + " " + co("1"), "out0: linksPos 2 " + co("1") + " " + co("2"),
-                 "out0: linksPos 1 " + co("0") + " " + co("2"), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
+                 "out0: linksPos 0 " + at("0") + " " + at("1"), "out0: linksPos 2 " + at("1") + " " + at("2"),
+                 "out0: linksPos 1 " + at("0") + " " + at("2"), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                 state({m1, m2}, {{2, "l", 1, 2}}, true))));
 
     // A second deletion of the same mass from inside finds nothing.
     row("same mass", triangle(), {"deleteMass 0"}, onFirstLinkDeleted("deleteMass 0, deleteMass $3"),
-        exactly(cat({linkDesc(LD, 0, "l", 0, 1), err("deleteMass", "Index not found"),
-                     err("deleteMass", "Index not found"), linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
+        exactly(cat({linkDesc(LD, 0, "l", 0, 1), notFound("deleteMass"), notFound("deleteMass"),
+                     linkDesc(LD, 1, "l", 0, 2), massDesc(MD, 0, "a", "0")},
                     state({m1, m2}, {{2, "l", 1, 2}}, true))));
     runRows();
 }
@@ -371,32 +355,32 @@ TEST_P(Reentrancy, GetAnsweredWhileItReplies)
 
     // All items: what goes meanwhile gets no reply.
     row("masses, delete one", setup, {"get massesPos"}, oneShot(0, "massesPos", "deleteMass 2"),
-        exactly(cat(cat({"out0: massesPos 0 " + co("0")}, deleted2),
-                    cat({"out0: massesPos 1 " + co("4"), "out0: massesPos 3 " + co("8")}, without2))));
+        exactly(cat(cat({"out0: massesPos 0 " + at("0")}, deleted2),
+                    cat({"out0: massesPos 1 " + at("4"), "out0: massesPos 3 " + at("8")}, without2))));
     row("masses, reset", setup, {"get massesPos"}, oneShot(0, "massesPos", "reset"),
-        exactly(cat({"out0: massesPos 0 " + co("0"), "out1: Reset"}, state({}, {}, false))));
+        exactly(cat({"out0: massesPos 0 " + at("0"), "out1: Reset"}, state({}, {}, false))));
     // By number: each atom is looked up when its turn comes.
     row("masses by number", setup, {"get massesPos 0 2 1 2"}, oneShot(0, "massesPosNo", "deleteMass 2"),
         exactly(
-            cat(cat({"out0: massesPosNo 0 " + co("0")}, deleted2), cat({"out0: massesPosNo 1 " + co("4")}, without2))));
+            cat(cat({"out0: massesPosNo 0 " + at("0")}, deleted2), cat({"out0: massesPosNo 1 " + at("4")}, without2))));
     // By Id (both members of b at the same place, so the group order does not show): the
     // member not yet answered is gone; the next atom is answered.
     row("masses by Id", setup, {"get massesPos b 0"}, oneShot(0, "massesPosId", "deleteMass 1, deleteMass 2"),
-        exactly(cat({"out0: massesPosId b " + co("4"), linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 2, "l", 1, 2),
+        exactly(cat({"out0: massesPosId b " + at("4"), linkDesc(LD, 0, "l", 0, 1), linkDesc(LD, 2, "l", 1, 2),
                      massDesc(MD, 1, "b", "4"), linkDesc(LD, 1, "l", 2, 3), massDesc(MD, 2, "b", "4"),
-                     "out0: massesPosNo 0 " + co("0")},
+                     "out0: massesPosNo 0 " + at("0")},
                     state({m0, m3}, {}, true))));
     row("masses by Id, reset", setup, {"get massesPos b 0"}, oneShot(0, "massesPosId", "reset"),
-        exactly(cat({"out0: massesPosId b " + co("4"), "out1: Reset"}, state({}, {}, false))));
+        exactly(cat({"out0: massesPosId b " + at("4"), "out1: Reset"}, state({}, {}, false))));
     // Renamed meanwhile: the members the reply started with are all answered, each under
     // the Id it carries when its turn comes.
     row("masses by Id, renamed", setup, {"get massesPos b"}, oneShot(0, "massesPosId", "setMassId b c"),
         exactly(cat(
-            {"out0: massesPosId b " + co("4"), "out0: massesPosId c " + co("4")},
+            {"out0: massesPosId b " + at("4"), "out0: massesPosId c " + at("4")},
             state({m0, {1, "c", "4"}, {2, "c", "4"}, m3}, {{0, "l", 0, 1}, {1, "l", 2, 3}, {2, "l", 1, 2}}, false))));
     // Links: a deleted mass takes its links out of the replies.
     row("links, delete a mass", setup, {"get linksPos"}, oneShot(0, "linksPos", "deleteMass 2"),
-        exactly(cat(cat({"out0: linksPos 0 " + co("0") + " " + co("4")}, deleted2), without2)));
+        exactly(cat(cat({"out0: linksPos 0 " + at("0") + " " + at("4")}, deleted2), without2)));
     row("lengths, delete links", setup, {"get linksLenghts"}, oneShot(0, "linksLenghts", "deleteLink 2, deleteLink 1"),
         exactly(cat({"out0: linksLenghts 0 4", linkDesc(LD, 2, "l", 1, 2), linkDesc(LD, 1, "l", 2, 3)},
                     state({m0, m1, m2, m3}, {{0, "l", 0, 1}}, false))));
@@ -404,13 +388,13 @@ TEST_P(Reentrancy, GetAnsweredWhileItReplies)
         exactly(cat({"out0: linksLenghtsNo 0 4", "out1: Reset"}, state({}, {}, false))));
     // A list output is complete before it is sent; the deletion it provokes blocks the next.
     row("list output", setup, {"massesPosL"}, oneShot(0, "massesPosL", "deleteMass 0, massesPosL"),
-        exactly(cat({"out0: massesPosL " + co("0") + " " + co("4") + " " + co("4") + " " + co("8"),
+        exactly(cat({"out0: massesPosL " + at("0") + " " + at("4") + " " + at("4") + " " + at("8"),
                      linkDesc(LD, 0, "l", 0, 1), massDesc(MD, 0, "a", "0"), forbidden("massesPosL")},
                     state({m1, m2, m3}, {{1, "l", 2, 3}, {2, "l", 1, 2}}, true))));
     // A statistic is one reply; the deletion after it changes the next one.
     row("statistic", setup, {"get massesPosMean", "get massesPosMean"}, oneShot(0, "massesPosMean", "deleteMass 3"),
-        exactly(cat({"out0: massesPosMean " + co("4"), linkDesc(LD, 1, "l", 2, 3), massDesc(MD, 3, "a", "8"),
-                     "out0: massesPosMean " + co("2.66666675")},
+        exactly(cat({"out0: massesPosMean " + at("4"), linkDesc(LD, 1, "l", 2, 3), massDesc(MD, 3, "a", "8"),
+                     "out0: massesPosMean " + at("2.66666675")},
                     state({m0, m1, m2}, {{0, "l", 0, 1}, {2, "l", 1, 2}}, true))));
     runRows();
 }
@@ -440,7 +424,7 @@ TEST_P(Reentrancy, GroupLinkAnsweredWhileItCreates)
             B = std::stoi(w[5]);
         }
     };
-    const std::string dir = co("1");
+    const std::string dir = at("1");
     for (const char *message : {"link", "iLink", "tLink"}) {
         const std::string sel = message;
         const std::string extra = sel == "tLink" ? dir : "";
@@ -543,12 +527,12 @@ TEST_P(Reentrancy, CreationEchoAnswered)
     const FinalMass m0{0, "a", "0"}, m1{1, "a", "1"};
 
     // A new mass is filed before it is announced: the answer finds it.
-    row("mass, delete it", {}, {"mass a 1 1 " + co("3")}, oneShot(1, "Mass", "deleteMass $1"),
+    row("mass, delete it", {}, {"mass a 1 1 " + at("3")}, oneShot(1, "Mass", "deleteMass $1"),
         exactly(cat({massDesc("Mass", 0, "a", "3"), massDesc(MD, 0, "a", "3")}, state({}, {}, true))));
-    row("mass, list", {}, {"mass a 1 1 " + co("3")}, oneShot(1, "Mass", "infosL, massesPosXL"),
+    row("mass, list", {}, {"mass a 1 1 " + at("3")}, oneShot(1, "Mass", "infosL, massesPosXL"),
         exactly(cat({massDesc("Mass", 0, "a", "3"), massDesc("Mass", 0, "a", "3"), "out0: massesPosXL 3"},
                     state({{0, "a", "3"}}, {}, false))));
-    row("mass, another mass", {}, {"mass a 1 1 " + co("3")}, oneShot(1, "Mass", mass("b", "7")),
+    row("mass, another mass", {}, {"mass a 1 1 " + at("3")}, oneShot(1, "Mass", mass("b", "7")),
         exactly(cat({massDesc("Mass", 0, "a", "3"), massDesc("Mass", 1, "b", "7")},
                     state({{0, "a", "3"}, {1, "b", "7"}}, {}, false))));
     row("link, delete it", two, {"link l 0 1 2 0.5"}, oneShot(1, "Link", "deleteLink $1"),
@@ -558,15 +542,15 @@ TEST_P(Reentrancy, CreationEchoAnswered)
                     state({m1}, {}, true))));
     row("link, another link", two, {"link l 0 1 2 0.5"}, oneShot(1, "Link", "link k $4 $3 2 0.5, get linksPos"),
         exactly(cat({linkDesc("Link", 0, "l", 0, 1), linkDesc("Link", 1, "k", 1, 0),
-                     "out0: linksPos 0 " + co("0") + " " + co("1"), "out0: linksPos 1 " + co("1") + " " + co("0")},
+                     "out0: linksPos 0 " + at("0") + " " + at("1"), "out0: linksPos 1 " + at("1") + " " + at("0")},
                     state({m0, m1}, {{0, "l", 0, 1}, {1, "k", 1, 0}}, false))));
-    row("tLink, reset", two, {"tLink l 0 1 2 0.5 " + co("1")}, oneShot(1, "tLink", "reset"),
-        exactly(cat({linkDesc("tLink", 0, "l", 0, 1, co("1")), "out1: Reset"}, state({}, {}, false))));
+    row("tLink, reset", two, {"tLink l 0 1 2 0.5 " + at("1")}, oneShot(1, "tLink", "reset"),
+        exactly(cat({linkDesc("tLink", 0, "l", 0, 1, at("1")), "out1: Reset"}, state({}, {}, false))));
 
     // Every "Mass" answered with a new mass until the echo of mass 4: the numbers follow the
     // echoes, one more each time.
     row(
-        "mass answered with masses", {}, {"mass a 1 1 " + co("0")},
+        "mass answered with masses", {}, {"mass a 1 1 " + at("0")},
         [this](Patch &p, int obj, const int tee[2], const std::string &gate) {
             int g = p.obj("spigot");
             p.connect(tee[1], 0, g, 0);
@@ -580,7 +564,7 @@ TEST_P(Reentrancy, CreationEchoAnswered)
             p.connect(nr, 0, below, 0);
             int next = p.obj("+ 1");
             p.connect(below, 0, next, 0);
-            int m = p.msg("mass c 1 1 " + co("$1"));
+            int m = p.msg("mass c 1 1 " + at("$1"));
             p.connect(next, 0, m, 0);
             p.connect(m, 0, obj, 0);
         },
@@ -590,7 +574,6 @@ TEST_P(Reentrancy, CreationEchoAnswered)
     runRows();
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, Reentrancy, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return className(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllDimensions, Reentrancy, ::testing::Values(1, 2, 3), classNamed);
 
 }  // namespace

@@ -18,22 +18,7 @@ using namespace velk::pdtest;
 
 namespace {
 
-class Robustness : public ::testing::TestWithParam<int> {
-protected:
-    int n() const { return GetParam(); }
-    std::string c() const { return className(n()); }
-    std::string at(const std::string &x, const std::string &y = "0", const std::string &z = "0") const
-    {
-        return first(n(), {x, y, z});
-    }
-    std::string err(const std::string &sel, const std::string &text) const
-    {
-        return "error: " + c() + " - " + sel + text;
-    }
-    std::string notFound(const std::string &sel) const { return err(sel, " : Index not found"); }
-};
-
-std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
+class Robustness : public EachClass {};
 
 // A direction with a component that is infinite or not a number, or whose sums of squares
 // overflow, is refused with "Invalid direction" before its ends are looked up, and makes no
@@ -46,7 +31,7 @@ TEST_P(Robustness, DirectionsMustBeFinite)
         std::string echo;  // "sel rest" without the number, or empty: the report
         std::string report;
     };
-    const std::string invalidT = err("tLink", " : Invalid direction"), invalidN = err("nLink", " : Invalid direction");
+    const std::string invalidT = report("tLink", "Invalid direction"), invalidN = report("nLink", "Invalid direction");
     std::vector<Case> cases = {
         {"tLink t 0 1 1 0 " + at("@inf"), "", invalidT},
         {"tLink t 0 1 1 0 " + at("@-inf"), "", invalidT},
@@ -56,8 +41,8 @@ TEST_P(Robustness, DirectionsMustBeFinite)
         {"tLink t 0 1 1 0 " + at("@nan") + " 2 0 10", "", invalidT},
         {"tLink t a a 1 0 " + at("@nan"), "", invalidT},  // refused before the ends
         {"tLink t 0 7 1 0 " + at("@inf"), "", invalidT},
-        {"tLink t 0 1 1 0 " + at("0"), "", err("tLink", " : Null direction")},
-        {"tLink t 0 1 1 0 " + at("1e-30"), "", err("tLink", " : Null direction")},
+        {"tLink t 0 1 1 0 " + at("0"), "", report("tLink", "Null direction")},
+        {"tLink t 0 1 1 0 " + at("1e-30"), "", report("tLink", "Null direction")},
     };
     if (n() == 1) cases.push_back({"tLink t 0 1 1 0 -1.8e19", "tLink t 0 1 1 0 -1", ""});
     if (n() >= 2) {
@@ -71,7 +56,7 @@ TEST_P(Robustness, DirectionsMustBeFinite)
                          {"nLink n 0 1 1 0 " + at("0", "@nan"), "", invalidN},
                          {"nLink n 0 1 1 0 " + at("1e20", "1"), "", invalidN},
                          {"nLink n a a 1 0 " + at("@-inf", "1"), "", invalidN},
-                         {"nLink n 0 1 1 0 " + at("0"), "", err("nLink", " : Null direction")},
+                         {"nLink n 0 1 1 0 " + at("0"), "", report("nLink", "Null direction")},
                      });
     }
     if (n() == 2) cases.push_back({"nLink n 0 1 1 0 1e19 0", "nLink n 0 1 1 0 0 1", ""});
@@ -98,7 +83,7 @@ TEST_P(Robustness, DirectionsMustBeFinite)
     msgs.insert(msgs.end(), {"bang", "bang", "get massesPos", "link l 0 1 1 0"});
     expected.insert(expected.end(), {"out0: massesPos 0 " + at("0"), "out0: massesPos 1 " + at("1", "2", "3"),
                                      "out1: Link " + std::to_string(nr) + " l 0 1 1 0"});
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
 // Every message that names a mass or a link by number: not-a-number names none, and so does
@@ -141,9 +126,9 @@ TEST_P(Robustness, NumbersThatNameNoItem)
         {"deleteLink @nan", "deleteLink"},
         {"deleteMass @nan", "deleteMass"},
         {"deleteMass @-huge", "deleteMass"},
-        {"deleteMass a", err("deleteMass", " Syntax : Nomass")},
-        {"deleteMass zz", err("deleteMass", " Syntax : Nomass")},
-        {"deleteLink l", err("deleteLink", " Syntax : NtLink")},
+        {"deleteMass a", syntaxReport("deleteMass", "Nomass")},
+        {"deleteMass zz", syntaxReport("deleteMass", "Nomass")},
+        {"deleteLink l", syntaxReport("deleteLink", "NtLink")},
         {"get massesPos @nan", ""},
         {"get linksLenghts @nan @inf", ""},
         {"get massesSpeeds @nan 4294967296 -4294967296", ""},
@@ -167,10 +152,10 @@ TEST_P(Robustness, NumbersThatNameNoItem)
                     {"out0: massesPosNo 0 " + at("0"), "out1: Mass 0 a 1 1 " + at("0"), "out1: Mass 1 a 1 1 " + at("1"),
                      "out1: Link 0 l 0 1 1 0", "out0: massesPos 0 " + at("0"), "out0: massesPos 1 " + at("1"),
                      "out0: linksLenghts 0 1"});
-    EXPECT_PD_LINES(run_object(c(), msgs), expected);
+    EXPECT_PD_LINES(run(msgs), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, Robustness, ::testing::Values(1, 2, 3), paramName);
+INSTANTIATE_TEST_SUITE_P(AllDimensions, Robustness, ::testing::Values(1, 2, 3), classNamed);
 
 // The echoes of one kind from the control outlet, as [route] leaves them.
 Patch routedPatch(const std::string &object, const std::string &routed, int &o)

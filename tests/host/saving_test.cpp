@@ -367,13 +367,7 @@ Patch tripletPatch(const std::string &cls)
     return ::testing::AssertionSuccess();
 }
 
-class Saving : public ::testing::TestWithParam<int> {
-protected:
-    int n() const { return GetParam(); }
-    std::string cls() const { return className(n()); }
-};
-
-std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
+class Saving : public EachClass {};
 
 // Many random models per class, each saved from A into B inside one Pd, and into C through a
 // text file, then played on all three alike: 150 models per class, bit for bit but for the
@@ -539,9 +533,9 @@ TEST_P(Saving, ThroughAPatchFileWrittenWithPercentG)
 TEST_P(Saving, SavedMessagesLiterally)
 {
     const int N = n();
-    const RunResult r = run_object(cls(), {"Xmax 5", "mass a 1 2 " + first(N, {"1", "2", "3"}),
-                                           "mass b 0 0 " + first(N, {"1.00000012", "0", "0"}), "forceX 0 0.5",
-                                           "tLink t 0 1 0.1 0.2 " + first(N, {"3", "0", "4"}), "save"});
+    const RunResult r =
+        run({"Xmax 5", "mass a 1 2 " + first(N, {"1", "2", "3"}), "mass b 0 0 " + first(N, {"1.00000012", "0", "0"}),
+             "forceX 0 0.5", "tLink t 0 1 0.1 0.2 " + first(N, {"3", "0", "4"}), "save"});
     ASSERT_PD_OK(r);
     std::string limits = "restoreLimits -1e+10 5";
     for (int i = 1; i < N; ++i) limits += " -1e+10 1e+10";
@@ -633,13 +627,12 @@ TEST_P(Saving, NumbersEndAt2147483646)
     ASSERT_PD_OK(r);
     const std::string big = "2.14748365e+09";  // Pd's float of every number near 2^31
     const std::string m = first(N, {"0", "1", "2"});
-    Lines want = {
-        "error: " + C + " - mass : Index out of range",  "error: " + C + " - restoreMass : Index out of range",
-        "error: " + C + " - link : Index out of range",  "error: " + C + " - link : Index out of range",
-        "error: " + C + " - tLink : Index out of range", "error: " + C + " - restoreLink : Index out of range"};
-    if (N >= 2) want.push_back("error: " + C + " - nLink : Index out of range");
+    Lines want = {report("mass", "Index out of range"),  report("restoreMass", "Index out of range"),
+                  report("link", "Index out of range"),  report("link", "Index out of range"),
+                  report("tLink", "Index out of range"), report("restoreLink", "Index out of range")};
+    if (N >= 2) want.push_back(report("nLink", "Index out of range"));
     for (const char *sel : {"mass", "iLink"})
-        for (int k = 0; k < 3; ++k) want.push_back("error: " + C + " - " + sel + " : Index out of range");
+        for (int k = 0; k < 3; ++k) want.push_back(report(sel, "Index out of range"));
     EXPECT_TRUE(SameLines(want, r.console()));
     const Lines saved = restoreLines(r.from("a1"));
     ASSERT_EQ(saved.size(), 7u) << r.describe();
@@ -757,7 +750,7 @@ TEST_P(Saving, RefusedRestoreMessages)
     // the weights dir1 + dir2, which must not cancel
     if (N >= 2) {
         msgs.push_back("restoreLink 1 l 2 0 1 0.1 0 0 1 1 1 0 1e+10 1 0 0 -1 0 0");
-        want.push_back("error: " + C + " - restoreLink : Null direction");
+        want.push_back(report("restoreLink", "Null direction"));
     }
     msgs.push_back("restoreLink 1 l 2 0 1 0.1 0 0 1 1 1 0 1e+10 0 1 0 0 0 0");
     if (N == 1) want.push_back("error: velk - restoreLink : No normal Link in 1D");
@@ -797,11 +790,11 @@ TEST_P(Saving, GapsInTheNumbersUntilRestoreNumbers)
                        "mass a 1 1 " + first(N, {"4", "0", "0"}), "link l 3 0 1 0", "restoreNumbers 7 9 0",
                        "restoreNumbers 4 9 0", "link l 3 1 1 0", "massesPosXL"});
     ASSERT_PD_OK(r);
-    const std::string refused = "error: " + C + " - massesPosXL : Message Forbidden when deletion is used";
+    const std::string refused = forbidden("massesPosXL");
     EXPECT_TRUE(SameLines({"out0: massesPosXL 1", refused, refused, refused, "out0: massesPosXL 1 2 3",
                            "out1: Mass 3 a 1 1 " + first(N, {"4", "0", "0"}), "out1: Link 0 l 3 0 1 0",
-                           "error: " + C + " - restoreNumbers : Masses not numbered 0 to count-1",
-                           "out1: Link 9 l 3 1 1 0", "out0: massesPosXL 1 2 3 4"},
+                           report("restoreNumbers", "Masses not numbered 0 to count-1"), "out1: Link 9 l 3 1 1 0",
+                           "out0: massesPosXL 1 2 3 4"},
                           r.lines));
 }
 
@@ -816,7 +809,7 @@ TEST_P(Saving, EmptyObjectAndReset)
         given += " -2 x40400001";
         saved += " -2 x 16448 1";
     }
-    const RunResult r = run_object(cls(), {"save", given, "reset", "save"});
+    const RunResult r = run({"save", given, "reset", "save"});
     ASSERT_PD_OK(r);
     EXPECT_TRUE(SameLines({"out1: " + limits, "out1: restoreNumbers 0 0 0", "out1: Reset", "out1: " + saved,
                            "out1: restoreNumbers 0 0 0"},
@@ -913,6 +906,6 @@ TEST_P(Saving, AnswersToTheLinesChangeNothingSaved)
     EXPECT_TRUE(SameLines(plain.errors(), again.errors()));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, Saving, ::testing::Values(1, 2, 3), paramName);
+INSTANTIATE_TEST_SUITE_P(AllDimensions, Saving, ::testing::Values(1, 2, 3), classNamed);
 
 }  // namespace

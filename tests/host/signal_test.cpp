@@ -12,15 +12,9 @@ using namespace velk::pdtest;
 
 namespace {
 
-class Signal : public ::testing::TestWithParam<int> {
+class Signal : public EachClass {
 protected:
-    int n() const { return GetParam(); }
-    std::string cls() const { return className(n()) + "~"; }
-    std::string at(float x, float y = 0, float z = 0) const { return comps(n(), {x, y, z}); }
-    std::string error(const std::string &sel, const std::string &text) const
-    {
-        return "error: " + cls() + " - " + sel + " : " + text;
-    }
+    Signal() : EachClass("~") {}
 
     // [CLASS~ args] fed from "in", its message outlets (after `outlets` signal outlets) printed
     // as out0 and out1; no DSP.
@@ -48,8 +42,6 @@ protected:
     }
 };
 
-std::string paramName(const ::testing::TestParamInfo<int> &info) { return className(info.param) + "_tilde"; }
-
 // The counts of signal inlets and outlets: whole numbers, 1 to 64 inlets and 0 to 64 outlets,
 // 1 and 1 by default; what is out of range or not a number is reported and taken as the
 // nearest count or the default. The message outlets follow the signal outlets: "reset"
@@ -73,9 +65,9 @@ TEST_P(Signal, CreationArgumentsCountTheSignalInletsAndOutlets)
             expected.push_back("error: " + cls() +
                                " : (Ninlets (Noutlets)), signal inlets 1 to 64 and outlets 0 to 64");
         expected.push_back("out1: Mass 0 a 1 1 " + at(0));
-        expected.push_back(error("drive", "Inlet out of range"));
-        if (c.outlets == 0) expected.push_back(error("tap", "Outlet out of range"));
-        expected.push_back(error("tap", "Outlet out of range"));
+        expected.push_back(report("drive", "Inlet out of range"));
+        if (c.outlets == 0) expected.push_back(report("tap", "Outlet out of range"));
+        expected.push_back(report("tap", "Outlet out of range"));
         expected.push_back("out1: Reset");
         std::vector<std::string> msgs = {"mass a 1 1 " + at(0), "drive " + str(c.inlets) + last,
                                          "drive " + str(c.inlets + 1) + last};
@@ -188,11 +180,11 @@ TEST_P(Signal, DeletionUnbindsWhatNamesTheItem)
                   "deleteMass 2", "bindingsL"});
     Lines expected = modelEchoes();
     append(expected,
-           {"out1: Link deleted 1 l 1 2 " + num(0.2f) + " 0", error("deleteLink", "Signal outlet 4 unbound"),
+           {"out1: Link deleted 1 l 1 2 " + num(0.2f) + " 0", report("deleteLink", "Signal outlet 4 unbound"),
             "out1: Link deleted 0 l 0 1 " + num(0.1f) + " " + num(0.01f), "out1: Mass deleted 1 a 1 1 " + at(1),
-            error("deleteMass", "Signal outlet 1 unbound"), error("deleteMass", "Signal outlet 2 unbound"),
-            error("deleteMass", "Signal inlet 1 unbound"), "out1: tap 3 massesPos a 1", "out1: drive 2 massesPos 2 1",
-            "out1: Mass deleted 2 a 1 2 " + at(2, 0.5f), error("deleteMass", "Signal inlet 2 unbound"),
+            report("deleteMass", "Signal outlet 1 unbound"), report("deleteMass", "Signal outlet 2 unbound"),
+            report("deleteMass", "Signal inlet 1 unbound"), "out1: tap 3 massesPos a 1", "out1: drive 2 massesPos 2 1",
+            "out1: Mass deleted 2 a 1 2 " + at(2, 0.5f), report("deleteMass", "Signal inlet 2 unbound"),
             "out1: tap 3 massesPos a 1"});
     EXPECT_PD_LINES(run("2 4", 4, msgs), expected);
 }
@@ -207,7 +199,7 @@ TEST_P(Signal, ANumberAtTheLeftInletIsItsSignal)
     p.before("in", {"mass a 1 1 " + at(0), "drive 1 massesForces 0", "tap 1 massesSpeeds 0", "0.5", "enable 0"});
     const RunResult r = p.run();
     ASSERT_PD_OK(r);
-    EXPECT_EQ(r.errors(), Lines{error("enable", "Unknown message")});
+    EXPECT_EQ(r.errors(), Lines{report("enable", "Unknown message")});
     const std::vector<float> v = samples(r, "tap1");
     ASSERT_EQ(v.size(), 64u);
     for (size_t s = 0; s < v.size(); ++s) EXPECT_EQ(v[s], 0.5f * float(s + 1)) << s;
@@ -231,7 +223,7 @@ TEST_P(Signal, BindingsFollowDeletionResetAndRecreationWhileTheDspRuns)
     p.at(3, "in", build);
     const RunResult r = p.run();
     ASSERT_PD_OK(r);
-    EXPECT_EQ(r.errors(), Lines{error("deleteMass", "Signal outlet 1 unbound")});
+    EXPECT_EQ(r.errors(), Lines{report("deleteMass", "Signal outlet 1 unbound")});
     const std::vector<float> one = samples(r, "tap1"), sum = samples(r, "tap2"), speed = samples(r, "tap3");
     ASSERT_EQ(one.size(), 320u);
     ASSERT_EQ(sum.size(), 320u);
@@ -265,7 +257,7 @@ TEST_P(Signal, BindingsFollowDeletionResetAndRecreationWhileTheDspRuns)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, Signal, ::testing::Values(1, 2, 3), paramName);
+INSTANTIATE_TEST_SUITE_P(Objects, Signal, ::testing::Values(1, 2, 3), signalClassNamed);
 
 // The same run with the objects in a canvas of 1, 64 and 1024 samples a block gives the same
 // signals: the steps do not depend on the block size. Two objects in one patch step apart:

@@ -12,19 +12,7 @@ using namespace velk::pdtest;
 
 namespace {
 
-class Threads : public ::testing::TestWithParam<int> {
-public:
-    int n() const { return GetParam(); }
-    std::string cls() const { return className(n()); }
-    // A position of N coordinates.
-    std::string at(float x, float y, float z) const
-    {
-        std::string s = num(x);
-        if (n() >= 2) s += " " + num(y);
-        if (n() >= 3) s += " " + num(z);
-        return s;
-    }
-};
+class Threads : public EachClass {};
 
 class Script : public ScriptBase<Script> {
 public:
@@ -76,8 +64,8 @@ std::vector<std::string> bigModel(const Threads &t, const std::vector<std::strin
 
 TEST_P(Threads, ABigModelStepsTheSameOnOneThreadAndOnMany)
 {
-    const RunResult one = run_object(cls(), bigModel(*this, {"1", "1", "1", "1", "1"}));
-    const RunResult many = run_object(cls(), bigModel(*this, {"4", "4", "2", "0", "8"}));
+    const RunResult one = run(bigModel(*this, {"1", "1", "1", "1", "1"}));
+    const RunResult many = run(bigModel(*this, {"4", "4", "2", "0", "8"}));
     ASSERT_PD_OK(one);
     ASSERT_PD_OK(many);
     const std::vector<std::string> lines = one.from("out0");
@@ -88,7 +76,6 @@ TEST_P(Threads, ABigModelStepsTheSameOnOneThreadAndOnMany)
     EXPECT_EQ(many.errors(), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, Threads, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &i) { return className(i.param); });
+INSTANTIATE_TEST_SUITE_P(Objects, Threads, ::testing::Values(1, 2, 3), classNamed);
 
 }  // namespace

@@ -66,10 +66,7 @@ private:
     int links_ = 0;
 };
 
-class Tuning : public ::testing::TestWithParam<int> {
-protected:
-    int n() const { return GetParam(); }
-};
+class Tuning : public EachClass {};
 
 // ---- rest length -----------------------------------------------------------------------
 
@@ -364,7 +361,6 @@ TEST_P(Tuning, WrongAtomCountsAreReportedAndChangeNothing)
     EXPECT_SCRIPT(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllDimensions, Tuning, ::testing::Values(1, 2, 3),
-                         [](const ::testing::TestParamInfo<int> &info) { return className(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllDimensions, Tuning, ::testing::Values(1, 2, 3), classNamed);
 
 }  // namespace

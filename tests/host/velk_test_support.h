@@ -1,7 +1,8 @@
 // The helpers of the host tests, each written once: class names and the message table, floats
 // as the probe prints them, coordinates for N axes and the messages built from them, the
 // reports of unmatched messages, prefixes, filters of a run's lines (the complaints among
-// them), and the order of every loop.
+// them), the order of every loop, and the fixture of the tests that run for the class of each
+// dimension with the names of their tests.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "../../object/messages.h"
 #include "pd_harness.h"
@@ -200,6 +204,61 @@ inline std::vector<int> loopOrder(int count)
     for (int i = 0; i < count; ++i) v.push_back(i);
     std::sort(v.begin(), v.end(), [](int a, int b) { return reverseBits(uint32_t(a)) < reverseBits(uint32_t(b)); });
     return v;
+}
+
+// The fixture of the tests that run once for the class of each dimension, whose parameter is
+// its count of axes (1, 2 or 3): the class, positions on its axes, a mass as the object
+// describes it, its reports, and a run of messages sent to it. A signal class's fixture is
+// made with the suffix "~".
+class EachClass : public ::testing::TestWithParam<int> {
+public:
+    explicit EachClass(std::string suffix = "") : suffix_(std::move(suffix)) {}
+
+    int n() const { return GetParam(); }
+    std::string cls() const { return className(n()) + suffix_; }
+
+    // The first n() of the coordinates x, y, z, as written; or of floats, as the probe prints them.
+    std::string at(const std::string &x, const std::string &y = "0", const std::string &z = "0") const
+    {
+        return first(n(), {x, y, z});
+    }
+    std::string at(float x, float y = 0, float z = 0) const { return comps(n(), {x, y, z}); }
+
+    // "nr Id mobile M position": a mass as the object describes it.
+    std::string massInfo(int nr, const std::string &id, int mobile, float m, const Vec &p) const
+    {
+        return std::to_string(nr) + " " + id + " " + std::to_string(mobile) + " " + num(m) + " " + comps(n(), p);
+    }
+
+    // A report of the class about a message: "error: <class> - <sel> : <text>", and the report
+    // of its syntax, "error: <class> - <sel> Syntax : <usage>".
+    std::string report(const std::string &sel, const std::string &text) const
+    {
+        return "error: " + cls() + " - " + sel + " : " + text;
+    }
+    std::string syntaxReport(const std::string &sel, const std::string &usage) const
+    {
+        return "error: " + cls() + " - " + sel + " Syntax : " + usage;
+    }
+    std::string notFound(const std::string &sel) const { return report(sel, "Index not found"); }
+    std::string forbidden(const std::string &sel) const
+    {
+        return report(sel, "Message Forbidden when deletion is used");
+    }
+
+    // The messages sent to one object of the class, its outlets printed as out0 and out1.
+    RunResult run(const std::vector<std::string> &msgs) const { return run_object(cls(), msgs); }
+
+private:
+    std::string suffix_;
+};
+
+// The name of a test of the class with info.param axes, its class's: INSTANTIATE_TEST_SUITE_P's
+// last argument. A signal class's test is named "velk2D_tilde", as a test name takes no "~".
+inline std::string classNamed(const ::testing::TestParamInfo<int> &info) { return className(info.param); }
+inline std::string signalClassNamed(const ::testing::TestParamInfo<int> &info)
+{
+    return className(info.param) + "_tilde";
 }
 
 }  // namespace velk::pdtest
