@@ -419,7 +419,7 @@ public:
     {
         if (massIndex.size() == 0) return;  // and so no link either
         compactLists();
-        const StepParts<N> parts{massColumns, linkColumns, lists, massSlots.used(), linkSlots.used()};
+        const StepParts<N> parts{massColumns, linkColumns, lists, massSlots.used(), linkSlots.used(), linkSlots.reach()};
         velk::step(parts, limits, alone ? 1 : stepThreads(massSlots.used() + linkSlots.used(), threadSetting),
                    workers);
     }

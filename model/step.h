@@ -25,13 +25,14 @@ namespace velk {
 
 // What the step works on: the state by field, the share lists, and how many slots of each
 // have been handed out (the passes in lanes go on to the end of the last block, which is
-// zero where no item is).
+// zero where no item is); of the links' also how far any was used (linkReach), past which
+// the blocks handed out hold none and their measure changes nothing.
 template <int N>
 struct StepParts {
     MassColumns<N> &masses;
     LinkColumns<N> &links;
     const ShareLists &lists;
-    size_t massSlots, linkSlots;
+    size_t massSlots, linkSlots, linkReach;
 
     size_t massBlocks() const { return (massSlots + slotBlock - 1) / slotBlock; }
     size_t linkBlocks() const { return (linkSlots + slotBlock - 1) / slotBlock; }
@@ -155,20 +156,21 @@ void stepMasses(MassColumns<N> &masses, const LinkColumns<N> &links, const Share
 // One step on the calling thread: the link pass fused with the mass pass, each block of
 // masses stepped as soon as every link it lists is measured, while the shares are still in
 // the cache. One item at a time, a pass takes only the slots handed out; in lanes, whole
-// blocks.
+// blocks. The link slots go only as far as any was used: the blocks past them hold none.
 template <int N>
 void stepOnOneThread(const StepParts<N> &p, const Bounds *limits)
 {
-    if (p.linkSlots < vectorLinksFrom && p.massSlots < vectorMassesFrom) {
+    const size_t links = p.linkReach;
+    if (links < vectorLinksFrom && p.massSlots < vectorMassesFrom) {
         // a few items: one at a time, links and then masses (the first block holds none)
-        measureLinksScalar(p.masses, p.links, 0, p.linkSlots);
+        measureLinksScalar(p.masses, p.links, 0, links);
         stepMassesScalar(p.masses, p.links, p.lists, limits, slotBlock, p.massSlots - slotBlock);
         return;
     }
     const StepWidth w = stepWidth();
-    const StepWidth linkWidth = p.linkSlots < vectorLinksFrom ? StepWidth::scalar : w;
+    const StepWidth linkWidth = links < vectorLinksFrom ? StepWidth::scalar : w;
     const StepWidth massWidth = p.massSlots < vectorMassesFrom ? StepWidth::scalar : w;
-    const size_t linkEnd = linkWidth == StepWidth::scalar ? p.linkSlots : p.linkBlocks() * slotBlock;
+    const size_t linkEnd = linkWidth == StepWidth::scalar ? links : (links + slotBlock - 1) / slotBlock * slotBlock;
     const size_t massEnd = massWidth == StepWidth::scalar ? p.massSlots : p.massBlocks() * slotBlock;
     const size_t massBlocks = p.massBlocks();
     size_t next = 1;  // blocks of masses before it are stepped; the first holds none

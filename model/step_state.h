@@ -147,6 +147,7 @@ public:
     // Hands out the slot of place(a, b); room was reserved for used() + slotBlock.
     void take(const Place &p, uint32_t a, uint32_t b)
     {
+        if (p.slot >= reach_) reach_ = size_t(p.slot) + 1;
         switch (p.how) {
         case Place::runOn:
             advance(runs_[p.run]);
@@ -178,13 +179,16 @@ public:
     void clear()
     {
         free_.reset();
-        used_ = 0;
+        used_ = reach_ = 0;
         next_ = end_ = 0;
         count_ = 0;
     }
     // Every slot in the blocks handed out so far, live, given back or not yet used.
     size_t used() const { return used_; }
     size_t blocks() const { return used_ / slotBlock; }
+    // One past the highest slot handed out so far: the slots from there on have never held
+    // a link (they join slot 0 to itself, as zeroBlock left them).
+    size_t reach() const { return reach_; }
 
 private:
     struct Run {
@@ -198,7 +202,7 @@ private:
     int count_ = 0;
     uint32_t clock_ = 0;
     Vector<uint32_t> free_;
-    size_t used_ = 0;
+    size_t used_ = 0, reach_ = 0;
     uint32_t next_ = 0, end_ = 0;  // the block of links that continue none: its next slot and its end
 
     void advance(Run &run)
