@@ -2,7 +2,9 @@
 #ifndef VELK_MODEL_ROOM_H
 #define VELK_MODEL_ROOM_H
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -32,11 +34,19 @@ inline bool mapped(size_t bytes)
 }
 
 #if defined(__linux__)
-inline size_t pages(size_t bytes)
+inline constexpr size_t page = 4096;
+inline size_t pages(size_t bytes) { return (bytes + page - 1) / page * page; }
+
+// Where in its first page a mapped array begins: each a cache line further than the last,
+// round the page. Arrays that all began on a page would keep the element of one slot in the
+// same set of the processor's caches, every one of them, and a pass that reads a slot of
+// each of twenty arrays would lose them to each other.
+inline size_t nextStagger()
 {
-    const size_t page = 4096;
-    return (bytes + page - 1) / page * page;
+    static std::atomic<unsigned> count{0};
+    return size_t(count.fetch_add(1, std::memory_order_relaxed) % (page / 64)) * 64;
 }
+inline size_t staggerOf(const void *p) { return size_t(reinterpret_cast<uintptr_t>(p) % page); }
 #endif
 
 // Room for `bytes`, not written. Throws std::bad_alloc.
@@ -44,9 +54,10 @@ inline void *take(size_t bytes)
 {
 #if defined(__linux__)
     if (mapped(bytes)) {
-        void *p = mmap(nullptr, pages(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const size_t stagger = nextStagger();
+        void *p = mmap(nullptr, pages(stagger + bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
-        return p;
+        return static_cast<char *>(p) + stagger;
     }
 #endif
     return ::operator new(bytes);
@@ -58,7 +69,8 @@ inline void give(void *p, size_t bytes)
     if (!p) return;
 #if defined(__linux__)
     if (mapped(bytes)) {
-        munmap(p, pages(bytes));
+        const size_t stagger = staggerOf(p);
+        munmap(static_cast<char *>(p) - stagger, pages(stagger + bytes));
         return;
     }
 #endif
@@ -72,13 +84,15 @@ inline void *grow(void *p, size_t bytes, size_t kept, size_t grown)
 {
 #if defined(__linux__)
     if (p && mapped(bytes) && mapped(grown)) {  // the pages move, none is copied
-        void *q = mremap(p, pages(bytes), pages(grown), MREMAP_MAYMOVE);
+        const size_t stagger = staggerOf(p);
+        void *q =
+            mremap(static_cast<char *>(p) - stagger, pages(stagger + bytes), pages(stagger + grown), MREMAP_MAYMOVE);
         if (q == MAP_FAILED) throw std::bad_alloc();
-        return q;
+        return static_cast<char *>(q) + stagger;
     }
 #endif
     void *q = take(grown);
-    if (kept) std::memcpy(q, p, kept);
+    if (kept) std::memcpy(q, p, kept < grown ? kept : grown);  // kept is never more
     give(p, bytes);
     return q;
 }

@@ -1,6 +1,6 @@
 // velk model tests - the arrays that grow with a model (room.h): values kept through every
-// way of growing (in the heap, from the heap into pages of their own, and pages moved), and
-// the vector doing what the model asks of std::vector.
+// way of growing (in the heap, from the heap into pages of their own, and pages moved), mapped
+// arrays that begin apart, and the vector doing what the model asks of std::vector.
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +35,26 @@ TEST(Room, ColumnKeepsWhatItWasToKeepThroughEveryGrowth)
     c[4] = 1;
     EXPECT_EQ(c[4], 1u);
 }
+
+#if defined(__linux__)
+// Mapped arrays begin a cache line apart in their pages, so that the same slot of each is not
+// in the same set of the caches; their values stay where they were as they grow.
+TEST(Room, MappedArraysBeginInDifferentCacheLines)
+{
+    const size_t bytes = velk::room::mappedFrom;
+    void *a = velk::room::take(bytes), *b = velk::room::take(bytes);
+    EXPECT_NE(velk::room::staggerOf(a) / 64, velk::room::staggerOf(b) / 64);
+    EXPECT_EQ(velk::room::staggerOf(a) % 64, 0u);
+    static_cast<char *>(a)[bytes - 1] = 7;
+    const size_t before = velk::room::staggerOf(a);
+    a = velk::room::grow(a, bytes, bytes, 4 * bytes);
+    EXPECT_EQ(velk::room::staggerOf(a), before);
+    EXPECT_EQ(static_cast<char *>(a)[bytes - 1], 7);
+    static_cast<char *>(a)[4 * bytes - 1] = 8;  // the whole room is there
+    velk::room::give(a, 4 * bytes);
+    velk::room::give(b, bytes);
+}
+#endif
 
 TEST(Room, VectorDoesWhatTheModelAsksOfStdVector)
 {
