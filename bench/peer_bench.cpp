@@ -136,7 +136,9 @@ int main(int argc, char **argv)
     for (size_t k = 0; k < timed.size(); ++k) {
         const Timed &t = *timed[k];
         const float x = t.scene.model->state(*t.driven).pos[0];
-        if (!std::isfinite(x) || !std::isfinite(t.heard[0])) std::printf("peer: %s blew up\n", peers[k].name);
+        if (!std::isfinite(x) || !std::isfinite(t.heard[0]))
+            std::printf("peer: %s blew up (the driven mass at %g in velk, the output %g in Faust)\n", peers[k].name,
+                        double(x), double(t.heard[0]));
         std::printf("peer %s %zu %zu %.2f %.2f\n", peers[k].name, t.scene.massCount(), t.scene.linkCount(), t.bestVelk,
                     t.bestFaust);
     }
