@@ -9,7 +9,7 @@
 
 namespace velk {
 
-// The most links that one message may make: 2^24 links take about 7 GB of memory (see
+// The most links that one message may make: 2^24 links take about 1.7 GB of memory (see
 // doc/robustness.md), more than a patch means to make by accident, and beyond what a step
 // can run in real time.
 constexpr uint64_t maxLinksPerMessage = uint64_t(1) << 24;
