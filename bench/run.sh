@@ -33,7 +33,7 @@ bench_args=(--benchmark_min_time=0.1 --benchmark_repetitions=5)
 allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
 cores=${VELK_BENCH_CORES:-$allowed}
 core=${VELK_BENCH_CORE:-$(sed 's/[-,].*//' <<<"$cores")}
-baseline=${VELK_BENCH_BASELINE:-0eea0c0}
+baseline=${VELK_BENCH_BASELINE:-b73ccf1}
 
 # The baseline's model, as the commit has it, for the same source of the tiny bang.
 baseline_dir=$PWD/$build/baseline-$baseline

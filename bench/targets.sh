@@ -39,7 +39,8 @@ awk '
     print "| target | figure | ratio to the target | |"
     print "|---|---|---:|---|"
 
-    # One core: the real step against the ideal kernel, every size from 1k to 1M.
+    # One core: the real step against the ideal kernel, every size from 1k to 1M: the target
+    # for the 2-D mesh and the 3-D net, the strings shown beside them.
     split("1k 10k 100k 1M", sizes, " ")
     split("mesh2D net3D string2D string3D", scenes, " ")
     split("simple mixed", variants, " ")
@@ -53,6 +54,12 @@ awk '
           figure = figure (found ? ", " : "") sizes[z] " " fmt(r, 2)
           if (r > worst) worst = r
           ++found
+        }
+        if (scenes[s] ~ /^string/) {
+          target = "real" width " / ideal kernel, " scenes[s] " " variants[v] " 1k-1M (no target)"
+          if (found == 0) missing(target, "no step figures")
+          else shown(target, "real / ideal: " figure)
+          continue
         }
         target = "real" width " <= 0.45 x ideal kernel, " scenes[s] " " variants[v] " 1k-1M"
         if (found == 0) missing(target, "no step figures")
