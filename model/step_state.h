@@ -116,6 +116,10 @@ private:
 // release() change anything; neither allocates.
 class LinkSlots {
 public:
+    // Until this many slots are in blocks, every link is packed: a small model gains more from
+    // few blocks than from runs (a 4 x 4 mesh steps in two thirds of the time).
+    static constexpr size_t runsFrom = 64;
+
     // Where the next link between the masses of slots a and b goes, and how.
     struct Place {
         uint32_t slot;
@@ -129,6 +133,7 @@ public:
         const Place alone = !free_.empty() ? Place{free_.back(), false, -1, Place::given}
                             : next_ < end_ ? Place{next_, false, -1, Place::next}
                                            : Place{uint32_t(used_), true, -1, Place::nextInNewBlock};
+        if (used_ < runsFrom) return alone;
         for (int r = 0; r < count_; ++r) {
             const Run &run = runs_[r];
             if (run.a != a || run.b != b) continue;

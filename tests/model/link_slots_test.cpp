@@ -88,6 +88,9 @@ TEST(LinkSlots, SlotsGivenBackAreHandedOutAgain)
     EXPECT_EQ(slots.used(), used);
 
     LinkSlots runs;
+    // runs are followed once the blocks hold runsFrom slots: links that continue nothing first
+    for (uint32_t k = 0; k < LinkSlots::runsFrom; ++k) take(runs, 10000 + 3 * k, 20000 + 7 * k);
+    const size_t before = runs.used();
     // two links of one run: the second moves the run to a block of its own
     take(runs, 8, 9);
     take(runs, 1000, 2000);  // between them, a link that continues nothing
@@ -96,7 +99,27 @@ TEST(LinkSlots, SlotsGivenBackAreHandedOutAgain)
     // many short runs: the one left behind longest gives its block back
     std::set<uint32_t> seen;
     for (uint32_t r = 0; r < 40; ++r) seen.insert(take(runs, 3000 + 10 * r, 5000));
-    EXPECT_LE(runs.used(), size_t(8 * slotBlock));
+    EXPECT_LE(runs.used() - before, size_t(8 * slotBlock));
+}
+
+// Until the blocks hold runsFrom slots, every link is packed, runs or not: a 4 x 4 mesh's 42
+// links take 6 blocks.
+TEST(LinkSlots, ASmallModelsLinksArePacked)
+{
+    LinkSlots slots;
+    const uint32_t side = 4;
+    size_t links = 0;
+    for (uint32_t y = 0; y < side; ++y)
+        for (uint32_t x = 0; x < side; ++x) {
+            const uint32_t m = 8 + y * side + x;
+            if (x + 1 < side) take(slots, m, m + 1), ++links;
+            if (y + 1 < side) take(slots, m, m + side), ++links;
+            if (x + 1 < side && y + 1 < side) take(slots, m, m + side + 1), ++links;
+            if (x > 0 && y + 1 < side) take(slots, m, m + side - 1), ++links;
+        }
+    EXPECT_EQ(links, 42u);
+    EXPECT_EQ(slots.used(), 6 * slotBlock);
+    EXPECT_EQ(slots.reach(), 42u);
 }
 
 }  // namespace
