@@ -6,17 +6,17 @@ the other, and the time per sample of each with the ratio.
     python3 bench/pd_signal_bench.py [--faust DIR] [--seconds S] [--externals DIR]
 
 DIR (default bench/faust) holds one Faust program per scene, NAME.dsp, built here with
-faust2puredata (Debian's faust, installed by scripts/install-deps.sh when it is missing): one
-input, a force on a mass, and one output, a position.
+faust2puredata (Debian's faust, installed by scripts/install-deps.sh when it is missing), with
+the libraries beside it: one input, a force on a mass, and one output, a position.
 A scene whose program is not there is timed with velk~ alone. The scenes, in velk~ (1-D, as
-mi.lib's masses are):
+mi.lib's masses are), are those of bench/faust/README.md:
 
-    chain10, chain100, chain400   N mobile masses of M 1 in a row between two fixed ones, a
-                                  link (K 0.1, D1 0.0001) between each two neighbours; the force
-                                  on mass N/2, the position of mass N/3
-    mesh16x16                     16 x 16 masses, the rim fixed, a link (K 0.1, D1 0.0001) to
-                                  the right and the upper neighbour of each; the force on mass
-                                  136, the position of mass 85
+    chain10, chain100, chain400   N masses of M 1 in a row, both ends fixed, a link (K 0.2,
+                                  D1 0.01) between each two neighbours; the force on mass N/3,
+                                  the position of mass 2N/3
+    mesh16                        16 x 16 masses, the rim fixed, a link (K 0.2, D1 0.01) to the
+                                  right neighbour of each, row by row, then to the one below;
+                                  the force on mass 133, the position of mass 90
 
 Each object runs alone in a subpatch switched on by [switch~] for S seconds of Pd's time
 (default 10), timed by [realtime]; Pd's own cost of a tick with every subpatch off is timed
@@ -35,31 +35,28 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 SR = 48000
-SCENES = ['chain10', 'chain100', 'chain400', 'mesh16x16']
+SCENES = ['chain10', 'chain100', 'chain400', 'mesh16']
 
 
 def scene(name):
-    """The messages that build a scene in velk~, with its drive and its tap."""
+    """The messages that build a scene in velk~, with its drive and its tap: the scenes of
+    bench/faust/ (its README), as tests/support/scenes.h builds them (peerChain, peerMesh)."""
     m = re.fullmatch(r'chain(\d+)', name)
     if m:
         n = int(m.group(1))
-        msgs = ['mass end 0 1 0'] + ['mass chain 1 1 %g' % (0.01 * i) for i in range(1, n + 1)]
-        msgs.append('mass end 0 1 %g' % (0.01 * (n + 1)))
-        msgs += ['link chain %d %d 0.1 0.0001' % (i, i + 1) for i in range(n + 1)]
-        return msgs + ['drive 1 massesForces %d' % (n // 2), 'tap 1 massesPos %d' % (n // 3)]
-    side = 16
+        msgs = ['mass chain %d 1 %d' % (0 if i in (0, n - 1) else 1, i) for i in range(n)]
+        msgs += ['link chain %d %d 0.2 0.01' % (i, i + 1) for i in range(n - 1)]
+        return msgs + ['drive 1 massesForces %d' % (n // 3), 'tap 1 massesPos %d' % (2 * n // 3)]
+    side = int(re.fullmatch(r'mesh(\d+)', name).group(1))
     msgs = []
     for i in range(side * side):
         r, c = divmod(i, side)
         rim = r in (0, side - 1) or c in (0, side - 1)
-        msgs.append('mass %s %d 1 %g' % ('rim' if rim else 'skin', 0 if rim else 1, 0.01 * i))
-    for i in range(side * side):
-        r, c = divmod(i, side)
-        if c < side - 1:
-            msgs.append('link skin %d %d 0.1 0.0001' % (i, i + 1))
-        if r < side - 1:
-            msgs.append('link skin %d %d 0.1 0.0001' % (i, i + side))
-    return msgs + ['drive 1 massesForces 136', 'tap 1 massesPos 85']
+        msgs.append('mass %s %d 1 %d' % ('rim' if rim else 'skin', 0 if rim else 1, i))
+    msgs += ['link skin %d %d 0.2 0.01' % (r * side + c, r * side + c + 1) for r in range(side) for c in range(side - 1)]
+    msgs += ['link skin %d %d 0.2 0.01' % (i, i + side) for i in range(side * (side - 1))]
+    return msgs + ['drive 1 massesForces %d' % (side * (side // 2) + side // 3),
+                   'tap 1 massesPos %d' % (side * (side // 3) + 2 * side // 3)]
 
 
 def escape(text):
@@ -116,6 +113,9 @@ def main():
     work = tempfile.mkdtemp(prefix='velk-pd-bench-')
     try:
         faust = {}
+        for lib in os.listdir(args.faust):  # the libraries the programs import
+            if lib.endswith('.lib'):
+                shutil.copy(os.path.join(args.faust, lib), work)
         for name in programs:
             dsp = os.path.join(args.faust, name + '.dsp')
             shutil.copy(dsp, work)
