@@ -18,7 +18,9 @@ mi.lib's masses are), are those of bench/faust/README.md:
                                   right neighbour of each, row by row, then to the one below;
                                   the force on mass 133, the position of mass 90
 
-Each object runs alone in a subpatch switched on by [switch~] for S seconds of Pd's time
+Each scene is also built in the control object [velk], which gets a forceX on the driven mass
+and a bang for every sample, 64 of them as [bang~] ends each block: what a patch pays for a
+bang inside Pd. Each object runs alone in a subpatch switched on by [switch~] for S seconds of Pd's time
 (default 10), timed by [realtime]; Pd's own cost of a tick with every subpatch off is timed
 first and taken off. In -batch mode Pd computes as fast as it can, so the wall time is the
 cost. Timings are noisy on a busy machine: pin the run to a core, for example
@@ -99,6 +101,17 @@ def switched(name, obj, model=None):
     return body + conns
 
 
+def banged(name, model, force_mass):
+    """The body of a subpatch: [switch~], and for every sample of each block, as [bang~] ends it,
+    a forceX on the driven mass and a bang into the control object [velk]."""
+    body = ['#X obj 10 10 switch~;', '#X obj 10 40 r bench-on-%s;' % name, '#X obj 10 70 bang~;',
+            '#X msg 10 100 64;', '#X obj 10 130 until;', '#X obj 10 160 t b b;',
+            '#X msg 150 190 forceX %d 1e-05;' % force_mass, '#X obj 10 220 velk;', '#X obj 150 100 r %s;' % model]
+    conns = ['#X connect 1 0 0 0;', '#X connect 2 0 3 0;', '#X connect 3 0 4 0;', '#X connect 4 0 5 0;',
+             '#X connect 5 1 6 0;', '#X connect 6 0 7 0;', '#X connect 5 0 7 0;', '#X connect 8 0 7 0;']
+    return body + conns
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('--faust', default=os.path.join(HERE, 'faust'), help='the folder of the Faust programs')
@@ -130,16 +143,21 @@ def main():
         runs = [('idle', None, None)]
         for name in SCENES:
             runs.append(('velk-' + name, 'velk~ 1 1', 'bench-model-' + name))
+            runs.append(('bang-' + name, 'velk', 'bench-control-' + name))
             if name in faust:
                 runs.append(('faust-' + name, faust[name], None))
         for run, obj, model in runs:
-            if obj:
+            if obj == 'velk':
+                drive = [m for m in scene(run[5:]) if m.startswith('drive')][0]
+                p.subpatch(run, banged(run, model, int(drive.split()[-1])))
+            elif obj:
                 p.subpatch(run, switched(run, obj, model))
         # the sequence: build every model, DSP on, then each object alone for the given time
         lb = p.box('obj', 'loadbang')
         build = []
         for name in SCENES:
             build += ['bench-model-%s %s' % (name, m) for m in scene(name)]
+            build += ['bench-control-%s %s' % (name, m) for m in scene(name) if m.startswith(('mass ', 'link '))]
         first = p.box('msg', '; ' + '; '.join(build + ['pd dsp 1']))
         p.connect(lb, 0, first, 0)
         ms = args.seconds * 1000
@@ -183,12 +201,14 @@ def main():
 
         print('%d s of audio at %d Hz each, in ns per sample (Pd\'s idle tick, %.1f ns a sample, taken off):'
               % (args.seconds, SR, wall['idle'] * 1e6 / samples))
-        print('| scene | velk~ | Faust mi.lib | velk~ / mi.lib | velk~ share of a core at 48 kHz |')
-        print('|---|---|---|---|---|')
+        print('| scene | velk~ | Faust mi.lib | velk~ / mi.lib | velk~ share of a core at 48 kHz '
+              '| velk, forceX and bang | velk bang / mi.lib |')
+        print('|---|---|---|---|---|---|---|')
         for name in SCENES:
-            v, f = per_sample('velk-' + name), per_sample('faust-' + name)
-            print('| %s | %.1f | %s | %s | %.1f%% |' % (name, v, '%.1f' % f if f else '-', '%.2f' % (v / f) if f else '-',
-                                                      v * SR / 1e7))
+            v, f, b = per_sample('velk-' + name), per_sample('faust-' + name), per_sample('bang-' + name)
+            print('| %s | %.1f | %s | %s | %.1f%% | %.1f | %s |' % (
+                name, v, '%.1f' % f if f else '-', '%.2f' % (v / f) if f else '-', v * SR / 1e7, b,
+                '%.2f' % (b / f) if f else '-'))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -117,7 +117,9 @@ int main(int argc, char **argv)
         timed.push_back(std::make_unique<Timed>(p));
         Timed &t = *timed.back();
         // about 20 ms a round for each: one round of a few blocks tells how many
-        const double ns = std::max(t.velkRound(16), t.faustRound(16));
+        // the model first: Faust's round replays the drive of the steps the model just took
+        const double velkNs = t.velkRound(16);
+        const double ns = std::max(velkNs, t.faustRound(16));
         t.blocksPerRound = std::max(16L, long(20e6 / (ns * block)));
     }
     for (int r = 0; r < rounds; ++r)
