@@ -131,6 +131,7 @@ public:
     {
         const uint32_t n = count(mass);
         if (n + extra <= inlined) return;
+        makeRoom(sortKeys, n + extra);
         if (spilled(mass)) {
             makeRoom(spills[spillOf(mass)].entries, n + extra);
             return;
@@ -295,6 +296,7 @@ public:
         std::vector<Spill>().swap(spills);
         spilled_.reset();
         for (Vector<uint32_t> *v : {&freeSpills, &unsortedSpills, &dirtySpills, &staleList, &heldSlots}) v->reset();
+        sortKeys.reset();
         staleSlots.reset();
     }
 
@@ -330,6 +332,7 @@ private:
     Vector<uint8_t> staleSlots;  // by link slot: deleted, still named by a long list
     Vector<uint32_t> staleList;  // the stale slots; room for every slot
     Vector<uint32_t> heldSlots;  // stale slots whose link is freed; room for every slot
+    Vector<uint64_t> sortKeys;  // sortSpill's keys; room for the longest list
 
     // Room for at least n in v, growing geometrically.
     template <typename V>
@@ -344,11 +347,17 @@ private:
         const uint32_t kx = keyOf(x), ky = keyOf(y);
         return kx != ky ? kx < ky : (x & ShareEntry::secondEnd) < (y & ShareEntry::secondEnd);
     }
+    // Sorts by before(): each entry's key is asked once, beside the entry (key, then the
+    // entry with its secondEnd bit on top), since keyOf reads the link's record, which a
+    // comparison would read again and again. Room was made by reserveEntries.
     template <typename KeyOf>
-    static void sortSpill(Spill &spill, const KeyOf &keyOf)
+    void sortSpill(Spill &spill, const KeyOf &keyOf)
     {
-        std::sort(spill.entries.begin(), spill.entries.end(),
-                  [&keyOf](uint32_t x, uint32_t y) { return before(x, y, keyOf); });
+        const size_t n = spill.entries.size();
+        sortKeys.resize(n);
+        for (size_t k = 0; k < n; ++k) sortKeys[k] = uint64_t(keyOf(spill.entries[k])) << 32 | spill.entries[k];
+        std::sort(sortKeys.begin(), sortKeys.end());
+        for (size_t k = 0; k < n; ++k) spill.entries[k] = uint32_t(sortKeys[k]);
         spill.sorted = true;
     }
 
