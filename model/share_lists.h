@@ -129,13 +129,15 @@ public:
     // spare-th free spill from the top, as insert will.
     void reserveEntries(uint32_t mass, uint32_t extra, uint32_t spare)
     {
-        const uint32_t n = count(mass);
-        if (n + extra <= inlined) return;
-        makeRoom(sortKeys, n + extra);
-        if (spilled(mass)) {
-            makeRoom(spills[spillOf(mass)].entries, n + extra);
+        if (spilled(mass)) {  // the spill found once: a search among all spills
+            std::vector<uint32_t> &list = spills[spillOf(mass)].entries;
+            makeRoom(sortKeys, list.size() + extra);
+            makeRoom(list, list.size() + extra);
             return;
         }
+        const uint32_t n = counts[mass] & countBits;
+        if (n + extra <= inlined) return;
+        makeRoom(sortKeys, n + extra);
         while (freeSpills.size() <= spare) {
             makeRoom(freeSpills, spills.size() + 1);
             makeRoom(dirtySpills, spills.size() + 1);
@@ -155,21 +157,24 @@ public:
     void insert(uint32_t mass, uint32_t entry, const KeyOf &keyOf)
     {
         lastLink[mass / slotBlock] = std::max(lastLink[mass / slotBlock], ShareEntry::linkSlotOf(entry) + 1);
-        const uint32_t n = count(mass);
-        if (n >= inlined) {
-            if (!spilled(mass)) {
-                const uint32_t s = newSpill(mass);
+        const uint32_t n = counts[mass] & countBits;
+        if (spilled(mass) || n >= inlined) {
+            uint32_t s;  // found or made once: a search among all spills
+            if (spilled(mass))
+                s = spillOf(mass);
+            else {
+                s = newSpill(mass);
                 for (uint32_t k = 0; k < n; ++k) {
                     spills[s].entries.push_back(entries[at(mass, k)]);
                     entries[at(mass, k)] = 0;
                 }
                 setCounts(mass, uint8_t((counts[mass] & steppedBit) | spilledBit));
             }
-            Spill &spill = spills[spillOf(mass)];
+            Spill &spill = spills[s];
             spill.entries.push_back(entry);
             if (spill.sorted) {
                 spill.sorted = false;
-                unsortedSpills.push_back(spillOf(mass));
+                unsortedSpills.push_back(s);
             }
             return;
         }
