@@ -130,6 +130,28 @@ void stepMassesScalar(MassColumns<N> &masses, const LinkColumns<N> &links, const
 inline constexpr size_t vectorLinksFrom = VELK_VECTOR_LINKS_FROM;
 inline constexpr size_t vectorMassesFrom = VELK_VECTOR_MASSES_FROM;  // slots: the first block holds no mass
 
+// In lanes a pass takes whole blocks, but where the last block holds fewer slots in use than
+// these, they go one at a time: a block in lanes costs about as much however few it holds
+// (a chain of 10 masses, a block of 8 links and one more, 8 masses and two more, steps in
+// 0.85 of the time).
+#ifndef VELK_LANES_TAIL_LINKS
+#define VELK_LANES_TAIL_LINKS 2
+#endif
+#ifndef VELK_LANES_TAIL_MASSES
+#define VELK_LANES_TAIL_MASSES 3
+#endif
+inline constexpr size_t lanesTailLinks = VELK_LANES_TAIL_LINKS;
+inline constexpr size_t lanesTailMasses = VELK_LANES_TAIL_MASSES;
+
+// Where a pass in lanes over `slots` slots in use ends: at the end of their last block, or at
+// its start where it holds fewer than `tail` of them, which then go one at a time.
+inline size_t lanesEnd(size_t slots, size_t tail)
+{
+    const size_t rest = slots % slotBlock;
+    if (rest == 0) return slots;
+    return rest < tail ? slots - rest : slots - rest + slotBlock;
+}
+
 // The passes at width w, over whole blocks of slots.
 template <int N>
 void measureLinks(const MassColumns<N> &masses, LinkColumns<N> &links, size_t first, size_t count, StepWidth w)
@@ -156,7 +178,8 @@ void stepMasses(MassColumns<N> &masses, const LinkColumns<N> &links, const Share
 // One step on the calling thread: the link pass fused with the mass pass, each block of
 // masses stepped as soon as every link it lists is measured, while the shares are still in
 // the cache. One item at a time, a pass takes only the slots handed out; in lanes, whole
-// blocks. The link slots go only as far as any was used: the blocks past them hold none.
+// blocks, but a last block that holds only a few goes one item at a time, after the others.
+// The link slots go only as far as any was used: the blocks past them hold none.
 template <int N>
 void stepOnOneThread(const StepParts<N> &p, const Bounds *limits)
 {
@@ -170,23 +193,28 @@ void stepOnOneThread(const StepParts<N> &p, const Bounds *limits)
     const StepWidth w = stepWidth();
     const StepWidth linkWidth = links < vectorLinksFrom ? StepWidth::scalar : w;
     const StepWidth massWidth = p.massSlots < vectorMassesFrom ? StepWidth::scalar : w;
-    const size_t linkEnd = linkWidth == StepWidth::scalar ? links : (links + slotBlock - 1) / slotBlock * slotBlock;
-    const size_t massEnd = massWidth == StepWidth::scalar ? p.massSlots : p.massBlocks() * slotBlock;
+    // the slots before these go at the width, those from there on one at a time
+    const size_t linkEnd = linkWidth == StepWidth::scalar ? links : lanesEnd(links, lanesTailLinks);
+    const size_t massEnd = massWidth == StepWidth::scalar ? p.massSlots : lanesEnd(p.massSlots, lanesTailMasses);
     const size_t massBlocks = p.massBlocks();
     size_t next = 1;  // blocks of masses before it are stepped; the first holds none
     auto settle = [&](size_t measured) {
         const size_t from = next;
         while (next < massBlocks && p.lists.lastLinkOfBlock(next) <= measured) ++next;
-        if (next > from)
-            stepMasses(p.masses, p.links, p.lists, limits, from * slotBlock,
-                       std::min(next * slotBlock, massEnd) - from * slotBlock, massWidth);
+        if (next == from) return;
+        const size_t first = from * slotBlock, end = next * slotBlock;
+        if (std::min(end, massEnd) > first)
+            stepMasses(p.masses, p.links, p.lists, limits, first, std::min(end, massEnd) - first, massWidth);
+        if (end > massEnd && p.massSlots > massEnd)  // the last block, with the rest
+            stepMassesScalar(p.masses, p.links, p.lists, limits, massEnd, p.massSlots - massEnd);
     };
     constexpr size_t chunk = 1024;  // link slots measured before the masses that are ready
     for (size_t first = 0; first < linkEnd; first += chunk) {
         const size_t count = std::min(chunk, linkEnd - first);
         measureLinks(p.masses, p.links, first, count, linkWidth);
-        settle(first + count);
+        if (first + count < linkEnd) settle(first + count);  // those of the last chunk below
     }
+    if (links > linkEnd) measureLinksScalar(p.masses, p.links, linkEnd, links - linkEnd);
     settle(SIZE_MAX);
 }
 

@@ -600,6 +600,17 @@ TYPED_TEST(StepIdentity, TinyChainsWithoutChanges)
     expectSameSteps<N>([] { return velk_bench::tinyChain<N>(14); }, 300, nullptr);
 }
 
+// Chains whose last blocks of links and of masses hold every number of items from 1 to 8:
+// in lanes, a last block of a few goes one item at a time.
+TYPED_TEST(StepIdentity, ChainsEndingAnywhereInABlock)
+{
+    constexpr int N = TypeParam::value;
+    for (int count = 6; count <= 26; ++count) {
+        expectSameSteps<N>([count] { return velk_bench::tinyChain<N>(count); }, 120, nullptr);
+        if (this->HasFatalFailure()) return;
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Masses with many links
 
