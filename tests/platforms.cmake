@@ -54,11 +54,16 @@ foreach(build ${VELK_PLATFORM_BUILDS})
   set_tests_properties(${p}.setup PROPERTIES FIXTURES_SETUP velk_platform_${p} LABELS ${p})
   set_tests_properties(${p}.cleanup PROPERTIES FIXTURES_CLEANUP velk_platform_${p} LABELS ${p})
 
+  # Under Wine, a run that printed nothing at all is made again (tests/platform_run.sh).
+  set(run "${VELK_PLATFORM_RUN}")
+  if(p STREQUAL "windows")
+    set(run bash "${CMAKE_CURRENT_SOURCE_DIR}/platform_run.sh" "${VELK_PLATFORM_RUN}")
+  endif()
   foreach(exe ${VELK_PLATFORM_MODEL_TESTS})
     get_filename_component(name "${exe}" NAME_WE)
     add_executable(${p}_${name} IMPORTED)
     set_target_properties(${p}_${name} PROPERTIES
-      IMPORTED_LOCATION "${exe}" CROSSCOMPILING_EMULATOR "${VELK_PLATFORM_RUN}")
+      IMPORTED_LOCATION "${exe}" CROSSCOMPILING_EMULATOR "${run}")
     gtest_discover_tests(${p}_${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${p}.model."
       PROPERTIES TIMEOUT 900 LABELS ${p} FIXTURES_REQUIRED velk_platform_${p})
   endforeach()

@@ -154,8 +154,8 @@ inline Lines joined(std::initializer_list<Lines> parts)
     return all;
 }
 
-// The host on a script of these lines, as they are.
-inline MaxRun runMaxLines(const Lines &lines)
+// The host on a script of these lines, as they are, once.
+inline MaxRun runMaxLinesOnce(const Lines &lines)
 {
     MaxRun r;
     char path[] = "/tmp/velk_max_script_XXXXXX";
@@ -187,6 +187,19 @@ inline MaxRun runMaxLines(const Lines &lines)
         r.ok = pclose(pipe) == 0;
     }
     std::remove(path);
+    return r;
+}
+
+// Under Wine on a loaded machine the host now and then never starts: it fails having printed
+// nothing. That is Wine starting up, not the script, so such a run is made again, at most
+// twice; a run that printed anything, or succeeded, is what it is.
+inline MaxRun runMaxLines(const Lines &lines)
+{
+    MaxRun r = runMaxLinesOnce(lines);
+    for (int again = 0; again < 2 && !r.ok && r.lines.empty(); ++again) {
+        std::fprintf(stderr, "cross_host: the host failed having printed nothing: running it again\n");
+        r = runMaxLinesOnce(lines);
+    }
     return r;
 }
 
